@@ -1,0 +1,32 @@
+#include "audio/sound.h"
+
+#include "core/process.h"
+#include "platform/platform.h"
+
+namespace sirelle {
+
+namespace {
+bool gDeviceOpen = false;
+}
+
+int InitDirectSound() {
+    if (NoSound) return 0;
+    gDeviceOpen = ThePlatform().OpenAudio();
+    return gDeviceOpen ? 1 : 0;
+}
+
+void StopAllSounds() {
+    if (NoSound || !gDeviceOpen) return;
+}
+
+void ReleaseAllSounds() {
+    if (NoSound || !gDeviceOpen) return;
+}
+
+void ShutdownDirectSound() {
+    if (NoSound || !gDeviceOpen) return;
+    ThePlatform().CloseAudio();
+    gDeviceOpen = false;
+}
+
+} // namespace sirelle

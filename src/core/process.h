@@ -1,0 +1,48 @@
+// Process-wide state that every layer reads: the start-up switches, the
+// display flags, the platform in use, and the fatal-error exit. It sits below
+// all other layers so that the archive reader or the display set-up can end
+// the program without knowing the shell.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace sirelle {
+
+class Platform;
+
+// Start-up outcome. All start at 0 and are never cleared once set (the
+// test harness resets them between runs).
+extern int NoInput;       // no input object; the mouse still comes through messages
+extern int NoSound;       // no sound effects, and no music either
+extern int NoMusic;       // no music
+extern int QuitRequested; // the player quit, the window closed, or a display rebuild failed
+
+// Display flags.
+extern int OnTitleScreen;           // which picture variants the sheets hold
+extern uint8_t DontDraw;            // the window is minimised: no blits, no present
+extern uint8_t WindowedDisplay;     // 1 windowed, 0 full screen; starts at 1
+extern uint8_t ModeSwitchRequested; // Alt+Enter seen, switch at the next chance
+extern uint8_t SwitchingMode;       // a display rebuild is running
+
+// The platform of this run; set by RunGame for its whole duration.
+Platform& ThePlatform();
+void SetPlatform(Platform* platform);
+
+// Puts every flag above back to its start value.
+void ResetProcessFlags();
+
+// Shows the text in a "Fatal error" box, shuts the game down in order (the
+// settings are saved) and ends the run with exit code 1. Never returns.
+[[noreturn]] void FatalError(const std::string& text);
+
+// Thrown by FatalError after the orderly shutdown; RunGame turns it into its
+// exit code. Nothing else may catch it.
+struct FatalExit {
+    int exitCode;
+};
+
+// Debug trace; prints only when SIRELLE_TRACE is set in the environment.
+void Trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+} // namespace sirelle

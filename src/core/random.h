@@ -1,0 +1,13 @@
+// The game's one random generator: results 0..32767, seeded once per run.
+// A random integer 0..n-1 is a result modulo n; the order of draws is part of
+// the game's behaviour, so every draw goes through here.
+#pragma once
+
+#include <cstdint>
+
+namespace sirelle {
+
+void RandomSeed(uint32_t seed);
+int Random(); // 0..32767
+
+} // namespace sirelle

@@ -1,0 +1,54 @@
+// In-memory X8R8G8B8 surfaces and the drawing operations every screen uses.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace sirelle {
+
+// Right and bottom are exclusive.
+struct Rect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+struct Surface {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels; // row by row, no padding
+    uint32_t colourKey = 0;       // source pixels equal to it are not copied by keyed blits
+    bool clipped = false;         // a clipper is attached: destinations are clipped to `clip`
+    Rect clip;
+
+    uint32_t* Row(int y) { return pixels.data() + std::size_t(y) * std::size_t(width); }
+    const uint32_t* Row(int y) const { return pixels.data() + std::size_t(y) * std::size_t(width); }
+    uint32_t At(int x, int y) const { return Row(y)[x]; }
+};
+
+// The pixel value of a colour: r in bits 16-23, g in 8-15, b in 0-7.
+constexpr uint32_t MakeColour(int r, int g, int b) {
+    return (uint32_t(r & 0xFF) << 16) | (uint32_t(g & 0xFF) << 8) | uint32_t(b & 0xFF);
+}
+
+// A new surface of the given size with the colour key set; null when memory
+// runs out.
+Surface* CreateOffscreenSurface(int width, int height, uint32_t colourKey);
+void ReleaseSurface(Surface*& surface);
+
+// Gives the surface a one-rectangle clipper. Returns false for a null surface.
+bool AttachRectClipper(Surface* surface, const Rect& rect);
+
+// Fills the rectangle with a pixel value. On a surface with a clipper the
+// rectangle is clipped; elsewhere a rectangle not wholly inside the surface
+// fills nothing. Not held back by DontDraw. Returns 1 when it filled.
+int FillRect(int left, int top, int right, int bottom, uint32_t colour, Surface* surface);
+// Fills the whole surface with a pixel value.
+void FillSurface(Surface* surface, uint32_t colour);
+// Fills the whole surface, or `rect` of it, with the low 16 bits of colour
+// (only ever black).
+void ClearSurface(Surface* surface, uint32_t colour, const Rect* rect);
+
+} // namespace sirelle

@@ -1,0 +1,110 @@
+// The platform without a machine behind it: messages come from whoever drives
+// it (a test, the runner's script), the clock is virtual and moves only when
+// the game sleeps or spins, presented frames are kept for looking at, and
+// audio only records what was started. Every back end can be made to fail.
+#pragma once
+
+#include "platform/message_queue.h"
+#include "platform/platform.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace sirelle {
+
+class HeadlessPlatform final : public Platform {
+  public:
+    // What works on this make-believe machine.
+    struct Config {
+        bool video = true;
+        bool audioBackend = true;
+        bool audioDevice = true;
+        bool music = true;
+        bool window = true;
+        int displayModeResult = 0; // what SetDisplayMode returns
+        int desktopBytesPerPixel = 4;
+        int timerMinPeriod = 1;
+        uint32_t seed = 1;
+    };
+    Config config;
+
+    // Every call that changes the machine's state, in order ("InitVideo",
+    // "SetDisplayMode 0", "MessageBox Warning: ...", ...). Clock, message and
+    // present calls are counted instead.
+    std::vector<std::string> log;
+    // Answers message boxes; by default Yes to questions. Box texts also go to
+    // stderr unless quiet.
+    std::function<BoxAnswer(const std::string& text, const std::string& title, BoxButtons)> answer;
+    bool quiet = false;
+    // Called at every PeekMessage, before a message is taken; lets a driver
+    // feed the queue frame by frame.
+    std::function<void()> onPeek;
+
+    // Queues a message as the window system would (moves coalesce).
+    void Push(const Message& m) { queue_.Push(m); }
+    size_t Pending() const { return queue_.Size(); }
+
+    uint64_t now = 0;             // the virtual clock, ms
+    std::vector<uint32_t> sleeps; // every Sleep, in order
+    uint64_t spins = 0;
+    uint64_t peeks = 0;
+    uint64_t presents = 0;
+    const uint32_t* lastFrame = nullptr; // the last frame presented (the back buffer)
+    bool fullscreen = false;
+    bool windowShown = false;
+    bool cursorShown = true;
+    bool vsync = false;
+    int clientX = 0, clientY = 0;
+    std::vector<int> clipsPlayed; // clip ids, in the order started
+    int piecePlaying = -1;
+
+    bool InitVideo() override;
+    std::string VideoError() override { return "no display (headless)"; }
+    bool InitAudioBackend() override;
+    std::string GraphicsVersionText() override { return "headless"; }
+    uint32_t SeedValue() override { return config.seed; }
+    void Shutdown() override;
+
+    bool CreateGameWindow(const char* title) override;
+    std::string WindowError() override { return "window refused (headless)"; }
+    void SetWindowIcon(const uint32_t*, int, int) override {}
+    void ShowGameWindow(bool show) override;
+    void SetClientPosition(int x, int y) override;
+    int DesktopBytesPerPixel() override { return config.desktopBytesPerPixel; }
+    int SetDisplayMode(bool fullscreen) override;
+    std::string PresentError() override { return {}; }
+    bool Present(const uint32_t* pixels, bool vsync) override;
+    void ShowCursor(bool show) override { cursorShown = show; }
+
+    bool PeekMessage(Message& out) override;
+    void PostQuit() override { queue_.Push(Message{MsgKind::Quit, 0, 0}); }
+
+    BoxAnswer MessageBox(const std::string& text, const std::string& title, BoxButtons buttons,
+                         BoxIcon icon) override;
+
+    uint64_t Ticks() override { return now; }
+    void Sleep(uint32_t ms) override;
+    void Spin() override;
+    int TimerMinPeriod() override { return config.timerMinPeriod; }
+
+    bool OpenAudio() override;
+    void CloseAudio() override;
+    bool InitMusic() override;
+    void ShutdownMusic() override;
+    int LoadClip(const int16_t* samples, size_t count) override;
+    void PlayClip(int clip) override;
+    void StopClip(int clip) override;
+    void ReleaseClip(int clip) override;
+    int LoadPiece(const uint8_t* bytes, size_t size) override;
+    void PlayPiece(int piece) override;
+    void StopPiece() override;
+    void ReleasePiece(int piece) override;
+
+  private:
+    MessageQueue queue_;
+    int nextClip_ = 0;
+    int nextPiece_ = 0;
+};
+
+} // namespace sirelle

@@ -1,0 +1,155 @@
+// The platform contract: the only seam between the game and the machine.
+// Everything the game needs from the operating system -- a window and its
+// messages, message boxes, a millisecond clock, presenting a frame, the audio
+// device -- goes through this interface. The shipped game uses the SDL
+// implementation; tests and the headless runner use the headless one.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace sirelle {
+
+// Window messages, in the game's own vocabulary.
+enum class MsgKind : uint8_t {
+    None,
+    MouseMove,       // lParam: client x (low 16 bits), y (high 16 bits); wParam: held buttons
+    LeftDown,        // as MouseMove
+    LeftUp,          // as MouseMove
+    LeftDoubleClick, // as MouseMove; replaces the second LeftDown of a double click
+    RightDown,       // as MouseMove
+    MouseLeave,      // the pointer left the client area (a move over the frame)
+    Moved,           // lParam: client-area screen position, signed 16-bit x and y
+    Size,            // wParam: kSizeRestored or kSizeMinimized
+    Paint,           // the window needs its picture again
+    Command,         // wParam: accelerator command (kCmdSwitchMode, kCmdVersionBox)
+    Destroy,         // the window was closed
+    Quit,            // posted by PostQuit; ends the screen loops
+};
+
+struct Message {
+    MsgKind kind = MsgKind::None;
+    uint32_t wParam = 0;
+    uint32_t lParam = 0;
+};
+
+// Held-button flags in wParam of mouse messages.
+constexpr uint32_t kMkLButton = 0x0001;
+constexpr uint32_t kMkRButton = 0x0002;
+
+// wParam of MsgKind::Size.
+constexpr uint32_t kSizeRestored = 0;
+constexpr uint32_t kSizeMinimized = 1;
+
+// Accelerator commands.
+constexpr uint32_t kCmdSwitchMode = 101;   // Alt+Enter
+constexpr uint32_t kCmdVersionBox = 40004; // Ctrl+Alt+V
+
+constexpr uint32_t MakeLParam(int x, int y) {
+    return uint32_t(uint16_t(x)) | (uint32_t(uint16_t(y)) << 16);
+}
+constexpr int LowWordSigned(uint32_t v) {
+    return int16_t(uint16_t(v & 0xFFFF));
+}
+constexpr int HighWordSigned(uint32_t v) {
+    return int16_t(uint16_t(v >> 16));
+}
+
+enum class BoxButtons : uint8_t { Ok, YesNo };
+enum class BoxIcon : uint8_t { Error, Warning, Information };
+enum class BoxAnswer : uint8_t { Ok, Yes, No };
+
+// Results of Platform::SetDisplayMode.
+constexpr int kDisplayModeFailed = -3; // the window could not enter the requested mode
+constexpr int kPresenterFailed = -4;   // no renderer or texture to present with
+
+constexpr int kFrameWidth = 800;
+constexpr int kFrameHeight = 600;
+
+class Platform {
+  public:
+    virtual ~Platform() = default;
+
+    // --- Back ends ("libraries") --------------------------------------------
+    // Brings up the video back end. False when there is no usable display;
+    // `VideoError()` then says why.
+    virtual bool InitVideo() = 0;
+    virtual std::string VideoError() = 0;
+    // Brings up the audio back end (not yet a device).
+    virtual bool InitAudioBackend() = 0;
+    // Version text of the graphics library, e.g. "2.26.5".
+    virtual std::string GraphicsVersionText() = 0;
+    // A value that differs from run to run, for seeding the random generator.
+    virtual uint32_t SeedValue() = 0;
+    // Releases every back end; the last call of a run.
+    virtual void Shutdown() = 0;
+
+    // --- Window ---------------------------------------------------------------
+    // Creates the hidden game window with an 800x600 client area.
+    virtual bool CreateGameWindow(const char* title) = 0;
+    virtual std::string WindowError() = 0;
+    // 32x32 pixels, A8R8G8B8, row by row.
+    virtual void SetWindowIcon(const uint32_t* argb, int width, int height) = 0;
+    virtual void ShowGameWindow(bool show) = 0;
+    // Places the window so that its client area's top-left corner is at (x, y).
+    virtual void SetClientPosition(int x, int y) = 0;
+    // Bytes per pixel of the desktop (4 for 24/32-bit desktops).
+    virtual int DesktopBytesPerPixel() = 0;
+    // Switches between windowed and full screen (desktop resolution, the
+    // frame scaled and letterboxed) and (re)creates the presentation target.
+    // Returns 0, or a negative error code (see PresentError()).
+    virtual int SetDisplayMode(bool fullscreen) = 0;
+    virtual std::string PresentError() = 0;
+    // Uploads and shows an 800x600 X8R8G8B8 frame; vsync is switched at run time.
+    virtual bool Present(const uint32_t* pixels, bool vsync) = 0;
+    virtual void ShowCursor(bool show) = 0;
+
+    // --- Messages -------------------------------------------------------------
+    // Takes at most one message. Mouse moves are coalesced: at most one is
+    // pending, carrying the latest position.
+    virtual bool PeekMessage(Message& out) = 0;
+    // Queues the Quit message.
+    virtual void PostQuit() = 0;
+
+    // --- Message boxes --------------------------------------------------------
+    // Without a display the text goes to stderr and the answer follows the
+    // policy the caller set.
+    virtual BoxAnswer MessageBox(const std::string& text, const std::string& title,
+                                 BoxButtons buttons, BoxIcon icon) = 0;
+
+    // --- Clock ----------------------------------------------------------------
+    // Monotonic milliseconds.
+    virtual uint64_t Ticks() = 0;
+    virtual void Sleep(uint32_t ms) = 0;
+    // Called in a busy wait; the real clock moves by itself, the virtual one
+    // moves by a millisecond.
+    virtual void Spin() = 0;
+    // The finest period of the millisecond timer (1 on every clock we have).
+    virtual int TimerMinPeriod() = 0;
+
+    // --- Audio ----------------------------------------------------------------
+    // Opens the audio device. False when there is none.
+    virtual bool OpenAudio() = 0;
+    virtual void CloseAudio() = 0;
+    // Makes MIDI music playable (MIDI back end and a General MIDI soundfont).
+    virtual bool InitMusic() = 0;
+    virtual void ShutdownMusic() = 0;
+    // A clip of 16-bit mono samples at 11025 Hz, converted once for the
+    // device. Returns a clip id (>= 0) or -1.
+    virtual int LoadClip(const int16_t* samples, size_t count) = 0;
+    // Plays the clip from its start; playing a clip that is still playing
+    // restarts it, different clips overlap.
+    virtual void PlayClip(int clip) = 0;
+    virtual void StopClip(int clip) = 0;
+    virtual void ReleaseClip(int clip) = 0;
+    // A piece from Standard MIDI File bytes; the bytes must stay alive until
+    // the piece is released. Returns a piece id (>= 0) or -1.
+    virtual int LoadPiece(const uint8_t* bytes, size_t size) = 0;
+    // Stops the current piece and plays this one once.
+    virtual void PlayPiece(int piece) = 0;
+    virtual void StopPiece() = 0;
+    virtual void ReleasePiece(int piece) = 0;
+};
+
+} // namespace sirelle

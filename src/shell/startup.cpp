@@ -1,0 +1,173 @@
+#include "shell/startup.h"
+
+#include "audio/music.h"
+#include "audio/sound.h"
+#include "core/process.h"
+#include "core/random.h"
+#include "data/settings.h"
+#include "frontend/title_loop.h"
+#include "gfx/display.h"
+#include "input/input.h"
+#include "platform/platform.h"
+#include "shell/tick_clock.h"
+#include "shell/window.h"
+
+#include <cstdio>
+#include <string>
+
+namespace sirelle {
+
+namespace {
+
+// How a start-up that stops ends the process: 0 when the player chose not to
+// run without a feature, 1 when something failed.
+int gStopExitCode = 0;
+bool gInFatalError = false;
+
+bool AskRunAnyway(const char* text) {
+    return ThePlatform().MessageBox(text, "Warning", BoxButtons::YesNo, BoxIcon::Warning) !=
+           BoxAnswer::No;
+}
+
+int Fail(const char* text) {
+    ThePlatform().MessageBox(text, "Fatal error", BoxButtons::Ok, BoxIcon::Error);
+    gStopExitCode = 1;
+    return 0;
+}
+
+int Decline() {
+    gStopExitCode = 0;
+    return 0;
+}
+
+} // namespace
+
+int LoadLibraries() {
+    Platform& p = ThePlatform();
+    if (!p.InitVideo()) {
+        // Without a display the box can't be shown either: say plainly what
+        // is missing before the box's text goes to the terminal.
+        std::fprintf(stderr, "Sirelle: %s\n", p.VideoError().c_str());
+        return Fail("Failed to locate/load DirectDraw.");
+    }
+    if (!p.InitAudioBackend()) {
+        if (!AskRunAnyway("Failed to locate/load DirectSound.\nYou may still play but sound will "
+                          "be deactivated.\n\nRun anyway?"))
+            return Decline();
+        NoSound = 1;
+    }
+    return 1;
+}
+
+int InitDevices(const RunOptions& options) {
+    if (InitDirectDrawMode() != 0) {
+        gStopExitCode = 1;
+        return 0;
+    }
+    if (!NoInput && !InitDirectInput()) {
+        if (!AskRunAnyway("Failed to initialize DirectInput (01).\nYou may still play but the game "
+                          "experience might be degraded\n\nRun anyway?"))
+            return Decline();
+        NoInput = 1;
+    }
+    if (!NoSound && !InitDirectSound()) {
+        if (!AskRunAnyway("Failed to initialize DirectSound.\nYou may still play but sound will be "
+                          "deactivated.\n\nRun anyway?"))
+            return Decline();
+        NoSound = 1;
+    }
+    // Tested again: without sound there is no music either, and it is not
+    // even tried.
+    if (!NoSound && !InitDirectMusic()) {
+        if (!AskRunAnyway("Failed to initialize DirectMusic.\nYou may still play but music will be "
+                          "deactivated.\n\nRun anyway?"))
+            return Decline();
+        NoMusic = 1;
+    }
+    RandomSeed(options.seedGiven ? options.seed : ThePlatform().SeedValue());
+    return 1;
+}
+
+int InitStuff() {
+    if (!StartTickClock()) return Decline();
+    constexpr Rect frame{0, 0, kFrameWidth, kFrameHeight};
+    AttachRectClipper(SheetB1, frame);
+    AttachRectClipper(SheetB3, frame);
+    return 1;
+}
+
+void ShutdownStuff() {
+    StopTickClock();
+}
+
+int ReleaseAll() {
+    StopAllSounds();
+    ReleaseAllSounds();
+    ShutdownDirectSound();
+    ReleaseAllMusic();
+    ShutdownDirectMusic();
+    ReleaseDirectInput();
+    ReleaseDisplay();
+    SettingsSave();
+    return 1;
+}
+
+void FreeLibraries() {
+    ThePlatform().Shutdown();
+}
+
+void FatalError(const std::string& text) {
+    if (!gInFatalError) {
+        gInFatalError = true;
+        ThePlatform().MessageBox(text, "Fatal error", BoxButtons::Ok, BoxIcon::Error);
+        ShutdownStuff();
+        ReleaseAll();
+        FreeLibraries();
+    }
+    throw FatalExit{1};
+}
+
+namespace {
+
+int RunSequence(const RunOptions& options) {
+    if (!LoadLibraries()) {
+        FreeLibraries();
+        return gStopExitCode;
+    }
+    SettingsLoad();
+    if (!CreateGameWindow()) {
+        FreeLibraries();
+        return 1;
+    }
+    if (!InitDevices(options) || !InitStuff()) {
+        ReleaseDisplay(); // nothing is saved; the memory is simply handed back
+        FreeLibraries();
+        return gStopExitCode;
+    }
+    TitleLoop();
+    ShutdownStuff();
+    ReleaseAll();
+    FreeLibraries();
+    return 0;
+}
+
+} // namespace
+
+int RunGame(Platform& platform, const RunOptions& options) {
+    SetPlatform(&platform);
+    ResetProcessFlags();
+    Settings = SettingsRecord{};
+    CurrentDifficulty = 0;
+    gStopExitCode = 0;
+    gInFatalError = false;
+    int exitCode;
+    try {
+        exitCode = RunSequence(options);
+    } catch (const FatalExit& fatal) {
+        exitCode = fatal.exitCode;
+    }
+    SetPlatform(nullptr);
+    return exitCode;
+}
+
+} // namespace sirelle

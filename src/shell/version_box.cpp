@@ -1,0 +1,67 @@
+#include "shell/version_box.h"
+
+#include "core/process.h"
+#include "platform/platform.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace sirelle {
+
+namespace {
+
+int32_t ReadInt32(const unsigned char* p) {
+    return int32_t(uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) |
+                   (uint32_t(p[3]) << 24));
+}
+
+// A stored text of 30 bytes, cut at its NUL or at the field's end.
+void ReadText(const unsigned char* p, char (&out)[31]) {
+    std::memcpy(out, p, 30);
+    out[30] = '\0';
+}
+
+} // namespace
+
+VersionRecord ReadVersionRecord(const char* path) {
+    VersionRecord record;
+    std::FILE* f = std::fopen(path, "rb");
+    if (!f) return record;
+    unsigned char bytes[kVersionRecordSize];
+    const size_t got = std::fread(bytes, 1, sizeof bytes, f);
+    std::fclose(f);
+    if (got < sizeof bytes) return record;
+    record.libMajor = ReadInt32(bytes);
+    record.libMinor = ReadInt32(bytes + 4);
+    record.buildNumber = ReadInt32(bytes + 8);
+    ReadText(bytes + 12, record.libText1);
+    ReadText(bytes + 42, record.libText2);
+    return record;
+}
+
+std::string VersionBoxText(const VersionRecord& r, const std::string& graphicsVersion) {
+    char compiler[16];
+    std::snprintf(compiler, sizeof compiler, "%d", 1400);
+    // A point before the last two digits: 1400 reads 14.00.
+    const size_t n = std::strlen(compiler);
+    std::memmove(compiler + n - 1, compiler + n - 2, 3);
+    compiler[n - 2] = '.';
+    char version[15];
+    std::snprintf(version, sizeof version, "%s", graphicsVersion.c_str());
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "%s v%d.%d.%d, %s    \nKivo v%d.%d, %s    \nOyl v%d.%d (%s) %s   \nMSC v%s, "
+                  "DXSDK %d.%d %d.%d, DX v%s%s%s    ",
+                  "Sirelle", 1, 1, r.buildNumber, "Thu Apr  6 12:09:10 2006", 1, 1,
+                  "Sat Jun 10 23:02:02 2006", r.libMajor, r.libMinor, r.libText1, r.libText2,
+                  compiler, 9, 6, 168, 0, version, "", "");
+    return text;
+}
+
+void ShowVersionBox() {
+    Platform& p = ThePlatform();
+    const std::string text = VersionBoxText(ReadVersionRecord(), p.GraphicsVersionText());
+    p.MessageBox(text, "Version and build information", BoxButtons::Ok, BoxIcon::Information);
+}
+
+} // namespace sirelle

@@ -1,0 +1,95 @@
+#include "shell/window.h"
+
+#include "core/process.h"
+#include "data/settings.h"
+#include "gfx/display.h"
+#include "shell/version_box.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace sirelle {
+
+int CreateGameWindow() {
+    Platform& p = ThePlatform();
+    if (!p.CreateGameWindow("Sirelle")) {
+        const std::string detail = p.WindowError();
+        if (!detail.empty()) std::fprintf(stderr, "Sirelle: %s\n", detail.c_str());
+        p.MessageBox("A very unexpected error occured: 13-0", "Fatal error", BoxButtons::Ok,
+                     BoxIcon::Error);
+        return 0;
+    }
+    static uint32_t icon[kIconSize * kIconSize];
+    DrawGameIcon(icon);
+    p.SetWindowIcon(icon, kIconSize, kIconSize);
+    if (WindowedDisplay) p.SetClientPosition(Settings.windowLeft, Settings.windowTop);
+    return 1;
+}
+
+void WindowProc(const Message& m) {
+    switch (m.kind) {
+    case MsgKind::Destroy:
+        ThePlatform().PostQuit();
+        break;
+    case MsgKind::Moved:
+        // Only a windowed position is kept: the full-screen window, and the
+        // window while the display is being rebuilt, never overwrite it.
+        if (WindowedDisplay && !SwitchingMode)
+            SettingsSetWindowPosition(Settings, LowWordSigned(m.lParam), HighWordSigned(m.lParam));
+        break;
+    case MsgKind::Size:
+        DontDraw = m.wParam == kSizeMinimized ? 1 : 0;
+        break;
+    case MsgKind::Paint:
+        if (!SwitchingMode) Present();
+        break;
+    case MsgKind::Command:
+        if (m.wParam == kCmdSwitchMode)
+            ModeSwitchRequested = 1;
+        else if (m.wParam == kCmdVersionBox)
+            ShowVersionBox();
+        break;
+    default:
+        break;
+    }
+}
+
+bool TakeMessage(Message& m) {
+    if (!ThePlatform().PeekMessage(m)) return false;
+    WindowProc(m);
+    return true;
+}
+
+void DrawGameIcon(uint32_t (&pixels)[kIconSize * kIconSize]) {
+    // A gold coin in a bubble of deep water.
+    auto coverage = [](double distance) { return std::clamp(0.5 - distance, 0.0, 1.0); };
+    for (int y = 0; y < kIconSize; ++y) {
+        for (int x = 0; x < kIconSize; ++x) {
+            const double fx = x + 0.5 - 16.0, fy = y + 0.5 - 16.0;
+            const double r = std::sqrt(fx * fx + fy * fy);
+            const double disc = coverage(r - 15.5);
+            const double coin = coverage(std::hypot(fx + 1.5, fy + 1.0) - 8.5);
+            const double rim = coverage(std::fabs(std::hypot(fx + 1.5, fy + 1.0) - 6.8) - 0.7);
+            const double shine = coverage(std::hypot(fx - 5.0, fy + 8.5) - 2.2);
+            const double depth = (fy + 16.0) / 32.0;
+            double red = 20 + 20 * (1 - depth), green = 90 + 60 * (1 - depth),
+                   blue = 150 + 60 * (1 - depth);
+            red = red * (1 - coin) + 245 * coin;
+            green = green * (1 - coin) + 190 * coin;
+            blue = blue * (1 - coin) + 60 * coin;
+            red = red * (1 - rim) + 190 * rim;
+            green = green * (1 - rim) + 130 * rim;
+            blue = blue * (1 - rim) + 30 * rim;
+            red = red * (1 - shine) + 235 * shine;
+            green = green * (1 - shine) + 250 * shine;
+            blue = blue * (1 - shine) + 255 * shine;
+            const uint32_t alpha = uint32_t(std::lround(255 * disc));
+            pixels[y * kIconSize + x] = (alpha << 24) | (uint32_t(std::lround(red)) << 16) |
+                                        (uint32_t(std::lround(green)) << 8) |
+                                        uint32_t(std::lround(blue));
+        }
+    }
+}
+
+} // namespace sirelle

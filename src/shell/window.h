@@ -1,0 +1,28 @@
+// The game window, its message handling and its icon.
+#pragma once
+
+#include "platform/platform.h"
+
+#include <cstdint>
+
+namespace sirelle {
+
+// Creates the (hidden) game window titled "Sirelle" with its icon and, while
+// windowed, places its client area at the stored position. 1, or 0 after a
+// fatal message.
+int CreateGameWindow();
+
+// The window procedure: what the window itself does with a message (keeps the
+// stored position, notices minimising, repaints, turns the accelerators into
+// the mode switch and the version box, ends the game on close).
+void WindowProc(const Message& m);
+
+// Takes at most one message and lets the window procedure see it first.
+// False when none was pending.
+bool TakeMessage(Message& m);
+
+// The 32x32 window icon, A8R8G8B8.
+constexpr int kIconSize = 32;
+void DrawGameIcon(uint32_t (&pixels)[kIconSize * kIconSize]);
+
+} // namespace sirelle

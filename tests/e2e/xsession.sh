@@ -1,0 +1,46 @@
+# Sourced by the end-to-end tests: a private X server with a window manager,
+# torn down when the test ends.
+#   xsession_start            starts Xvfb and openbox, exports DISPLAY
+#   xsession_wait_window NAME  waits until a window titled NAME is mapped
+#   xsession_stop             ends both (also run at exit)
+
+XSESSION_XVFB_PID=
+XSESSION_WM_PID=
+
+xsession_stop() {
+    [ -n "$XSESSION_WM_PID" ] && kill "$XSESSION_WM_PID" 2>/dev/null
+    [ -n "$XSESSION_XVFB_PID" ] && kill "$XSESSION_XVFB_PID" 2>/dev/null
+    wait 2>/dev/null
+    XSESSION_WM_PID= XSESSION_XVFB_PID=
+}
+
+xsession_start() {
+    local fifo display
+    fifo=$(mktemp -u)
+    mkfifo "$fifo"
+    # -displayfd picks a free display number and tells us which.
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+    XSESSION_XVFB_PID=$!
+    read -r -t 20 display <"$fifo" || { echo "Xvfb did not start" >&2; rm -f "$fifo"; return 1; }
+    rm -f "$fifo"
+    export DISPLAY=":$display"
+    openbox >/dev/null 2>&1 &
+    XSESSION_WM_PID=$!
+    local i
+    for i in $(seq 100); do
+        wmctrl -m >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    echo "the window manager did not start" >&2
+    return 1
+}
+
+xsession_wait_window() {
+    local i
+    for i in $(seq 200); do
+        wmctrl -l 2>/dev/null | grep -q " $1\$" && return 0
+        sleep 0.1
+    done
+    echo "no window titled '$1' appeared" >&2
+    return 1
+}

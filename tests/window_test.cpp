@@ -1,0 +1,148 @@
+#include "data/settings.h"
+#include "gfx/display.h"
+#include "shell/startup.h"
+#include "shell/version_box.h"
+#include "test_support.h"
+
+#include <cstring>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace sirelle {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A run whose messages are given per peek; the window closes after the last.
+struct ScriptedRun {
+    HeadlessPlatform p;
+    std::map<uint64_t, Message> messages;
+    std::map<uint64_t, uint64_t> presentsAt; // presents counted at each peek
+    uint64_t closeAt = 0;
+
+    ScriptedRun() {
+        p.quiet = true;
+        p.onPeek = [this] {
+            presentsAt[p.peeks] = p.presents;
+            auto it = messages.find(p.peeks);
+            if (it != messages.end()) p.Push(it->second);
+            if (p.peeks == closeAt) p.Push({MsgKind::Destroy, 0, 0});
+        };
+    }
+    int Go() {
+        if (closeAt == 0) closeAt = messages.empty() ? 3 : messages.rbegin()->first + 3;
+        return RunGame(p, RunOptions{true, 1});
+    }
+    int Count(const std::string& entry) const {
+        return int(std::count(p.log.begin(), p.log.end(), entry));
+    }
+};
+
+SettingsRecord SavedSettings() {
+    SettingsRecord r{};
+    const auto bytes = test::ReadBytes("Settings/S001");
+    EXPECT_EQ(bytes.size(), 682u);
+    if (bytes.size() == 682u) std::memcpy(&r, bytes.data() + 2, 680);
+    return r;
+}
+
+class WindowTest : public ::testing::Test {
+  protected:
+    test::ScratchDir dir;
+    ScriptedRun run;
+};
+
+TEST_F(WindowTest, AltEnterSwitchesToFullScreenAndBackAndStoresTheMode) {
+    run.messages[2] = {MsgKind::Command, kCmdSwitchMode, 0};
+    run.messages[6] = {MsgKind::Command, kCmdSwitchMode, 0};
+    run.messages[10] = {MsgKind::Command, kCmdSwitchMode, 0};
+    EXPECT_EQ(run.Go(), 0);
+    EXPECT_EQ(run.Count("SetDisplayMode 1"), 2);
+    EXPECT_EQ(run.Count("SetDisplayMode 0"), 2); // start-up, then the switch back
+    EXPECT_TRUE(run.p.fullscreen);
+    EXPECT_EQ(SavedSettings().windowed, 0);
+}
+
+TEST_F(WindowTest, StoredFullScreenIsAppliedWhenTheTitleStarts) {
+    SettingsLoad();
+    Settings.windowed = 0;
+    ASSERT_TRUE(SettingsSave());
+    EXPECT_EQ(run.Go(), 0);
+    // The display is always built windowed first, then switched.
+    std::vector<std::string> modes;
+    for (const auto& e : run.p.log)
+        if (e.rfind("SetDisplayMode", 0) == 0) modes.push_back(e);
+    EXPECT_EQ(modes, (std::vector<std::string>{"SetDisplayMode 0", "SetDisplayMode 1"}));
+    EXPECT_EQ(SavedSettings().windowed, 0);
+}
+
+TEST_F(WindowTest, OnlyWindowedMovesAreRemembered) {
+    run.messages[2] = {MsgKind::Moved, 0, MakeLParam(-20, 333)};
+    run.messages[3] = {MsgKind::Command, kCmdSwitchMode, 0};
+    run.messages[5] = {MsgKind::Moved, 0, MakeLParam(0, 0)}; // the full-screen window
+    EXPECT_EQ(run.Go(), 0);
+    const SettingsRecord saved = SavedSettings();
+    EXPECT_EQ(saved.windowLeft, -20);
+    EXPECT_EQ(saved.windowTop, 333);
+}
+
+TEST_F(WindowTest, NothingIsPresentedWhileMinimised) {
+    run.messages[3] = {MsgKind::Size, kSizeMinimized, 0};
+    run.messages[8] = {MsgKind::Size, kSizeRestored, 0};
+    run.closeAt = 11;
+    EXPECT_EQ(run.Go(), 0);
+    // Peeks 1 and 2 ended in presents; 3..7 were minimised; 8..10 drew again.
+    EXPECT_EQ(run.presentsAt[3], 2u);
+    EXPECT_EQ(run.presentsAt[8], 2u);
+    EXPECT_EQ(run.presentsAt[11], 5u);
+}
+
+TEST_F(WindowTest, PaintPresentsTheBackBuffer) {
+    run.messages[2] = {MsgKind::Paint, 0, 0};
+    run.closeAt = 3;
+    EXPECT_EQ(run.Go(), 0);
+    // One present for frame 1, two for frame 2 (the repaint and the frame),
+    // one for frame 3, where the close arrives.
+    EXPECT_EQ(run.p.presents, 4u);
+}
+
+TEST_F(WindowTest, CtrlAltVShowsTheVersionBox) {
+    run.messages[2] = {MsgKind::Command, kCmdVersionBox, 0};
+    EXPECT_EQ(run.Go(), 0);
+    int boxes = 0;
+    for (const auto& e : run.p.log)
+        if (e.rfind("MessageBox Version and build information: Sirelle v1.1.1, ", 0) == 0) ++boxes;
+    EXPECT_EQ(boxes, 1);
+}
+
+TEST(VersionBox, DefaultsWhenTheRecordIsMissingOrShort) {
+    test::ScratchDir dir;
+    const std::string expected = "Sirelle v1.1.1, Thu Apr  6 12:09:10 2006    \n"
+                                 "Kivo v1.1, Sat Jun 10 23:02:02 2006    \n"
+                                 "Oyl v1.0 ((unknown)) (unknown)   \n"
+                                 "MSC v14.00, DXSDK 9.6 168.0, DX v9.0c    ";
+    EXPECT_EQ(VersionBoxText(ReadVersionRecord(), "9.0c"), expected);
+    test::WriteBytes("Data/V001", std::vector<unsigned char>(71, 0x41));
+    EXPECT_EQ(VersionBoxText(ReadVersionRecord(), "9.0c"), expected);
+}
+
+TEST(VersionBox, ReadsTheRecordAndBoundsItsTexts) {
+    test::ScratchDir dir;
+    std::vector<unsigned char> bytes(72, 0);
+    const int32_t numbers[] = {2, 7, 42};
+    std::memcpy(bytes.data(), numbers, 12);
+    std::memcpy(bytes.data() + 12, "tidal", 5);
+    std::memset(bytes.data() + 42, 'z', 30); // no NUL in the field
+    test::WriteBytes("Data/V001", bytes);
+    const std::string text = VersionBoxText(ReadVersionRecord(), "2.26.5");
+    EXPECT_EQ(text, "Sirelle v1.1.42, Thu Apr  6 12:09:10 2006    \n"
+                    "Kivo v1.1, Sat Jun 10 23:02:02 2006    \n"
+                    "Oyl v2.7 (tidal) " +
+                        std::string(30, 'z') +
+                        "   \n"
+                        "MSC v14.00, DXSDK 9.6 168.0, DX v2.26.5    ");
+}
+
+} // namespace
+} // namespace sirelle

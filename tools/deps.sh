@@ -1,0 +1,39 @@
+# Sourced by ./play and ./test: installs the Debian packages Sirelle needs
+# when they are missing. As root it installs them (non-interactive); anyone
+# else is shown the apt-get line to run.
+
+SIRELLE_BUILD_PACKAGES=(
+    cmake g++ make pkg-config
+    libsdl2-dev libsdl2-mixer-dev zlib1g-dev
+    timgm6mb-soundfont
+)
+SIRELLE_TEST_PACKAGES=(
+    googletest libgtest-dev
+    xvfb openbox wmctrl xdotool x11-utils
+)
+
+sirelle_missing_packages() {
+    local pkg
+    for pkg in "$@"; do
+        dpkg-query -W -f='${Status}\n' "$pkg" 2>/dev/null | grep -q '^install ok installed$' ||
+            printf '%s\n' "$pkg"
+    done
+}
+
+sirelle_install_packages() {
+    local missing
+    mapfile -t missing < <(sirelle_missing_packages "$@")
+    [ "${#missing[@]}" -eq 0 ] && return 0
+    local line="apt-get install -y --no-install-recommends ${missing[*]}"
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "Sirelle needs these packages: ${missing[*]}" >&2
+        echo "Install them as root, then run this again:" >&2
+        echo "  sudo apt-get update && sudo $line" >&2
+        exit 1
+    fi
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    # shellcheck disable=SC2086
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
