@@ -8,7 +8,7 @@ SIRELLE_BUILD_PACKAGES=(
     timgm6mb-soundfont
 )
 SIRELLE_TEST_PACKAGES=(
-    googletest libgtest-dev
+    googletest libgtest-dev libbenchmark-dev
     xvfb openbox wmctrl xdotool x11-utils
 )
 
