@@ -1,0 +1,121 @@
+#include "platform/sdl_events.h"
+
+#include <algorithm>
+
+namespace sirelle {
+
+namespace {
+
+uint32_t HeldFromSdlState(uint32_t state) {
+    uint32_t held = 0;
+    if (state & SDL_BUTTON_LMASK) held |= kMkLButton;
+    if (state & SDL_BUTTON_RMASK) held |= kMkRButton;
+    return held;
+}
+
+uint32_t MousePosition(int x, int y, const SdlEventContext& ctx) {
+    if (ctx.fullscreen) {
+        x = std::clamp(x, 0, kFrameWidth - 1);
+        y = std::clamp(y, 0, kFrameHeight - 1);
+    }
+    return MakeLParam(x, y);
+}
+
+bool TranslateButton(const SDL_MouseButtonEvent& b, bool down, SdlEventContext& ctx, Message& out) {
+    uint32_t bit = 0;
+    if (b.button == SDL_BUTTON_LEFT)
+        bit = kMkLButton;
+    else if (b.button == SDL_BUTTON_RIGHT)
+        bit = kMkRButton;
+    else
+        return false;
+
+    if (down)
+        ctx.held |= bit;
+    else
+        ctx.held &= ~bit;
+
+    MsgKind kind;
+    if (bit == kMkLButton) {
+        // The second press of a double click (and the fourth, ...) arrives as
+        // a double click instead of a press.
+        if (down)
+            kind =
+                (b.clicks >= 2 && b.clicks % 2 == 0) ? MsgKind::LeftDoubleClick : MsgKind::LeftDown;
+        else
+            kind = MsgKind::LeftUp;
+    } else {
+        if (!down) return false; // the game has no use for the right release
+        kind = MsgKind::RightDown;
+    }
+    out = Message{kind, ctx.held, MousePosition(b.x, b.y, ctx)};
+    return true;
+}
+
+bool TranslateWindowEvent(const SDL_WindowEvent& w, SdlEventContext& ctx, Message& out) {
+    switch (w.event) {
+    case SDL_WINDOWEVENT_LEAVE:
+        out = Message{MsgKind::MouseLeave, 0, 0};
+        return true;
+    case SDL_WINDOWEVENT_MOVED:
+        out = Message{MsgKind::Moved, 0, MakeLParam(w.data1, w.data2)};
+        return true;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        ctx.minimized = true;
+        out = Message{MsgKind::Size, kSizeMinimized, 0};
+        return true;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        if (!ctx.minimized) return false;
+        ctx.minimized = false;
+        out = Message{MsgKind::Size, kSizeRestored, 0};
+        return true;
+    case SDL_WINDOWEVENT_EXPOSED:
+        out = Message{MsgKind::Paint, 0, 0};
+        return true;
+    case SDL_WINDOWEVENT_CLOSE:
+        out = Message{MsgKind::Destroy, 0, 0};
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+uint32_t AcceleratorCommand(SDL_Keycode key, uint16_t mod) {
+    const bool ctrl = (mod & KMOD_CTRL) != 0;
+    const bool alt = (mod & KMOD_ALT) != 0;
+    const bool shift = (mod & KMOD_SHIFT) != 0;
+    if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && alt && !ctrl && !shift)
+        return kCmdSwitchMode;
+    if (key == SDLK_v && alt && ctrl && !shift) return kCmdVersionBox;
+    return 0;
+}
+
+bool TranslateSdlEvent(const SDL_Event& e, SdlEventContext& ctx, Message& out) {
+    switch (e.type) {
+    case SDL_MOUSEMOTION:
+        ctx.held = HeldFromSdlState(e.motion.state);
+        out = Message{MsgKind::MouseMove, ctx.held, MousePosition(e.motion.x, e.motion.y, ctx)};
+        return true;
+    case SDL_MOUSEBUTTONDOWN:
+        return TranslateButton(e.button, true, ctx, out);
+    case SDL_MOUSEBUTTONUP:
+        return TranslateButton(e.button, false, ctx, out);
+    case SDL_WINDOWEVENT:
+        return TranslateWindowEvent(e.window, ctx, out);
+    case SDL_KEYDOWN: {
+        if (e.key.repeat) return false;
+        const uint32_t cmd = AcceleratorCommand(e.key.keysym.sym, e.key.keysym.mod);
+        if (cmd == 0) return false;
+        out = Message{MsgKind::Command, cmd, 0};
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace sirelle

@@ -1,0 +1,714 @@
+#include "platform/sdl_platform.h"
+
+#include "platform/message_queue.h"
+#include "platform/sdl_events.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <vector>
+
+namespace sirelle {
+
+namespace {
+
+constexpr int kClipSlots = 256; // one mixer channel per clip: channel == clip id
+constexpr int kPieceSlots = 64;
+constexpr int kClipRate = 11025;
+
+// General MIDI soundfonts looked for after the player's own SDL_SOUNDFONTS.
+constexpr const char* kSoundFonts[] = {
+    "/usr/share/sounds/sf3/default-GM.sf3",
+    "/usr/share/sounds/sf2/default-GM.sf2",
+    "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+};
+
+std::string SdlError() {
+    const char* e = SDL_GetError();
+    return (e && *e) ? std::string(e) : std::string("unknown error");
+}
+
+bool EqualsNoCase(const std::string& a, const char* b) {
+    if (a.size() != std::strlen(b)) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
+// Splits on any of `separators`, dropping empty items and surrounding blanks.
+std::vector<std::string> SplitList(const char* text, const char* separators) {
+    std::vector<std::string> items;
+    if (!text) return items;
+    std::string item;
+    auto flush = [&] {
+        const size_t b = item.find_first_not_of(" \t");
+        const size_t e = item.find_last_not_of(" \t");
+        if (b != std::string::npos) items.push_back(item.substr(b, e - b + 1));
+        item.clear();
+    };
+    for (const char* p = text; *p; ++p) {
+        if (std::strchr(separators, *p))
+            flush();
+        else
+            item += *p;
+    }
+    flush();
+    return items;
+}
+
+// The drivers SDL falls back to when it finds no display at all.
+bool IsHeadlessVideoDriver(const char* driver) {
+    return driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
+}
+
+// True when video runs on a driver that shows nothing, or, before video is
+// up, when such a driver is the first one asked for.
+bool ShowsNothing() {
+    if (const char* current = SDL_GetCurrentVideoDriver()) return IsHeadlessVideoDriver(current);
+    const std::vector<std::string> asked = SplitList(SDL_GetHint(SDL_HINT_VIDEODRIVER), ",");
+    return !asked.empty() &&
+           (EqualsNoCase(asked.front(), "dummy") || EqualsNoCase(asked.front(), "offscreen"));
+}
+
+// True when the player (or the test harness) asked for this driver by name.
+bool VideoDriverRequested(const char* driver) {
+    for (const std::string& name : SplitList(SDL_GetHint(SDL_HINT_VIDEODRIVER), ",")) {
+        if (EqualsNoCase(name, driver)) return true;
+    }
+    return false;
+}
+
+bool ReadableFile(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec) && access(path.c_str(), R_OK) == 0;
+}
+
+// The ';'-separated soundfont list handed to the mixer: the player's choice
+// first, then the system's General MIDI fonts; only files that can be read,
+// since the MIDI synthesiser gives up on the first one it cannot load.
+std::string SoundFontList() {
+    std::vector<std::string> fonts = SplitList(std::getenv("SDL_SOUNDFONTS"), ";:");
+    for (const char* f : kSoundFonts) fonts.emplace_back(f);
+    std::vector<std::string> kept;
+    std::string list;
+    for (const std::string& f : fonts) {
+        if (!ReadableFile(f) || std::find(kept.begin(), kept.end(), f) != kept.end()) continue;
+        kept.push_back(f);
+        if (!list.empty()) list += ';';
+        list += f;
+    }
+    return list;
+}
+
+} // namespace
+
+struct SdlPlatform::Impl {
+    struct Clip {
+        Mix_Chunk* chunk = nullptr;
+        std::vector<Uint8> samples; // device format; the chunk points into it
+    };
+
+    bool sdlStarted = false;
+    bool videoUp = false;
+    std::string videoError;
+    std::string windowError;
+    std::string presentError;
+
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    bool displayReady = false;    // SetDisplayMode succeeded: Present may rebuild the target
+    int vsync = 0;                // as last set on the renderer
+    bool positionPending = false; // asked for while hidden: settled once shown
+    int wantX = 0;
+    int wantY = 0;
+
+    SdlEventContext events;
+    MessageQueue queue;
+    bool destroyed = false; // a Destroy was produced for the window
+
+    bool audioOpen = false;
+    int deviceRate = 0;
+    Uint16 deviceFormat = 0;
+    int deviceChannels = 0;
+    bool musicInit = false;
+    std::array<Clip, kClipSlots> clips{};
+    std::array<Mix_Music*, kPieceSlots> pieces{};
+
+    bool ValidClip(int id) const {
+        return id >= 0 && id < kClipSlots && clips[size_t(id)].chunk != nullptr;
+    }
+    bool ValidPiece(int id) const {
+        return id >= 0 && id < kPieceSlots && pieces[size_t(id)] != nullptr;
+    }
+
+    void FreeClip(int id) {
+        Clip& c = clips[size_t(id)];
+        if (!c.chunk) return;
+        if (audioOpen) Mix_HaltChannel(id);
+        Mix_FreeChunk(c.chunk); // a quick-loaded chunk leaves our buffer alone
+        c.chunk = nullptr;
+        c.samples = {};
+    }
+    void FreeAllClips() {
+        for (int i = 0; i < kClipSlots; ++i) FreeClip(i);
+    }
+    void FreeAllPieces() {
+        if (audioOpen) Mix_HaltMusic();
+        for (Mix_Music*& m : pieces) {
+            if (m) Mix_FreeMusic(m);
+            m = nullptr;
+        }
+    }
+
+    void DestroyTexture() {
+        if (texture) SDL_DestroyTexture(texture);
+        texture = nullptr;
+    }
+    void DestroyRenderer() {
+        DestroyTexture();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+    }
+
+    // Creates whatever is missing of renderer and frame texture.
+    bool EnsureTarget() {
+        if (!window) {
+            presentError = "there is no game window to draw into";
+            return false;
+        }
+        if (!renderer) {
+            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+            if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+            if (!renderer) {
+                presentError = "could not create a renderer: " + SdlError();
+                return false;
+            }
+            vsync = 0;
+            // Full screen shows the frame scaled up with black bars, and SDL
+            // maps the pointer back into frame coordinates.
+            if (SDL_RenderSetLogicalSize(renderer, kFrameWidth, kFrameHeight) != 0) {
+                presentError = "could not set the frame size: " + SdlError();
+                DestroyRenderer();
+                return false;
+            }
+        }
+        if (!texture) {
+            // Scaling factors in full screen are rarely whole numbers: linear
+            // filtering keeps every source pixel the same width. At 1:1 it
+            // is exact. (The player's environment may override the hint.)
+            SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+            texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                        SDL_TEXTUREACCESS_STREAMING, kFrameWidth, kFrameHeight);
+            if (!texture) {
+                presentError = "could not create the frame texture: " + SdlError();
+                return false;
+            }
+            // The frame's top byte is not alpha: never blend with it.
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        }
+        return true;
+    }
+
+    void MarkDestroyed() {
+        destroyed = true;
+        // The window disappears at once, as a destroyed window does, even if
+        // the game takes a while to wind down.
+        if (window) SDL_HideWindow(window);
+    }
+
+    void Handle(const SDL_Event& e) {
+        switch (e.type) {
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            if (e.type == SDL_RENDER_DEVICE_RESET)
+                DestroyRenderer();
+            else
+                DestroyTexture();
+            if (displayReady && EnsureTarget()) queue.Push(Message{MsgKind::Paint, 0, 0});
+            return;
+        case SDL_QUIT:
+            // Also what closing the last window and SIGINT/SIGTERM produce.
+            if (destroyed) return;
+            MarkDestroyed();
+            queue.Push(Message{MsgKind::Destroy, 0, 0});
+            return;
+        default:
+            break;
+        }
+        Message m;
+        if (!TranslateSdlEvent(e, events, m)) return;
+        // A destroyed window says nothing more (hiding it still stirs up
+        // events), and a hidden one is not moved by anyone: the window manager
+        // taking its frame off reports a bogus position.
+        if (destroyed) return;
+        if (m.kind == MsgKind::Destroy) MarkDestroyed();
+        if (m.kind == MsgKind::Moved && window &&
+            (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) == 0)
+            return;
+        queue.Push(m);
+    }
+
+    // Before a window is first shown the window manager places its frame,
+    // not its client area, at the position asked for. Once shown, SDL knows
+    // the frame and positions the client area itself.
+    void SettlePosition() {
+        positionPending = false;
+        for (int i = 0; i < 10; ++i) {
+            SDL_PumpEvents(); // SDL learns the frame from the window manager's replies
+            int top = 0, left = 0, bottom = 0, right = 0;
+            if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0 &&
+                (top | left | bottom | right) != 0)
+                break;
+            SDL_Delay(5); // no frame yet: there may be no window manager at all
+        }
+        int x = 0, y = 0;
+        SDL_GetWindowPosition(window, &x, &y);
+        if (x == wantX && y == wantY) return;
+        SDL_SetWindowPosition(window, wantX, wantY);
+        // The moves reported meanwhile describe the interim placement.
+        SDL_FilterEvents(
+            [](void*, SDL_Event* e) -> int {
+                return e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_MOVED ? 0
+                                                                                              : 1;
+            },
+            nullptr);
+    }
+};
+
+SdlPlatform::SdlPlatform() : impl_(std::make_unique<Impl>()) {}
+
+SdlPlatform::~SdlPlatform() {
+    Shutdown();
+}
+
+// --- Back ends -----------------------------------------------------------------
+
+bool SdlPlatform::InitVideo() {
+    Impl& s = *impl_;
+    s.sdlStarted = true;
+    const char* prefix =
+        "Sirelle needs a graphical display (X11 or Wayland); none could be opened: ";
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        s.videoError = prefix + SdlError();
+        return false;
+    }
+    // With no display SDL may settle for a driver that draws nowhere; that is
+    // only wanted when asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (IsHeadlessVideoDriver(driver) && !VideoDriverRequested(driver)) {
+        s.videoError = prefix + std::string("only the \"") + driver +
+                       "\" video driver, which shows nothing, could be started";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    s.videoUp = true;
+    return true;
+}
+
+std::string SdlPlatform::VideoError() {
+    return impl_->videoError;
+}
+
+bool SdlPlatform::InitAudioBackend() {
+    impl_->sdlStarted = true;
+    return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+}
+
+std::string SdlPlatform::GraphicsVersionText() {
+    SDL_version v;
+    SDL_GetVersion(&v);
+    char text[32];
+    std::snprintf(text, sizeof text, "%d.%d.%d", v.major, v.minor, v.patch);
+    return text;
+}
+
+uint32_t SdlPlatform::SeedValue() {
+    const uint64_t counter = SDL_GetPerformanceCounter();
+    return uint32_t(counter) ^ uint32_t(counter >> 32) ^ uint32_t(std::time(nullptr)) ^
+           (uint32_t(getpid()) << 16);
+}
+
+void SdlPlatform::Shutdown() {
+    Impl& s = *impl_;
+    ShutdownMusic();
+    CloseAudio();
+    s.DestroyRenderer();
+    if (s.window) SDL_DestroyWindow(s.window);
+    s.window = nullptr;
+    s.displayReady = false;
+    if (s.sdlStarted) {
+        Mix_Quit();
+        SDL_Quit();
+        s.sdlStarted = false;
+    }
+    s.videoUp = false;
+}
+
+// --- Window ----------------------------------------------------------------------
+
+bool SdlPlatform::CreateGameWindow(const char* title) {
+    Impl& s = *impl_;
+    if (s.window) return true;
+    s.window =
+        SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                         kFrameWidth, kFrameHeight, SDL_WINDOW_HIDDEN);
+    if (!s.window) {
+        s.windowError = SdlError();
+        return false;
+    }
+    s.destroyed = false;
+    s.positionPending = false;
+    s.events = SdlEventContext{};
+    return true;
+}
+
+std::string SdlPlatform::WindowError() {
+    return impl_->windowError;
+}
+
+void SdlPlatform::SetWindowIcon(const uint32_t* argb, int width, int height) {
+    Impl& s = *impl_;
+    if (!s.window || !argb || width <= 0 || height <= 0) return;
+    // SDL copies the pixels; the surface only borrows them for the call.
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint32_t*>(argb), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!icon) return;
+    SDL_SetWindowIcon(s.window, icon);
+    SDL_FreeSurface(icon);
+}
+
+void SdlPlatform::ShowGameWindow(bool show) {
+    Impl& s = *impl_;
+    if (!s.window) return;
+    if (show) {
+        SDL_ShowWindow(s.window);
+        SDL_RaiseWindow(s.window);
+        if (s.positionPending) s.SettlePosition();
+    } else {
+        SDL_HideWindow(s.window);
+    }
+}
+
+void SdlPlatform::SetClientPosition(int x, int y) {
+    // SDL's window position is the client area's, at least once the window
+    // is on screen; see SettlePosition for a window not shown yet.
+    Impl& s = *impl_;
+    if (!s.window) return;
+    SDL_SetWindowPosition(s.window, x, y);
+    s.positionPending = (SDL_GetWindowFlags(s.window) & SDL_WINDOW_SHOWN) == 0;
+    s.wantX = x;
+    s.wantY = y;
+}
+
+int SdlPlatform::DesktopBytesPerPixel() {
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
+        // Unknown: SDL converts for any depth anyway, so do not hold the game up.
+        return 4;
+    }
+    return SDL_BYTESPERPIXEL(mode.format);
+}
+
+int SdlPlatform::SetDisplayMode(bool fullscreen) {
+    Impl& s = *impl_;
+    if (!s.window) {
+        s.presentError = "there is no game window to switch";
+        return -3;
+    }
+    if (SDL_SetWindowFullscreen(s.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        s.presentError = std::string("could not switch to ") +
+                         (fullscreen ? "full screen" : "a window") + ": " + SdlError();
+        return -3;
+    }
+    s.events.fullscreen = fullscreen;
+    if (!s.EnsureTarget()) return -4;
+    s.displayReady = true;
+    return 0;
+}
+
+std::string SdlPlatform::PresentError() {
+    return impl_->presentError;
+}
+
+bool SdlPlatform::Present(const uint32_t* pixels, bool vsync) {
+    Impl& s = *impl_;
+    if (!pixels) return false;
+    if (!s.renderer || !s.texture) {
+        if (!s.displayReady || !s.EnsureTarget()) return false;
+    }
+    const int want = vsync ? 1 : 0;
+    if (want != s.vsync) {
+        // Remembered even when the renderer refuses, so as not to ask every frame.
+        SDL_RenderSetVSync(s.renderer, want);
+        s.vsync = want;
+    }
+    if (SDL_UpdateTexture(s.texture, nullptr, pixels, kFrameWidth * 4) != 0) {
+        s.presentError = "could not upload the frame: " + SdlError();
+        return false;
+    }
+    SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(s.renderer);
+    SDL_RenderCopy(s.renderer, s.texture, nullptr, nullptr);
+    SDL_RenderPresent(s.renderer);
+    return true;
+}
+
+void SdlPlatform::ShowCursor(bool show) {
+    SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
+// --- Messages --------------------------------------------------------------------
+
+bool SdlPlatform::PeekMessage(Message& out) {
+    Impl& s = *impl_;
+    // Take everything SDL has now (and only that: a steady stream of motion
+    // cannot keep us here), coalescing moves in our queue.
+    SDL_PumpEvents();
+    SDL_Event e;
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) s.Handle(e);
+    return s.queue.Pop(out);
+}
+
+void SdlPlatform::PostQuit() {
+    impl_->queue.Push(Message{MsgKind::Quit, 0, 0});
+}
+
+// --- Message boxes -----------------------------------------------------------------
+
+BoxAnswer SdlPlatform::MessageBox(const std::string& text, const std::string& title,
+                                  BoxButtons buttons, BoxIcon icon) {
+    Impl& s = *impl_;
+    const bool yesNo = buttons == BoxButtons::YesNo;
+
+    // With a driver that shows nothing, SDL would still try to open a box on
+    // whatever display it can find; a headless run must not wait on one.
+    if (!ShowsNothing()) {
+        Uint32 flags = icon == BoxIcon::Error     ? SDL_MESSAGEBOX_ERROR
+                       : icon == BoxIcon::Warning ? SDL_MESSAGEBOX_WARNING
+                                                  : SDL_MESSAGEBOX_INFORMATION;
+        flags |= SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
+        const SDL_MessageBoxButtonData yesNoButtons[] = {
+            {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, int(BoxAnswer::Yes), "Yes"},
+            {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, int(BoxAnswer::No), "No"},
+        };
+        const SDL_MessageBoxButtonData okButton[] = {
+            {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
+             int(BoxAnswer::Ok), "OK"},
+        };
+        SDL_Window* parent = nullptr;
+        if (s.window && (SDL_GetWindowFlags(s.window) & SDL_WINDOW_SHOWN)) parent = s.window;
+
+        SDL_MessageBoxData box{};
+        box.flags = flags;
+        box.window = parent;
+        box.title = title.c_str();
+        box.message = text.c_str();
+        box.numbuttons = yesNo ? 2 : 1;
+        box.buttons = yesNo ? yesNoButtons : okButton;
+
+        // The player must be able to reach the box with the pointer.
+        int cursorWas = SDL_ENABLE;
+        if (s.videoUp) {
+            SDL_CaptureMouse(SDL_FALSE);
+            if (parent) SDL_SetWindowGrab(parent, SDL_FALSE);
+            cursorWas = SDL_ShowCursor(SDL_QUERY);
+            SDL_ShowCursor(SDL_ENABLE);
+        }
+        int hit = -1;
+        const int rc = SDL_ShowMessageBox(&box, &hit);
+        if (s.videoUp) SDL_ShowCursor(cursorWas);
+        if (rc == 0) {
+            if (!yesNo) return BoxAnswer::Ok;
+            return hit == int(BoxAnswer::Yes) ? BoxAnswer::Yes : BoxAnswer::No;
+        }
+    }
+
+    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+    if (!yesNo) return BoxAnswer::Ok;
+    const BoxAnswer a = headlessAnswer_.value_or(BoxAnswer::Yes);
+    return a == BoxAnswer::No ? BoxAnswer::No : BoxAnswer::Yes;
+}
+
+// --- Clock ---------------------------------------------------------------------------
+
+uint64_t SdlPlatform::Ticks() {
+    return SDL_GetTicks64();
+}
+
+void SdlPlatform::Sleep(uint32_t ms) {
+    SDL_Delay(ms);
+}
+
+void SdlPlatform::Spin() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
+
+// --- Audio ---------------------------------------------------------------------------
+
+bool SdlPlatform::OpenAudio() {
+    Impl& s = *impl_;
+    if (s.audioOpen) return true;
+    s.sdlStarted = true;
+    const std::string fonts = SoundFontList();
+    Mix_SetSoundFonts(fonts.empty() ? nullptr : fonts.c_str());
+
+    struct Attempt {
+        int rate;
+        int channels;
+    };
+    constexpr Attempt kAttempts[] = {{44100, 2}, {22050, 1}};
+    for (const Attempt& a : kAttempts) {
+        if (Mix_OpenAudio(a.rate, AUDIO_S16SYS, a.channels, 1024) == 0) {
+            s.audioOpen = true;
+            break;
+        }
+    }
+    if (!s.audioOpen) return false;
+    // The device may differ from what was asked for; clips follow the device.
+    if (Mix_QuerySpec(&s.deviceRate, &s.deviceFormat, &s.deviceChannels) == 0) {
+        Mix_CloseAudio();
+        s.audioOpen = false;
+        return false;
+    }
+    Mix_AllocateChannels(kClipSlots);
+    return true;
+}
+
+void SdlPlatform::CloseAudio() {
+    Impl& s = *impl_;
+    if (!s.audioOpen) return;
+    s.FreeAllClips();
+    s.FreeAllPieces();
+    Mix_CloseAudio();
+    s.audioOpen = false;
+}
+
+bool SdlPlatform::InitMusic() {
+    Impl& s = *impl_;
+    s.sdlStarted = true;
+    const std::string fonts = SoundFontList();
+    if (fonts.empty()) return false;
+    Mix_SetSoundFonts(fonts.c_str());
+    if ((Mix_Init(MIX_INIT_MID) & MIX_INIT_MID) == 0) return false;
+    s.musicInit = true;
+    return true;
+}
+
+void SdlPlatform::ShutdownMusic() {
+    Impl& s = *impl_;
+    s.FreeAllPieces();
+    if (!s.musicInit) return;
+    Mix_Quit();
+    s.musicInit = false;
+}
+
+int SdlPlatform::LoadClip(const int16_t* samples, size_t count) {
+    Impl& s = *impl_;
+    if (!s.audioOpen || (!samples && count > 0)) return -1;
+    int id = -1;
+    for (int i = 0; i < kClipSlots; ++i) {
+        if (!s.clips[size_t(i)].chunk) {
+            id = i;
+            break;
+        }
+    }
+    if (id < 0) return -1;
+
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, kClipRate, s.deviceFormat, Uint8(s.deviceChannels),
+                          s.deviceRate) < 0)
+        return -1;
+    if (count > size_t(INT_MAX / 2 / cvt.len_mult)) return -1;
+    cvt.len = int(count * 2);
+
+    std::vector<Uint8> buffer(size_t(cvt.len) * size_t(cvt.len_mult) + 4);
+    if (count > 0) std::memcpy(buffer.data(), samples, count * 2);
+    cvt.buf = buffer.data();
+    int length = cvt.len;
+    if (cvt.needed && count > 0) {
+        if (SDL_ConvertAudio(&cvt) != 0) return -1;
+        length = cvt.len_cvt;
+    }
+    Mix_Chunk* chunk = Mix_QuickLoad_RAW(buffer.data(), Uint32(length));
+    if (!chunk) return -1;
+    Impl::Clip& c = s.clips[size_t(id)];
+    c.samples = std::move(buffer); // the heap block, and so chunk->abuf, stays put
+    c.chunk = chunk;
+    return id;
+}
+
+void SdlPlatform::PlayClip(int clip) {
+    Impl& s = *impl_;
+    if (!s.audioOpen || !s.ValidClip(clip)) return;
+    // Each clip owns its channel: playing it again restarts it, and
+    // different clips sound together.
+    Mix_PlayChannel(clip, s.clips[size_t(clip)].chunk, 0);
+}
+
+void SdlPlatform::StopClip(int clip) {
+    Impl& s = *impl_;
+    if (s.audioOpen && s.ValidClip(clip)) Mix_HaltChannel(clip);
+}
+
+void SdlPlatform::ReleaseClip(int clip) {
+    Impl& s = *impl_;
+    if (s.ValidClip(clip)) s.FreeClip(clip);
+}
+
+int SdlPlatform::LoadPiece(const uint8_t* bytes, size_t size) {
+    Impl& s = *impl_;
+    if (!s.audioOpen || !bytes || size == 0 || size > size_t(INT_MAX)) return -1;
+    int id = -1;
+    for (int i = 0; i < kPieceSlots; ++i) {
+        if (!s.pieces[size_t(i)]) {
+            id = i;
+            break;
+        }
+    }
+    if (id < 0) return -1;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes, int(size));
+    if (!rw) return -1;
+    Mix_Music* music = Mix_LoadMUS_RW(rw, 1); // closes rw, also on failure
+    if (!music) return -1;
+    s.pieces[size_t(id)] = music;
+    return id;
+}
+
+void SdlPlatform::PlayPiece(int piece) {
+    Impl& s = *impl_;
+    if (!s.audioOpen || !s.ValidPiece(piece)) return;
+    Mix_HaltMusic();
+    // For music the count is of plays, not repeats: 1 (like 0) plays it once.
+    Mix_PlayMusic(s.pieces[size_t(piece)], 1);
+}
+
+void SdlPlatform::StopPiece() {
+    if (impl_->audioOpen) Mix_HaltMusic();
+}
+
+void SdlPlatform::ReleasePiece(int piece) {
+    Impl& s = *impl_;
+    if (!s.ValidPiece(piece)) return;
+    Mix_FreeMusic(s.pieces[size_t(piece)]); // halts it first if it is playing
+    s.pieces[size_t(piece)] = nullptr;
+}
+
+} // namespace sirelle

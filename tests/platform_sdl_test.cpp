@@ -1,0 +1,371 @@
+// The SDL platform: event translation rules on hand-built events, and the
+// real platform on SDL's dummy video and audio drivers.
+#include "platform/sdl_events.h"
+#include "platform/sdl_platform.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sirelle {
+namespace {
+
+// --- Hand-built events -------------------------------------------------------------
+
+SDL_Event Motion(int x, int y, Uint32 state) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    e.motion.state = state;
+    return e;
+}
+
+SDL_Event Button(bool down, Uint8 button, int x, int y, Uint8 clicks = 1) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = button;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = clicks;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+SDL_Event Window(SDL_WindowEventID id, int data1 = 0, int data2 = 0) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = Uint8(id);
+    e.window.data1 = data1;
+    e.window.data2 = data2;
+    return e;
+}
+
+SDL_Event Key(SDL_Keycode key, Uint16 mod, bool repeat = false, bool down = true) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.repeat = repeat ? 1 : 0;
+    e.key.keysym.sym = key;
+    e.key.keysym.mod = mod;
+    return e;
+}
+
+Message Msg(MsgKind kind, uint32_t wParam = 0, uint32_t lParam = 0) {
+    return Message{kind, wParam, lParam};
+}
+Message Mouse(MsgKind kind, uint32_t held, int x, int y) {
+    return Message{kind, held, MakeLParam(x, y)};
+}
+
+struct Step {
+    SDL_Event event;
+    std::optional<Message> expect; // nullopt: the event means nothing
+};
+
+struct Script {
+    const char* name;
+    bool fullscreen;
+    std::vector<Step> steps;
+};
+
+const std::optional<Message> kNothing;
+constexpr Uint32 kL = SDL_BUTTON_LMASK;
+constexpr Uint32 kR = SDL_BUTTON_RMASK;
+constexpr uint32_t kLR = kMkLButton | kMkRButton;
+
+// Each script runs on a fresh context, in order, so the rules that depend
+// on earlier events (held buttons, minimised state) are seen at work.
+std::vector<Script> TranslationScripts() {
+    return {
+        {"motion reports the held buttons",
+         false,
+         {
+             {Motion(10, 20, kL | kR), Mouse(MsgKind::MouseMove, kLR, 10, 20)},
+             {Motion(11, 21, kR | SDL_BUTTON_MMASK), Mouse(MsgKind::MouseMove, kMkRButton, 11, 21)},
+             {Motion(5, 6, 0), Mouse(MsgKind::MouseMove, 0, 5, 6)},
+         }},
+        {"even click counts are double clicks",
+         false,
+         {
+             {Button(true, SDL_BUTTON_LEFT, 100, 50, 1),
+              Mouse(MsgKind::LeftDown, kMkLButton, 100, 50)},
+             {Button(false, SDL_BUTTON_LEFT, 100, 50, 1), Mouse(MsgKind::LeftUp, 0, 100, 50)},
+             {Button(true, SDL_BUTTON_LEFT, 101, 50, 2),
+              Mouse(MsgKind::LeftDoubleClick, kMkLButton, 101, 50)},
+             {Button(false, SDL_BUTTON_LEFT, 101, 50, 2), Mouse(MsgKind::LeftUp, 0, 101, 50)},
+             {Button(true, SDL_BUTTON_LEFT, 101, 51, 3),
+              Mouse(MsgKind::LeftDown, kMkLButton, 101, 51)},
+             {Button(false, SDL_BUTTON_LEFT, 101, 51, 3), Mouse(MsgKind::LeftUp, 0, 101, 51)},
+             {Button(true, SDL_BUTTON_LEFT, 102, 51, 4),
+              Mouse(MsgKind::LeftDoubleClick, kMkLButton, 102, 51)},
+         }},
+        {"right press counts as held, its release is silent",
+         false,
+         {
+             {Button(true, SDL_BUTTON_RIGHT, 7, 8, 2), Mouse(MsgKind::RightDown, kMkRButton, 7, 8)},
+             {Button(true, SDL_BUTTON_LEFT, 9, 8), Mouse(MsgKind::LeftDown, kLR, 9, 8)},
+             {Button(false, SDL_BUTTON_RIGHT, 9, 8), kNothing},
+             {Button(false, SDL_BUTTON_LEFT, 9, 9), Mouse(MsgKind::LeftUp, 0, 9, 9)},
+             {Button(true, SDL_BUTTON_MIDDLE, 9, 9), kNothing},
+         }},
+        {"window moves keep negative positions",
+         false,
+         {
+             {Window(SDL_WINDOWEVENT_MOVED, -8, -30), Msg(MsgKind::Moved, 0, MakeLParam(-8, -30))},
+             {Window(SDL_WINDOWEVENT_MOVED, 1920, 40),
+              Msg(MsgKind::Moved, 0, MakeLParam(1920, 40))},
+         }},
+        {"restore is reported only after a minimise",
+         false,
+         {
+             {Window(SDL_WINDOWEVENT_SHOWN), kNothing},
+             {Window(SDL_WINDOWEVENT_RESTORED), kNothing},
+             {Window(SDL_WINDOWEVENT_MINIMIZED), Msg(MsgKind::Size, kSizeMinimized)},
+             {Window(SDL_WINDOWEVENT_RESTORED), Msg(MsgKind::Size, kSizeRestored)},
+             {Window(SDL_WINDOWEVENT_RESTORED), kNothing},
+             {Window(SDL_WINDOWEVENT_MINIMIZED), Msg(MsgKind::Size, kSizeMinimized)},
+             {Window(SDL_WINDOWEVENT_SHOWN), Msg(MsgKind::Size, kSizeRestored)},
+             {Window(SDL_WINDOWEVENT_MINIMIZED), Msg(MsgKind::Size, kSizeMinimized)},
+             {Window(SDL_WINDOWEVENT_MAXIMIZED), Msg(MsgKind::Size, kSizeRestored)},
+         }},
+        {"leave, expose and close",
+         false,
+         {
+             {Window(SDL_WINDOWEVENT_LEAVE), Msg(MsgKind::MouseLeave)},
+             {Window(SDL_WINDOWEVENT_EXPOSED), Msg(MsgKind::Paint)},
+             {Window(SDL_WINDOWEVENT_FOCUS_LOST), kNothing},
+             {Window(SDL_WINDOWEVENT_CLOSE), Msg(MsgKind::Destroy)},
+         }},
+        {"accelerators need their exact modifiers",
+         false,
+         {
+             {Key(SDLK_RETURN, KMOD_LALT), Msg(MsgKind::Command, kCmdSwitchMode)},
+             {Key(SDLK_KP_ENTER, KMOD_RALT | KMOD_NUM), Msg(MsgKind::Command, kCmdSwitchMode)},
+             {Key(SDLK_RETURN, KMOD_LALT, /*repeat=*/true), kNothing},
+             {Key(SDLK_RETURN, KMOD_NONE), kNothing},
+             {Key(SDLK_RETURN, KMOD_LALT | KMOD_LCTRL), kNothing},
+             {Key(SDLK_v, KMOD_LCTRL | KMOD_RALT), Msg(MsgKind::Command, kCmdVersionBox)},
+             {Key(SDLK_v, KMOD_RCTRL | KMOD_LALT | KMOD_CAPS),
+              Msg(MsgKind::Command, kCmdVersionBox)},
+             {Key(SDLK_v, KMOD_NONE), kNothing},
+             {Key(SDLK_v, KMOD_LALT), kNothing},
+             {Key(SDLK_v, KMOD_LCTRL | KMOD_LALT | KMOD_LSHIFT), kNothing},
+             {Key(SDLK_v, KMOD_LCTRL | KMOD_LALT, false, /*down=*/false), kNothing},
+         }},
+        {"full screen clamps the pointer into the frame",
+         true,
+         {
+             {Motion(-50, 700, 0), Mouse(MsgKind::MouseMove, 0, 0, 599)},
+             {Motion(400, 300, 0), Mouse(MsgKind::MouseMove, 0, 400, 300)},
+             {Button(true, SDL_BUTTON_LEFT, 900, -3), Mouse(MsgKind::LeftDown, kMkLButton, 799, 0)},
+             {Button(false, SDL_BUTTON_LEFT, 800, 600), Mouse(MsgKind::LeftUp, 0, 799, 599)},
+         }},
+        {"a window passes pointer positions outside the frame through",
+         false,
+         {
+             {Motion(-5, 650, kL), Mouse(MsgKind::MouseMove, kMkLButton, -5, 650)},
+         }},
+    };
+}
+
+TEST(SdlEventTranslation, Scripts) {
+    for (const Script& script : TranslationScripts()) {
+        SCOPED_TRACE(script.name);
+        SdlEventContext ctx;
+        ctx.fullscreen = script.fullscreen;
+        for (size_t i = 0; i < script.steps.size(); ++i) {
+            SCOPED_TRACE("step " + std::to_string(i));
+            const Step& step = script.steps[i];
+            Message out{MsgKind::Quit, 0xDEAD, 0xBEEF};
+            const bool produced = TranslateSdlEvent(step.event, ctx, out);
+            ASSERT_EQ(produced, step.expect.has_value());
+            if (!produced) continue;
+            EXPECT_EQ(out.kind, step.expect->kind);
+            EXPECT_EQ(out.wParam, step.expect->wParam);
+            EXPECT_EQ(out.lParam, step.expect->lParam)
+                << "x " << LowWordSigned(out.lParam) << " y " << HighWordSigned(out.lParam);
+        }
+    }
+}
+
+// --- The platform on the dummy drivers ---------------------------------------------
+
+class SdlPlatformTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        // Never a real window or sound card, however the binary is started.
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+
+    static void Drain(Platform& p) {
+        Message m;
+        while (p.PeekMessage(m)) {}
+    }
+};
+
+TEST_F(SdlPlatformTest, WindowFrameAndMessagesOnTheDummyDriver) {
+    SdlPlatform p;
+    ASSERT_TRUE(p.InitVideo()) << p.VideoError();
+    ASSERT_TRUE(p.CreateGameWindow("Sirelle test")) << p.WindowError();
+    ASSERT_EQ(p.SetDisplayMode(false), 0) << p.PresentError();
+    EXPECT_EQ(p.DesktopBytesPerPixel(), 4);
+
+    // The top byte of a frame pixel is padding, not transparency.
+    std::vector<uint32_t> frame(size_t(kFrameWidth) * kFrameHeight, 0x00204080u);
+    EXPECT_TRUE(p.Present(frame.data(), false)) << p.PresentError();
+    SDL_Surface* shown = SDL_GetWindowSurface(SDL_GetWindowFromID(1)); // the dummy's framebuffer
+    ASSERT_NE(shown, nullptr) << SDL_GetError();
+    ASSERT_EQ(shown->format->BytesPerPixel, 4);
+    Uint8 r = 0, g = 0, b = 0;
+    SDL_GetRGB(static_cast<const Uint32*>(shown->pixels)[300 * shown->pitch / 4 + 400],
+               shown->format, &r, &g, &b);
+    EXPECT_EQ((r << 16) | (g << 8) | b, 0x204080);
+
+    EXPECT_TRUE(p.Present(frame.data(), true)) << p.PresentError();
+    ASSERT_EQ(p.SetDisplayMode(true), 0) << p.PresentError();
+    EXPECT_TRUE(p.Present(frame.data(), true)) << p.PresentError();
+    ASSERT_EQ(p.SetDisplayMode(false), 0) << p.PresentError();
+    EXPECT_TRUE(p.Present(frame.data(), false)) << p.PresentError();
+    Drain(p); // whatever the window itself produced
+
+    // Nobody moves a hidden window: what is reported then is the window
+    // manager taking the frame off, not a position to remember.
+    SDL_Event moved = Window(SDL_WINDOWEVENT_MOVED, -8, -30);
+    Message m;
+    ASSERT_EQ(SDL_PushEvent(&moved), 1);
+    EXPECT_FALSE(p.PeekMessage(m));
+    p.ShowGameWindow(true);
+    Drain(p);
+    ASSERT_EQ(SDL_PushEvent(&moved), 1);
+    ASSERT_TRUE(p.PeekMessage(m));
+    EXPECT_EQ(m.kind, MsgKind::Moved);
+    EXPECT_EQ(m.lParam, MakeLParam(-8, -30));
+
+    SDL_Event events[] = {Motion(10, 10, 0), Motion(20, 20, 0),
+                          Button(true, SDL_BUTTON_LEFT, 20, 20), Motion(30, 30, kL),
+                          Motion(40, 45, kL)};
+    for (SDL_Event& e : events) ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+
+    ASSERT_TRUE(p.PeekMessage(m));
+    EXPECT_EQ(m.kind, MsgKind::LeftDown);
+    EXPECT_EQ(m.lParam, MakeLParam(20, 20));
+    ASSERT_TRUE(p.PeekMessage(m));
+    EXPECT_EQ(m.kind, MsgKind::MouseMove);
+    EXPECT_EQ(m.lParam, MakeLParam(40, 45));
+    EXPECT_EQ(m.wParam, kMkLButton);
+    EXPECT_FALSE(p.PeekMessage(m));
+
+    p.PostQuit();
+    ASSERT_TRUE(p.PeekMessage(m));
+    EXPECT_EQ(m.kind, MsgKind::Quit);
+
+    // Closing the window and the quit SDL sends after it are one Destroy,
+    // and the closed window, hidden at once, has nothing more to say.
+    SDL_Event close = Window(SDL_WINDOWEVENT_CLOSE);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_Event after[] = {close, quit, moved, Motion(1, 2, 0)};
+    for (SDL_Event& e : after) ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    ASSERT_TRUE(p.PeekMessage(m));
+    EXPECT_EQ(m.kind, MsgKind::Destroy);
+    EXPECT_FALSE(p.PeekMessage(m));
+    EXPECT_EQ(SDL_GetWindowFlags(SDL_GetWindowFromID(1)) & SDL_WINDOW_SHOWN, 0u);
+
+    p.Shutdown();
+    p.Shutdown(); // idempotent, and the destructor runs it once more
+    EXPECT_FALSE(p.Present(frame.data(), false));
+}
+
+TEST_F(SdlPlatformTest, VideoFailureExplainsItself) {
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    SdlPlatform p;
+    EXPECT_FALSE(p.InitVideo());
+    EXPECT_EQ(p.VideoError().rfind("Sirelle needs a graphical display", 0), 0u) << p.VideoError();
+    EXPECT_FALSE(p.CreateGameWindow("Sirelle test"));
+    EXPECT_FALSE(p.WindowError().empty());
+    EXPECT_LT(p.SetDisplayMode(false), 0);
+}
+
+TEST_F(SdlPlatformTest, MessageBoxesWithoutADisplayPrintAndFollowThePolicy) {
+    SdlPlatform p;
+    ASSERT_TRUE(p.InitVideo()) << p.VideoError();
+    struct Case {
+        std::optional<BoxAnswer> policy;
+        BoxButtons buttons;
+        BoxAnswer expected;
+    };
+    const Case cases[] = {
+        {std::nullopt, BoxButtons::YesNo, BoxAnswer::Yes},
+        {std::nullopt, BoxButtons::Ok, BoxAnswer::Ok},
+        {BoxAnswer::No, BoxButtons::YesNo, BoxAnswer::No},
+        {BoxAnswer::No, BoxButtons::Ok, BoxAnswer::Ok},
+        {BoxAnswer::Yes, BoxButtons::YesNo, BoxAnswer::Yes},
+    };
+    for (const Case& c : cases) {
+        if (c.policy) p.SetHeadlessAnswer(*c.policy);
+        testing::internal::CaptureStderr();
+        const BoxAnswer a = p.MessageBox("Play again?", "Sirelle", c.buttons, BoxIcon::Warning);
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(a, c.expected);
+        EXPECT_EQ(printed, "Sirelle: Play again?\n");
+    }
+}
+
+// A Standard MIDI File of one note.
+const uint8_t kOneNoteMidi[] = {
+    'M',  'T',  'h', 'd', 0,    0,    0,  6,  0,    0,    0,    1,    0, 96, // format 0, 96 ppq
+    'M',  'T',  'r', 'k', 0,    0,    0,  12,                                //
+    0x00, 0x90, 60,  100, 0x60, 0x80, 60, 0,  0x00, 0xFF, 0x2F, 0x00,        // on, off, end
+};
+
+TEST_F(SdlPlatformTest, AudioOnTheDummyDevice) {
+    SdlPlatform p;
+    ASSERT_TRUE(p.InitAudioBackend());
+    EXPECT_EQ(p.LoadClip(nullptr, 0), -1) << "no device open yet";
+    ASSERT_TRUE(p.OpenAudio());
+
+    // Garbage, a truncated header and nothing at all are refused cleanly.
+    const uint8_t garbage[] = {0xDE, 0xAD, 0xBE, 0xEF, 0x00, 0x11, 0x22, 0x33, 0x44, 0x55};
+    EXPECT_EQ(p.LoadPiece(garbage, sizeof garbage), -1);
+    EXPECT_EQ(p.LoadPiece(kOneNoteMidi, 10), -1);
+    EXPECT_EQ(p.LoadPiece(kOneNoteMidi, 0), -1);
+
+    std::vector<int16_t> ping(2205);
+    for (size_t i = 0; i < ping.size(); ++i) ping[i] = int16_t((i % 25) * 1000 - 12000);
+    const int a = p.LoadClip(ping.data(), ping.size());
+    const int b = p.LoadClip(ping.data(), 100);
+    ASSERT_GE(a, 0);
+    ASSERT_GE(b, 0);
+    EXPECT_NE(a, b);
+    p.PlayClip(a);
+    p.PlayClip(b);
+    p.PlayClip(a); // restarts on its own channel
+    p.StopClip(a);
+    p.ReleaseClip(a);
+    p.PlayClip(a); // released: ignored
+    EXPECT_EQ(p.LoadClip(ping.data(), ping.size()), a) << "a released slot is reused";
+    const int silent = p.LoadClip(ping.data(), 0);
+    ASSERT_GE(silent, 0);
+    p.PlayClip(silent);
+
+    if (p.InitMusic()) {
+        const int piece = p.LoadPiece(kOneNoteMidi, sizeof kOneNoteMidi);
+        ASSERT_GE(piece, 0);
+        p.PlayPiece(piece);
+        p.PlayPiece(piece);
+        p.StopPiece();
+        p.ReleasePiece(piece);
+        p.ShutdownMusic();
+    }
+    p.CloseAudio();
+    p.CloseAudio(); // nothing left to close
+    EXPECT_EQ(p.LoadClip(ping.data(), ping.size()), -1);
+}
+
+} // namespace
+} // namespace sirelle
