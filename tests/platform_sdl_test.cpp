@@ -239,8 +239,14 @@ TEST_F(SdlPlatformTest, WindowFrameAndMessagesOnTheDummyDriver) {
     Message m;
     ASSERT_EQ(SDL_PushEvent(&moved), 1);
     EXPECT_FALSE(p.PeekMessage(m));
+    // Nor is a move right after the window was shown or placed: that is the
+    // window manager echoing our own placing, often with the frame's corner.
     p.ShowGameWindow(true);
     Drain(p);
+    ASSERT_EQ(SDL_PushEvent(&moved), 1);
+    EXPECT_FALSE(p.PeekMessage(m));
+    // Once things have settled, a move is the player's.
+    SDL_Delay(SdlPlatform::kMoveSettleMs + 20);
     ASSERT_EQ(SDL_PushEvent(&moved), 1);
     ASSERT_TRUE(p.PeekMessage(m));
     EXPECT_EQ(m.kind, MsgKind::Moved);

@@ -133,6 +133,8 @@ struct SdlPlatform::Impl {
     bool displayReady = false;    // SetDisplayMode succeeded: Present may rebuild the target
     int vsync = 0;                // as last set on the renderer
     bool positionPending = false; // asked for while hidden: settled once shown
+    // Until then, moves are the window manager's echoes of our own placing.
+    uint64_t settleUntil = 0;
     int wantX = 0;
     int wantY = 0;
 
@@ -257,10 +259,19 @@ struct SdlPlatform::Impl {
         if (destroyed) return;
         if (m.kind == MsgKind::Destroy) MarkDestroyed();
         if (m.kind == MsgKind::Moved && window &&
-            (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) == 0)
+            ((SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) == 0 ||
+             SDL_GetTicks64() < settleUntil))
             return;
         queue.Push(m);
     }
+
+    // After the game places, shows or switches the window, the window manager
+    // answers with a burst of moves while it reparents and decorates it,
+    // several of them reporting the frame's corner or its border widths
+    // rather than the client area. None of them is the player moving the
+    // window, and storing one would make the window creep across the desktop
+    // from run to run, so they are dropped for a moment.
+    void HoldMoves() { settleUntil = SDL_GetTicks64() + SdlPlatform::kMoveSettleMs; }
 
     // Before a window is first shown the window manager places its frame,
     // not its client area, at the position asked for. Once shown, SDL knows
@@ -398,6 +409,7 @@ void SdlPlatform::ShowGameWindow(bool show) {
         SDL_ShowWindow(s.window);
         SDL_RaiseWindow(s.window);
         if (s.positionPending) s.SettlePosition();
+        s.HoldMoves();
     } else {
         SDL_HideWindow(s.window);
     }
@@ -412,6 +424,7 @@ void SdlPlatform::SetClientPosition(int x, int y) {
     s.positionPending = (SDL_GetWindowFlags(s.window) & SDL_WINDOW_SHOWN) == 0;
     s.wantX = x;
     s.wantY = y;
+    s.HoldMoves();
 }
 
 int SdlPlatform::DesktopBytesPerPixel() {
@@ -435,6 +448,7 @@ int SdlPlatform::SetDisplayMode(bool fullscreen) {
         return -3;
     }
     s.events.fullscreen = fullscreen;
+    s.HoldMoves();
     if (!s.EnsureTarget()) return -4;
     s.displayReady = true;
     return 0;

@@ -11,6 +11,10 @@ namespace sirelle {
 
 class SdlPlatform final : public Platform {
   public:
+    // How long after the game places, shows or switches the window its moves
+    // are taken for the window manager's echoes and not reported.
+    static constexpr uint32_t kMoveSettleMs = 750;
+
     SdlPlatform();
     ~SdlPlatform() override;
     SdlPlatform(const SdlPlatform&) = delete;

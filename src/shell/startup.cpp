@@ -47,7 +47,7 @@ int LoadLibraries() {
     if (!p.InitVideo()) {
         // Without a display the box can't be shown either: say plainly what
         // is missing before the box's text goes to the terminal.
-        std::fprintf(stderr, "Sirelle: %s\n", p.VideoError().c_str());
+        std::fprintf(stderr, "%s\n", p.VideoError().c_str());
         return Fail("Failed to locate/load DirectDraw.");
     }
     if (!p.InitAudioBackend()) {
