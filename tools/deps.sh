@@ -9,7 +9,7 @@ SIRELLE_BUILD_PACKAGES=(
 )
 SIRELLE_TEST_PACKAGES=(
     googletest libgtest-dev libbenchmark-dev
-    xvfb openbox wmctrl xdotool x11-utils
+    xvfb openbox wmctrl xdotool x11-utils imagemagick
 )
 
 sirelle_missing_packages() {
