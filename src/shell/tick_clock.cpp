@@ -10,8 +10,8 @@ namespace sirelle {
 int TimerResolution = 0;
 
 namespace {
+// Added to the platform's clock so that the game's clock starts at about 0.
 int64_t gTickOffset = 0;
-bool gRunning = false;
 } // namespace
 
 int StartTickClock() {
@@ -36,13 +36,12 @@ int StartTickClock() {
             return 0;
     }
     gTickOffset = -int64_t(p.Ticks());
-    gRunning = true;
     return 1;
 }
 
-void StopTickClock() {
-    gRunning = false;
-}
+// The clock is read from the platform on demand: there is no timer thread to
+// stop, and TickNow goes on answering.
+void StopTickClock() {}
 
 uint64_t TickNow() {
     return uint64_t(int64_t(ThePlatform().Ticks()) + gTickOffset);

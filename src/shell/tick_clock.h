@@ -8,7 +8,7 @@ namespace sirelle {
 // Starts the clock at about 0. Returns 0 when the player declined to run with
 // a coarse timer, else 1.
 int StartTickClock();
-// Stops the clock (shutdown); TickNow keeps answering from the platform.
+// Stops the clock at shutdown; TickNow keeps answering from the platform.
 void StopTickClock();
 // Milliseconds since the clock started.
 uint64_t TickNow();
