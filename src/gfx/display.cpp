@@ -90,21 +90,21 @@ int InitDirectDrawMode() {
 }
 
 int CreateSheets() {
-    struct SheetSpec {
+    struct SheetLayout {
         Surface** sheet;
         int width, height;
         uint32_t key;
     };
     const uint32_t white = MakeColour(255, 255, 255);
     const uint32_t red = MakeColour(255, 0, 0);
-    const SheetSpec specs[] = {
+    const SheetLayout layouts[] = {
         {&SheetB8, 1000, 776, red},  {&SheetB1, 800, 600, white},  {&SheetB3, 800, 600, white},
         {&SheetB6, 816, 600, white}, {&SheetB9, 1000, 700, white}, {&SheetB5, 960, 500, white},
     };
     int number = 1;
-    for (const SheetSpec& spec : specs) {
-        *spec.sheet = CreateOffscreenSurface(spec.width, spec.height, spec.key);
-        if (!*spec.sheet) {
+    for (const SheetLayout& layout : layouts) {
+        *layout.sheet = CreateOffscreenSurface(layout.width, layout.height, layout.key);
+        if (!*layout.sheet) {
             char text[96];
             std::snprintf(text, sizeof text,
                           "An unexpected, possibly graphics related, error occured: M%02d", number);
@@ -113,7 +113,7 @@ int CreateSheets() {
         }
         // A new sheet is white all over, so anything a picture leaves out is
         // transparent.
-        FillSurface(*spec.sheet, white);
+        FillSurface(*layout.sheet, white);
         ++number;
     }
     LoadSheets(0);
