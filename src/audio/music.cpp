@@ -15,9 +15,8 @@ int InitDirectMusic() {
     return gMusicReady ? 1 : 0;
 }
 
-void ReleaseAllMusic() {
-    if (NoSound || NoMusic || !gMusicReady) return;
-}
+// No piece is loaded into a slot yet, so there is nothing to release.
+void ReleaseAllMusic() {}
 
 void ShutdownDirectMusic() {
     if (NoSound || NoMusic || !gMusicReady) return;

@@ -15,13 +15,10 @@ int InitDirectSound() {
     return gDeviceOpen ? 1 : 0;
 }
 
-void StopAllSounds() {
-    if (NoSound || !gDeviceOpen) return;
-}
+// No effect is loaded into a slot yet, so there is nothing to stop or release.
+void StopAllSounds() {}
 
-void ReleaseAllSounds() {
-    if (NoSound || !gDeviceOpen) return;
-}
+void ReleaseAllSounds() {}
 
 void ShutdownDirectSound() {
     if (NoSound || !gDeviceOpen) return;

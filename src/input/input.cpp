@@ -1,11 +1,9 @@
 #include "input/input.h"
 
-#include "core/process.h"
-
 namespace sirelle {
 
 int InitDirectInput() {
-    return NoInput ? 0 : 1;
+    return 1;
 }
 
 void ReleaseDirectInput() {}

@@ -20,7 +20,7 @@ int CreateGameWindow() {
                      BoxIcon::Error);
         return 0;
     }
-    static uint32_t icon[kIconSize * kIconSize];
+    uint32_t icon[kIconSize * kIconSize]; // the platform copies it
     DrawGameIcon(icon);
     p.SetWindowIcon(icon, kIconSize, kIconSize);
     if (WindowedDisplay) p.SetClientPosition(Settings.windowLeft, Settings.windowTop);
