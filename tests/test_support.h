@@ -6,7 +6,9 @@
 #include "data/settings.h"
 #include "platform/headless_platform.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,20 @@ class ScratchDir {
 
 std::vector<unsigned char> ReadBytes(const std::filesystem::path& path);
 void WriteBytes(const std::filesystem::path& path, const std::vector<unsigned char>& bytes);
+
+// A BMP file in memory. Pixel (x, y), y counted from the top, gets the
+// colour pixel(x, y) = 0xRRGGBB (24-bit) or its low 16 bits (16-bit); by
+// default blue x, green y, red 7.
+struct BmpSpec {
+    int width = 4;
+    int height = 2; // negative: stored top-down
+    int bits = 24;
+    uint32_t sizeImage = 0;
+    uint16_t signature = 0x4D42; // "BM"
+    int cutBytes = 0;            // taken off the end of the file
+};
+std::vector<uint8_t> MakeBmp(const BmpSpec& spec,
+                             const std::function<uint32_t(int x, int y)>& pixel = {});
 
 // A quiet headless platform installed for the test's lifetime.
 struct InstalledPlatform {

@@ -45,6 +45,20 @@ bool AttachRectClipper(Surface* surface, const Rect& rect);
 // rectangle is clipped; elsewhere a rectangle not wholly inside the surface
 // fills nothing. Not held back by DontDraw. Returns 1 when it filled.
 int FillRect(int left, int top, int right, int bottom, uint32_t colour, Surface* surface);
+// Copies srcRect of src into dstRect of dst, leaving the destination alone
+// where the source pixel equals src's colour key. The ordinary way every
+// sprite, glyph and button reaches the screen.
+//
+// The rules of both blits: nothing is drawn while DontDraw is set, or when
+// the source rectangle is empty or not wholly inside its surface. On a
+// destination with a clipper the destination is clipped; elsewhere a
+// destination not wholly inside its surface draws nothing. A destination of
+// another size than the source scales it (nearest pixel), and clipping keeps
+// the scale of the whole rectangle. Returns 1 when something was drawn.
+int BltKeyed(Surface* dst, const Rect& dstRect, const Surface* src, const Rect& srcRect);
+// The same, copying every source pixel.
+int BltCopy(Surface* dst, const Rect& dstRect, const Surface* src, const Rect& srcRect);
+
 // Fills the whole surface with a pixel value.
 void FillSurface(Surface* surface, uint32_t colour);
 // Fills the whole surface, or `rect` of it, with the low 16 bits of colour

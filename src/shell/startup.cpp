@@ -4,6 +4,8 @@
 #include "audio/sound.h"
 #include "core/process.h"
 #include "core/random.h"
+#include "data/menu_maps.h"
+#include "data/pack.h"
 #include "data/settings.h"
 #include "frontend/title_loop.h"
 #include "gfx/display.h"
@@ -93,11 +95,16 @@ int InitStuff() {
     constexpr Rect frame{0, 0, kFrameWidth, kFrameHeight};
     AttachRectClipper(SheetB1, frame);
     AttachRectClipper(SheetB3, frame);
+    // Without them the menu has no buttons and the dialogs no button shapes;
+    // the game still runs, and the player can close the window.
+    LoadMenuMaps();
     return 1;
 }
 
 void ShutdownStuff() {
     StopTickClock();
+    ClearPackBuffers();
+    PackClose();
 }
 
 int ReleaseAll() {
@@ -117,19 +124,28 @@ void FreeLibraries() {
 }
 
 void FatalError(const std::string& text) {
+    // A second fatal error met during the shutdown of the first just leaves.
     if (!gInFatalError) {
         gInFatalError = true;
         ThePlatform().MessageBox(text, "Fatal error", BoxButtons::Ok, BoxIcon::Error);
         ShutdownStuff();
         ReleaseAll();
         FreeLibraries();
+        gInFatalError = false;
     }
     throw FatalExit{1};
 }
 
 namespace {
 
+constexpr const char* kArchivePath = "Data/D001";
+
 int RunSequence(const RunOptions& options) {
+    // A missing archive does not stop the game: every read from it fails and
+    // the game runs on without the pictures, sounds and music. Say so once.
+    ResetPackBuffers();
+    if (!PackOpen(kArchivePath))
+        std::fprintf(stderr, "Sirelle: cannot read the game data %s\n", kArchivePath);
     if (!LoadLibraries()) {
         FreeLibraries();
         return gStopExitCode;
@@ -166,6 +182,10 @@ int RunGame(Platform& platform, const RunOptions& options) {
     } catch (const FatalExit& fatal) {
         exitCode = fatal.exitCode;
     }
+    // A start-up that stopped early leaves the archive open; hand it back
+    // (harmless after the orderly shutdown closed it).
+    ClearPackBuffers();
+    PackClose();
     SetPlatform(nullptr);
     return exitCode;
 }

@@ -1,0 +1,148 @@
+#include "data/bmp.h"
+
+#include "core/process.h"
+#include "data/pack.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace sirelle {
+
+namespace {
+
+uint16_t LoadU16(const uint8_t* p) {
+    return uint16_t(p[0] | p[1] << 8);
+}
+uint32_t LoadU32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+void ReadHeaders(PictRecord& p, const uint8_t* b) {
+    p.bfType = LoadU16(b + 0);
+    p.bfSize = LoadU32(b + 2);
+    p.bfReserved1 = LoadU16(b + 6);
+    p.bfReserved2 = LoadU16(b + 8);
+    p.bfOffBits = LoadU32(b + 10);
+    p.biSize = LoadU32(b + 14);
+    p.biWidth = int32_t(LoadU32(b + 18));
+    p.biHeight = int32_t(LoadU32(b + 22));
+    p.biPlanes = LoadU16(b + 26);
+    p.biBitCount = LoadU16(b + 28);
+    p.biCompression = LoadU32(b + 30);
+    p.biSizeImage = LoadU32(b + 34);
+    p.biXPelsPerMeter = LoadU32(b + 38);
+    p.biYPelsPerMeter = LoadU32(b + 42);
+    p.biClrUsed = LoadU32(b + 46);
+    p.biClrImportant = LoadU32(b + 50);
+}
+
+} // namespace
+
+PictResult DecodePict(PictRecord& picture, const uint8_t* bytes, size_t size) {
+    if (size < 2 || LoadU16(bytes) != kBmpSignature) {
+        if (size >= 2) picture.bfType = LoadU16(bytes);
+        return PictResult::BadFileType;
+    }
+    if (size < size_t(kBmpHeaderBytes)) return PictResult::Unsupported;
+    ReadHeaders(picture, bytes);
+
+    // A negative height means the rows are stored top-down.
+    bool topDown = false;
+    if (picture.biHeight < 0) {
+        if (picture.biHeight == INT32_MIN) return PictResult::Unsupported;
+        picture.biHeight = -picture.biHeight;
+        topDown = true;
+    }
+    const int32_t width = picture.biWidth;
+    const int32_t height = picture.biHeight;
+    const int bits = picture.biBitCount;
+    if (picture.biSizeImage == 0)
+        picture.biSizeImage = uint32_t(int64_t(height) * width * bits / 8);
+    if (bits != 16 && bits != 24) return PictResult::Unsupported;
+    if (width <= 0 || height <= 0 || width > kBmpMaxSide || height > kBmpMaxSide)
+        return PictResult::Unsupported;
+
+    // The rows are kept without padding. In the file each row is padded to a
+    // multiple of four bytes; every picture of the game has rows that need
+    // none, and other widths are read with their padding skipped.
+    const size_t rowBytes = size_t(width) * size_t(bits / 8);
+    const size_t fileRowBytes = (rowBytes + 3) & ~size_t(3);
+    const size_t available = size - size_t(kBmpHeaderBytes);
+    const size_t imageBytes = rowBytes * size_t(height);
+    // A header that claims more than the file holds is refused rather than read
+    // past the end of the buffer.
+    if (fileRowBytes * size_t(height - 1) + rowBytes > available) return PictResult::Unsupported;
+    // A 16-bit picture keeps its stated image size; it must cover the rows.
+    size_t bufferBytes = imageBytes;
+    if (bits == 16) {
+        if (picture.biSizeImage < imageBytes || picture.biSizeImage > available)
+            return PictResult::Unsupported;
+        bufferBytes = picture.biSizeImage;
+    }
+
+    auto* pixels = static_cast<uint8_t*>(std::malloc(bufferBytes));
+    if (!pixels) return PictResult::OutOfMemory;
+    const uint8_t* data = bytes + kBmpHeaderBytes;
+    if (fileRowBytes == rowBytes) {
+        std::memcpy(pixels, data, bits == 16 ? bufferBytes : imageBytes);
+    } else {
+        for (int32_t y = 0; y < height; ++y)
+            std::memcpy(pixels + size_t(y) * rowBytes, data + size_t(y) * fileRowBytes, rowBytes);
+    }
+    if (!topDown && !FlipRows(pixels, rowBytes, size_t(height))) {
+        std::free(pixels);
+        return PictResult::OutOfMemoryFlip;
+    }
+    FreePictPixels(picture);
+    picture.pixels = pixels;
+    return PictResult::Ok;
+}
+
+int LoadPict(PictRecord& picture, const char* name) {
+    uint8_t* bytes = nullptr;
+    size_t size = 0;
+    if (!PackReadEntry(name, &bytes, &size)) {
+        Trace("Failed to load %s\n", name);
+        return -1;
+    }
+    // Nothing reads the file's bytes once they are decoded, so they go at once.
+    const PictResult result = DecodePict(picture, bytes, size);
+    std::free(bytes);
+    const char* reason = nullptr;
+    switch (result) {
+    case PictResult::Ok:
+        return 1;
+    case PictResult::BadFileType:
+        reason = "Bad file type.\n";
+        break;
+    case PictResult::Unsupported:
+        reason = "Unsupported format.\n";
+        break;
+    case PictResult::OutOfMemory:
+        reason = "Out of memory.\n";
+        break;
+    case PictResult::OutOfMemoryFlip:
+        reason = "Out of memory: 2\n";
+        break;
+    }
+    FatalError(std::string("Failed to load ") + name + ".\n" + reason);
+}
+
+void FreePictPixels(PictRecord& picture) {
+    std::free(picture.pixels);
+    picture.pixels = nullptr;
+}
+
+int FlipRows(uint8_t* pixels, size_t rowBytes, size_t rows) {
+    if (rows < 2 || rowBytes == 0) return 1;
+    auto* copy = static_cast<uint8_t*>(std::malloc(rowBytes * rows));
+    if (!copy) return 0;
+    std::memcpy(copy, pixels, rowBytes * rows);
+    for (size_t i = 0; i < rows; ++i)
+        std::memcpy(pixels + (rows - 1 - i) * rowBytes, copy + i * rowBytes, rowBytes);
+    std::free(copy);
+    return 1;
+}
+
+} // namespace sirelle

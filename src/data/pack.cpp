@@ -1,0 +1,210 @@
+#include "data/pack.h"
+
+#include "core/process.h"
+
+#include <bit>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+namespace sirelle {
+
+namespace {
+
+struct PackReader {
+    PackEntry* directory = nullptr;
+    int32_t entryCount = 0;
+    int fd = -1;
+    uint64_t dataStart = 0;
+    uint64_t fileSize = 0;
+};
+PackReader gPack;
+
+void* gPackBuffers[kPackBufferSlots] = {};
+int gPackBufferCount = 0;
+
+uint32_t LoadU32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+// Reads exactly `size` bytes at `offset`; false on any shortfall.
+bool ReadAt(int fd, uint64_t offset, void* out, size_t size) {
+    auto* dst = static_cast<uint8_t*>(out);
+    while (size > 0) {
+        const ssize_t got = ::pread(fd, dst, size, off_t(offset));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        dst += got;
+        offset += uint64_t(got);
+        size -= size_t(got);
+    }
+    return true;
+}
+
+// malloc that never hands out null for a request of 0 bytes, so an empty
+// entry is still a buffer the caller can free.
+uint8_t* Allocate(size_t size) {
+    return static_cast<uint8_t*>(std::malloc(size > 0 ? size : 1));
+}
+
+bool NameMatches(const PackEntry& entry, const char* name) {
+    const size_t length = std::strlen(name);
+    if (length > size_t(kPackNameBytes)) return false;
+    // A stored name fills its 31 bytes when it has no NUL; the wanted name's
+    // own NUL must then fall just past them.
+    if (length < size_t(kPackNameBytes) && entry.name[length] != '\0') return false;
+    return std::memcmp(entry.name, name, length) == 0;
+}
+
+bool ReadDirectory(int fd, uint64_t fileSize) {
+    uint8_t header[8];
+    if (!ReadAt(fd, 0, header, sizeof header)) return false;
+    const uint32_t dirPackedSize = LoadU32(header);
+    const int32_t entryCount = int32_t(LoadU32(header + 4));
+    if (entryCount < 0 || entryCount > kPackMaxEntries) return false;
+    if (uint64_t(dirPackedSize) > fileSize - 8) return false;
+
+    auto* packed = Allocate(dirPackedSize);
+    if (!packed) return false;
+    if (!ReadAt(fd, 8, packed, dirPackedSize)) {
+        std::free(packed);
+        return false;
+    }
+    const uLongf wanted = uLongf(entryCount) * kPackEntryBytes;
+    auto* directory = static_cast<PackEntry*>(std::malloc(wanted > 0 ? wanted : 1));
+    uLongf inflated = wanted;
+    const int result = directory ? uncompress(reinterpret_cast<Bytef*>(directory), &inflated,
+                                              packed, dirPackedSize)
+                                 : Z_MEM_ERROR;
+    std::free(packed);
+    // The directory must fill its records exactly: a shorter one is damage.
+    if (result != Z_OK || inflated != wanted) {
+        std::free(directory);
+        return false;
+    }
+    // The records are little-endian on disk.
+    if constexpr (std::endian::native != std::endian::little) {
+        for (int32_t i = 0; i < entryCount; ++i) {
+            PackEntry& e = directory[i];
+            e.offset = LoadU32(reinterpret_cast<const uint8_t*>(&e.offset));
+            e.storedSize = LoadU32(reinterpret_cast<const uint8_t*>(&e.storedSize));
+            e.unpackedSize = LoadU32(reinterpret_cast<const uint8_t*>(&e.unpackedSize));
+        }
+    }
+    gPack.directory = directory;
+    gPack.entryCount = entryCount;
+    gPack.dataStart = uint64_t(dirPackedSize) + 8;
+    gPack.fileSize = fileSize;
+    return true;
+}
+
+} // namespace
+
+bool PackOpen(const char* path) {
+    PackClose();
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 8 ||
+        !ReadDirectory(fd, uint64_t(info.st_size))) {
+        ::close(fd);
+        gPack = PackReader{};
+        return false;
+    }
+    gPack.fd = fd;
+    return true;
+}
+
+bool PackReadEntry(const char* name, uint8_t** outData, size_t* outSize) {
+    if (!name || !gPack.directory) return false;
+    const PackEntry* entry = nullptr;
+    for (int32_t i = 0; i < gPack.entryCount; ++i) {
+        if (NameMatches(gPack.directory[i], name)) {
+            entry = &gPack.directory[i];
+            break;
+        }
+    }
+    if (!entry) return false;
+
+    // Everything the record claims is checked before a byte is allocated.
+    const uint64_t start = gPack.dataStart + entry->offset;
+    if (start > gPack.fileSize || entry->storedSize > gPack.fileSize - start) return false;
+    if (entry->storedSize > kPackMaxEntryBytes) return false;
+    if (entry->compressed && entry->unpackedSize > kPackMaxEntryBytes) return false;
+
+    uint8_t* stored = Allocate(entry->storedSize);
+    if (!stored) return false;
+    if (!ReadAt(gPack.fd, start, stored, entry->storedSize)) {
+        std::free(stored);
+        return false;
+    }
+    if (!entry->compressed) {
+        if (outData)
+            *outData = stored;
+        else
+            std::free(stored);
+        if (outSize) *outSize = entry->storedSize;
+        return true;
+    }
+
+    uint8_t* unpacked = Allocate(entry->unpackedSize);
+    uLongf length = entry->unpackedSize;
+    const int result =
+        unpacked ? uncompress(unpacked, &length, stored, entry->storedSize) : Z_MEM_ERROR;
+    std::free(stored);
+    if (result != Z_OK) {
+        std::free(unpacked);
+        return false;
+    }
+    if (outData)
+        *outData = unpacked;
+    else
+        std::free(unpacked);
+    if (outSize) *outSize = size_t(length);
+    return true;
+}
+
+void PackClose() {
+    std::free(gPack.directory);
+    if (gPack.fd >= 0) ::close(gPack.fd);
+    gPack = PackReader{};
+}
+
+bool PackIsOpen() {
+    return gPack.directory != nullptr;
+}
+
+int PackEntryCount() {
+    return gPack.entryCount;
+}
+
+bool RegisterPackBuffer(void* buffer) {
+    if (gPackBufferCount >= kPackBufferSlots) return false;
+    gPackBuffers[gPackBufferCount++] = buffer;
+    return true;
+}
+
+void ResetPackBuffers() {
+    for (void*& b : gPackBuffers) b = nullptr;
+    gPackBufferCount = 0;
+}
+
+void ClearPackBuffers() {
+    for (int i = 0; i < kPackBufferSlots; ++i) {
+        if (!gPackBuffers[i]) continue;
+        Trace("Clearing buffer %d\n", i);
+        std::free(gPackBuffers[i]);
+        gPackBuffers[i] = nullptr;
+    }
+    gPackBufferCount = 0;
+}
+
+int PackBufferCount() {
+    return gPackBufferCount;
+}
+
+} // namespace sirelle
