@@ -4,6 +4,21 @@
 
 namespace sirelle {
 
+namespace {
+
+// As many clips and pieces as the real platform holds.
+constexpr int kClipIds = 256;
+constexpr int kPieceIds = 64;
+
+// The lowest id below `limit` that is not a key of `used`, or -1.
+template <typename Container> int LowestFree(const Container& used, int limit) {
+    for (int id = 0; id < limit; ++id)
+        if (!used.count(id)) return id;
+    return -1;
+}
+
+} // namespace
+
 bool HeadlessPlatform::InitVideo() {
     log.push_back("InitVideo");
     return config.video;
@@ -73,11 +88,18 @@ void HeadlessPlatform::Spin() {
 
 bool HeadlessPlatform::OpenAudio() {
     log.push_back("OpenAudio");
-    return config.audioDevice;
+    audioOpen = config.audioDevice;
+    return audioOpen;
 }
 
 void HeadlessPlatform::CloseAudio() {
     log.push_back("CloseAudio");
+    // Closing the device drops every clip and piece still loaded on it.
+    audioOpen = false;
+    clips.clear();
+    clipsSounding.clear();
+    pieces.clear();
+    piecePlaying = -1;
 }
 
 bool HeadlessPlatform::InitMusic() {
@@ -89,27 +111,42 @@ void HeadlessPlatform::ShutdownMusic() {
     log.push_back("ShutdownMusic");
 }
 
-int HeadlessPlatform::LoadClip(const int16_t*, size_t) {
-    return nextClip_ < 256 ? nextClip_++ : -1;
+int HeadlessPlatform::LoadClip(const int16_t* samples, size_t count) {
+    if (!audioOpen || (!samples && count > 0)) return -1;
+    // The lowest free id, as the real mixer's channels are handed out.
+    const int id = LowestFree(clips, kClipIds);
+    if (id >= 0) clips[id].assign(samples, samples + count);
+    return id;
 }
 
 void HeadlessPlatform::PlayClip(int clip) {
+    if (!clips.count(clip)) return;
     clipsPlayed.push_back(clip);
+    clipsSounding.insert(clip); // already sounding: the one voice starts over
+    ++clipStarts[clip];
 }
 
-void HeadlessPlatform::StopClip(int) {}
+void HeadlessPlatform::StopClip(int clip) {
+    clipsSounding.erase(clip);
+}
 
-void HeadlessPlatform::ReleaseClip(int) {}
+void HeadlessPlatform::ReleaseClip(int clip) {
+    clipsSounding.erase(clip);
+    clips.erase(clip);
+}
 
 int HeadlessPlatform::LoadPiece(const uint8_t* bytes, size_t size) {
+    if (!audioOpen || !bytes) return -1;
     // A Standard MIDI File begins with its header chunk.
     if (size < 14 || bytes[0] != 'M' || bytes[1] != 'T' || bytes[2] != 'h' || bytes[3] != 'd')
         return -1;
-    return nextPiece_ < 64 ? nextPiece_++ : -1;
+    const int id = LowestFree(pieces, kPieceIds);
+    if (id >= 0) pieces.insert(id);
+    return id;
 }
 
 void HeadlessPlatform::PlayPiece(int piece) {
-    piecePlaying = piece;
+    if (pieces.count(piece)) piecePlaying = piece;
 }
 
 void HeadlessPlatform::StopPiece() {
@@ -118,6 +155,7 @@ void HeadlessPlatform::StopPiece() {
 
 void HeadlessPlatform::ReleasePiece(int piece) {
     if (piecePlaying == piece) piecePlaying = -1;
+    pieces.erase(piece);
 }
 
 } // namespace sirelle

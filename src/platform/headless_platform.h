@@ -1,13 +1,16 @@
 // The platform without a machine behind it: messages come from whoever drives
 // it (a test, the runner's script), the clock is virtual and moves only when
 // the game sleeps or spins, presented frames are kept for looking at, and
-// audio only records what was started. Every back end can be made to fail.
+// audio only records what was loaded and started. Every back end can be made
+// to fail.
 #pragma once
 
 #include "platform/message_queue.h"
 #include "platform/platform.h"
 
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,7 +59,16 @@ class HeadlessPlatform final : public Platform {
     bool cursorShown = true;
     bool vsync = false;
     int clientX = 0, clientY = 0;
-    std::vector<int> clipsPlayed; // clip ids, in the order started
+    // Audio. Each clip has one voice: starting a clip that is still sounding
+    // restarts it, so a clip is in clipsSounding at most once, however often
+    // it was started; different clips sound together.
+    // Clips and pieces load only while the device is open.
+    bool audioOpen = false;
+    std::vector<int> clipsPlayed;              // clip ids, in the order started
+    std::map<int, std::vector<int16_t>> clips; // the loaded clips and their samples
+    std::set<int> clipsSounding;               // clips whose voice is sounding now
+    std::map<int, int> clipStarts;             // how many times each clip was (re)started
+    std::set<int> pieces;                      // the loaded pieces
     int piecePlaying = -1;
 
     bool InitVideo() override;
@@ -103,8 +115,6 @@ class HeadlessPlatform final : public Platform {
 
   private:
     MessageQueue queue_;
-    int nextClip_ = 0;
-    int nextPiece_ = 0;
 };
 
 } // namespace sirelle

@@ -143,8 +143,9 @@ class Platform {
     virtual void PlayClip(int clip) = 0;
     virtual void StopClip(int clip) = 0;
     virtual void ReleaseClip(int clip) = 0;
-    // A piece from Standard MIDI File bytes; the bytes must stay alive until
-    // the piece is released. Returns a piece id (>= 0) or -1.
+    // A piece from Standard MIDI File bytes. The platform keeps its own copy
+    // for as long as the piece exists, so the caller may free the bytes as soon
+    // as this returns. Returns a piece id (>= 0) or -1.
     virtual int LoadPiece(const uint8_t* bytes, size_t size) = 0;
     // Stops the current piece and plays this one once.
     virtual void PlayPiece(int piece) = 0;

@@ -147,14 +147,20 @@ struct SdlPlatform::Impl {
     Uint16 deviceFormat = 0;
     int deviceChannels = 0;
     bool musicInit = false;
+    struct Piece {
+        Mix_Music* music = nullptr;
+        // Our own copy of the file: the mixer may read from it for as long
+        // as the piece exists, so it is freed only after Mix_FreeMusic.
+        std::vector<Uint8> bytes;
+    };
     std::array<Clip, kClipSlots> clips{};
-    std::array<Mix_Music*, kPieceSlots> pieces{};
+    std::array<Piece, kPieceSlots> pieces{};
 
     bool ValidClip(int id) const {
         return id >= 0 && id < kClipSlots && clips[size_t(id)].chunk != nullptr;
     }
     bool ValidPiece(int id) const {
-        return id >= 0 && id < kPieceSlots && pieces[size_t(id)] != nullptr;
+        return id >= 0 && id < kPieceSlots && pieces[size_t(id)].music != nullptr;
     }
 
     void FreeClip(int id) {
@@ -168,12 +174,15 @@ struct SdlPlatform::Impl {
     void FreeAllClips() {
         for (int i = 0; i < kClipSlots; ++i) FreeClip(i);
     }
+    void FreePiece(int id) {
+        Piece& p = pieces[size_t(id)];
+        if (p.music) Mix_FreeMusic(p.music); // halts it first if it is playing
+        p.music = nullptr;
+        p.bytes = {};
+    }
     void FreeAllPieces() {
         if (audioOpen) Mix_HaltMusic();
-        for (Mix_Music*& m : pieces) {
-            if (m) Mix_FreeMusic(m);
-            m = nullptr;
-        }
+        for (int i = 0; i < kPieceSlots; ++i) FreePiece(i);
     }
 
     void DestroyTexture() {
@@ -692,17 +701,23 @@ int SdlPlatform::LoadPiece(const uint8_t* bytes, size_t size) {
     if (!s.audioOpen || !bytes || size == 0 || size > size_t(INT_MAX)) return -1;
     int id = -1;
     for (int i = 0; i < kPieceSlots; ++i) {
-        if (!s.pieces[size_t(i)]) {
+        if (!s.pieces[size_t(i)].music) {
             id = i;
             break;
         }
     }
     if (id < 0) return -1;
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes, int(size));
-    if (!rw) return -1;
-    Mix_Music* music = Mix_LoadMUS_RW(rw, 1); // closes rw, also on failure
-    if (!music) return -1;
-    s.pieces[size_t(id)] = music;
+    // The piece reads from its own copy, never from the caller's buffer,
+    // which may be freed before the piece is released.
+    Impl::Piece& piece = s.pieces[size_t(id)];
+    piece.bytes.assign(bytes, bytes + size);
+    SDL_RWops* rw = SDL_RWFromConstMem(piece.bytes.data(), int(size));
+    Mix_Music* music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr; // closes rw, also on failure
+    if (!music) {
+        piece.bytes = {};
+        return -1;
+    }
+    piece.music = music;
     return id;
 }
 
@@ -711,7 +726,7 @@ void SdlPlatform::PlayPiece(int piece) {
     if (!s.audioOpen || !s.ValidPiece(piece)) return;
     Mix_HaltMusic();
     // For music the count is of plays, not repeats: 1 (like 0) plays it once.
-    Mix_PlayMusic(s.pieces[size_t(piece)], 1);
+    Mix_PlayMusic(s.pieces[size_t(piece)].music, 1);
 }
 
 void SdlPlatform::StopPiece() {
@@ -720,9 +735,7 @@ void SdlPlatform::StopPiece() {
 
 void SdlPlatform::ReleasePiece(int piece) {
     Impl& s = *impl_;
-    if (!s.ValidPiece(piece)) return;
-    Mix_FreeMusic(s.pieces[size_t(piece)]); // halts it first if it is playing
-    s.pieces[size_t(piece)] = nullptr;
+    if (s.ValidPiece(piece)) s.FreePiece(piece);
 }
 
 } // namespace sirelle
