@@ -182,6 +182,11 @@ int PackEntryCount() {
     return gPack.entryCount;
 }
 
+const PackEntry* PackEntryAt(int index) {
+    if (!gPack.directory || index < 0 || index >= gPack.entryCount) return nullptr;
+    return &gPack.directory[index];
+}
+
 bool RegisterPackBuffer(void* buffer) {
     if (gPackBufferCount >= kPackBufferSlots) return false;
     gPackBuffers[gPackBufferCount++] = buffer;

@@ -44,6 +44,8 @@ void PackClose();
 
 bool PackIsOpen();
 int PackEntryCount();
+// The directory record at `index` (0 .. PackEntryCount() - 1), for listing.
+const PackEntry* PackEntryAt(int index);
 
 // --- Archive buffers kept until shutdown -------------------------------------------
 // Music is played from the bytes of its entry, so those buffers outlive the

@@ -1,5 +1,6 @@
 #include "frontend/title_loop.h"
 
+#include "audio/music.h"
 #include "core/process.h"
 #include "data/settings.h"
 #include "game/game_loop.h"
@@ -34,6 +35,7 @@ int TitleLoop() {
         // Set-up, again after every game and every display rebuild.
         OnTitleScreen = 1;
         LoadSheets(0);
+        PlayMusic(MusicHandles[0]);
         if (WindowedDisplay != (Settings.windowed ? 1 : 0)) {
             DDrawSwitchMode(1);
             if (QuitRequested) break;

@@ -1,5 +1,6 @@
 #include "game/game_loop.h"
 
+#include "audio/music.h"
 #include "core/process.h"
 #include "gfx/display.h"
 #include "gfx/pictures.h"
@@ -28,6 +29,7 @@ int GameLoop(int /*startType*/) {
     while (!QuitRequested) {
         OnTitleScreen = 0;
         LoadSheets(0);
+        PlayMusic(MusicHandles[1]);
         bool restart = false;
         while (!QuitRequested && !restart) {
             const uint64_t start = FrameStart();

@@ -91,6 +91,13 @@ int InitDevices(const RunOptions& options) {
 }
 
 int InitStuff() {
+    MusicHandles[0] = LoadMusic("D001"); // title
+    MusicHandles[1] = LoadMusic("D002"); // game
+    for (int i = 0; i < kSoundEffectCount; ++i) {
+        char name[8];
+        std::snprintf(name, sizeof name, "A%03d", i + 1);
+        SoundHandles[i] = DSound_Load_WAV(name, 0);
+    }
     if (!StartTickClock()) return Decline();
     constexpr Rect frame{0, 0, kFrameWidth, kFrameHeight};
     AttachRectClipper(SheetB1, frame);
