@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -195,6 +196,60 @@ TEST_F(Blit, OverlappingCopiesWithinOneSurfaceReadBeforeTheyWrite) {
         for (int y = 1; y < 6; ++y)
             for (int x = 1; x < 6; ++x) EXPECT_EQ(s->At(x, y), From(x - 1, y - 1));
         ReleaseSurface(s);
+    }
+}
+
+// The rules written out pixel by pixel, the slow way.
+void ReferenceBlit(Surface* dst, const Rect& d, const Surface* src, const Rect& s, bool keyed) {
+    if (s.left < 0 || s.top < 0 || s.right > src->width || s.bottom > src->height ||
+        s.left >= s.right || s.top >= s.bottom || d.left >= d.right || d.top >= d.bottom)
+        return;
+    const bool inside =
+        d.left >= 0 && d.top >= 0 && d.right <= dst->width && d.bottom <= dst->height;
+    if (!dst->clipped && !inside) return;
+    const int64_t sw = s.right - s.left, sh = s.bottom - s.top;
+    const int64_t dw = d.right - d.left, dh = d.bottom - d.top;
+    for (int y = d.top; y < d.bottom; ++y)
+        for (int x = d.left; x < d.right; ++x) {
+            if (x < 0 || y < 0 || x >= dst->width || y >= dst->height) continue;
+            if (dst->clipped && (x < dst->clip.left || x >= dst->clip.right || y < dst->clip.top ||
+                                 y >= dst->clip.bottom))
+                continue;
+            const int sx = int(s.left + (2 * int64_t(x - d.left) + 1) * sw / (2 * dw));
+            const int sy = int(s.top + (2 * int64_t(y - d.top) + 1) * sh / (2 * dh));
+            const uint32_t p = src->At(sx, sy);
+            if (!keyed || p != src->colourKey) dst->Row(y)[x] = p;
+        }
+}
+
+TEST_F(Blit, RandomRectanglesDrawExactlyWhatThePixelRulesSay) {
+    std::mt19937 rng(12345);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    Surface* src = Keep(Patterned(23, 17));
+    for (int y = 0; y < 17; ++y)
+        for (int x = 0; x < 23; ++x)
+            if ((x * 7 + y * 3) % 5 == 0) src->Row(y)[x] = kKey;
+    Surface* fast = Keep(Filled(31, 19, kBack));
+    Surface* slow = Keep(Filled(31, 19, kBack));
+    for (int round = 0; round < 3000; ++round) {
+        const bool clipped = round % 2 == 0;
+        fast->clipped = slow->clipped = clipped;
+        fast->clip = slow->clip = {pick(-3, 8), pick(-3, 6), pick(20, 35), pick(12, 22)};
+        const Rect s{pick(-2, 22), pick(-2, 16), pick(0, 25), pick(0, 19)};
+        const bool sameSize = round % 3 != 0;
+        const int left = pick(-30, 35), top = pick(-20, 22);
+        const Rect d = sameSize
+                           ? Rect{left, top, left + (s.right - s.left), top + (s.bottom - s.top)}
+                           : Rect{left, top, left + pick(-2, 40), top + pick(-2, 30)};
+        const bool keyed = round % 5 != 0;
+        if (keyed)
+            BltKeyed(fast, d, src, s);
+        else
+            BltCopy(fast, d, src, s);
+        ReferenceBlit(slow, d, src, s, keyed);
+        ASSERT_EQ(fast->pixels, slow->pixels)
+            << "round " << round << " dst " << d.left << "," << d.top << "," << d.right << ","
+            << d.bottom << " src " << s.left << "," << s.top << "," << s.right << "," << s.bottom;
     }
 }
 

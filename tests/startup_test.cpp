@@ -1,5 +1,10 @@
+#include "audio/music.h"
+#include "audio/sound.h"
+#include "data/menu_maps.h"
+#include "data/pack.h"
 #include "data/settings.h"
 #include "gfx/display.h"
+#include "pack_writer.h"
 #include "shell/startup.h"
 #include "test_support.h"
 
@@ -218,6 +223,76 @@ TEST_F(StartupTest, FatalErrorSavesTheSettingsAndExitsWithOne) {
     int32_t score;
     std::memcpy(&score, file.data() + 2 + 72 + 5 * 4, 4);
     EXPECT_EQ(score, 424242);
+}
+
+// A run with a whole archive: everything start-up reads from it arrives, the
+// title plays its piece, and shutdown hands every archive buffer back.
+TEST_F(StartupTest, StartUpReadsTheArchiveAndShutdownHandsItBack) {
+    std::vector<pack::Source> entries;
+    const std::vector<uint8_t> smf = {'M', 'T', 'h', 'd', 0,   0, 0, 6, 0, 0, 0,    1,    0,
+                                      96,  'M', 'T', 'r', 'k', 0, 0, 0, 4, 0, 0xFF, 0x2F, 0};
+    entries.push_back({"D001", smf, true});
+    entries.push_back({"D002", smf, false});
+    for (int i = 1; i <= 15; ++i) {
+        char name[8];
+        std::snprintf(name, sizeof name, "A%03d", i);
+        // Effect 4 is damaged; the others hold i samples of value i.
+        std::vector<uint8_t> wav;
+        auto put = [&](const char* text) { wav.insert(wav.end(), text, text + 4); };
+        put("RIFF");
+        pack::PutU32(wav, uint32_t(36 + 2 * i));
+        put(i == 4 ? "AVI " : "WAVE");
+        put("fmt ");
+        pack::PutU32(wav, 16);
+        const uint8_t format[16] = {1, 0, 1, 0, 0x11, 0x2B, 0, 0, 0x22, 0x56, 0, 0, 2, 0, 16, 0};
+        wav.insert(wav.end(), format, format + 16);
+        put("data");
+        pack::PutU32(wav, uint32_t(2 * i));
+        for (int k = 0; k < i; ++k) wav.insert(wav.end(), {uint8_t(i), 0});
+        entries.push_back({name, wav, true});
+    }
+    std::vector<uint8_t> hitMap(kHitMapBytes, 0);
+    hitMap[400 * 600 + 300] = 0x21;
+    entries.push_back({"C001", hitMap, true});
+    entries.push_back({"C002", std::vector<uint8_t>(100, 1), true}); // too short
+    entries.push_back(
+        {"B001", test::MakeBmp({2, 2, 24}, [](int, int) { return 0x0A0B0Cu; }), true});
+    fs::create_directories("Data");
+    ASSERT_TRUE(pack::Write("Data/D001", entries));
+
+    bool checked = false;
+    run.script = [&](uint64_t peek) {
+        if (peek != 2) return;
+        checked = true;
+        EXPECT_EQ(MusicHandles[0], 0);
+        EXPECT_EQ(MusicHandles[1], 1);
+        EXPECT_EQ(CurrentMusic, MusicHandles[0]); // the title's piece
+        EXPECT_EQ(run.p.piecePlaying, GetMusicSlot(MusicHandles[0]).piece);
+        const int expected[15] = {0, 1, 2, -1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+        for (int i = 0; i < 15; ++i) EXPECT_EQ(SoundHandles[i], expected[i]) << i;
+        const SoundSlot& fifteenth = GetSoundSlot(SoundHandles[14]);
+        EXPECT_EQ(run.p.clips.at(fifteenth.clip), std::vector<int16_t>(15, 15));
+        EXPECT_EQ(HitMap[400 * 600 + 300], 0x21);
+        EXPECT_EQ(ButtonMask[99], 1);
+        EXPECT_EQ(ButtonMask[100], 0); // what the entry lacks stays 0
+        EXPECT_EQ(SheetB1->At(1, 1), 0x0A0B0Cu);
+        EXPECT_EQ(PackBufferCount(), 2); // only the music is kept
+    };
+    EXPECT_EQ(run.Go(), 0);
+    EXPECT_TRUE(checked);
+    EXPECT_FALSE(PackIsOpen());
+    EXPECT_EQ(PackBufferCount(), 0);
+    EXPECT_TRUE(run.p.clips.empty());
+    EXPECT_TRUE(run.p.pieces.empty());
+}
+
+// Without an archive the game still runs: no sounds, no music, blank sheets.
+TEST_F(StartupTest, AMissingArchiveLeavesEverythingEmptyButRuns) {
+    EXPECT_EQ(run.Go(), 0);
+    EXPECT_TRUE(run.Boxes().empty());
+    for (int h : SoundHandles) EXPECT_EQ(h, -1);
+    EXPECT_EQ(MusicHandles[0], -1);
+    EXPECT_EQ(HitMap[0], 0);
 }
 
 } // namespace

@@ -56,7 +56,7 @@ std::vector<uint8_t> MakeBmp(const BmpSpec& s, const std::function<uint32_t(int 
     put(uint32_t(s.bits), 2);
     put(0, 4);
     put(s.sizeImage, 4);
-    put(0, 16);
+    for (int i = 0; i < 4; ++i) put(0, 4); // resolution and palette counts
     for (int stored = 0; stored < rows; ++stored) {
         const int y = s.height < 0 ? stored : rows - 1 - stored; // bottom-up by default
         std::vector<uint8_t> row(size_t(rowBytes), 0);

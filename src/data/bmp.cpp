@@ -57,8 +57,11 @@ PictResult DecodePict(PictRecord& picture, const uint8_t* bytes, size_t size) {
     const int32_t width = picture.biWidth;
     const int32_t height = picture.biHeight;
     const int bits = picture.biBitCount;
+    // Only a record of the header: worked out in wrapping arithmetic, so that
+    // a nonsense header gives a nonsense value rather than an overflow.
     if (picture.biSizeImage == 0)
-        picture.biSizeImage = uint32_t(int64_t(height) * width * bits / 8);
+        picture.biSizeImage =
+            uint32_t(uint64_t(int64_t(height)) * uint64_t(int64_t(width)) * uint64_t(bits) / 8);
     if (bits != 16 && bits != 24) return PictResult::Unsupported;
     if (width <= 0 || height <= 0 || width > kBmpMaxSide || height > kBmpMaxSide)
         return PictResult::Unsupported;
