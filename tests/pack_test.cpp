@@ -127,6 +127,11 @@ TEST_F(PackTest, DamagedArchivesFailToOpenAndStayClosed) {
     Bytes hugeDirectory = RawArchive(one, data);
     hugeDirectory[0] = 0xFF; // the directory "runs" far past the end of the file
     hugeDirectory[3] = 0x7F;
+    // A directory size beyond any stream of one record, inside the file.
+    Bytes directoryWithTail = RawArchive(one, data);
+    directoryWithTail.resize(directoryWithTail.size() + 10000);
+    directoryWithTail[0] = 0x10;
+    directoryWithTail[1] = 0x27; // 10000
     Bytes garbledDirectory = RawArchive(one, data);
     garbledDirectory[10] ^= 0xFF;
 
@@ -143,6 +148,7 @@ TEST_F(PackTest, DamagedArchivesFailToOpenAndStayClosed) {
         {"directory longer than its count", RawArchive(one, data, 1, 44)},
         {"directory size past the end", hugeDirectory},
         {"directory not a zlib stream", garbledDirectory},
+        {"directory far larger than its records", directoryWithTail},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(Open(c.file)) << c.what;

@@ -67,6 +67,9 @@ bool ReadDirectory(int fd, uint64_t fileSize) {
     const int32_t entryCount = int32_t(LoadU32(header + 4));
     if (entryCount < 0 || entryCount > kPackMaxEntries) return false;
     if (uint64_t(dirPackedSize) > fileSize - 8) return false;
+    // No zlib stream of the records comes near twice their size.
+    const uLongf wanted = uLongf(entryCount) * kPackEntryBytes;
+    if (uint64_t(dirPackedSize) > 2 * uint64_t(wanted) + 4096) return false;
 
     auto* packed = Allocate(dirPackedSize);
     if (!packed) return false;
@@ -74,7 +77,6 @@ bool ReadDirectory(int fd, uint64_t fileSize) {
         std::free(packed);
         return false;
     }
-    const uLongf wanted = uLongf(entryCount) * kPackEntryBytes;
     auto* directory = static_cast<PackEntry*>(std::malloc(wanted > 0 ? wanted : 1));
     uLongf inflated = wanted;
     const int result = directory ? uncompress(reinterpret_cast<Bytef*>(directory), &inflated,
