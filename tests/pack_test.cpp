@@ -234,7 +234,7 @@ TEST(PackBuffers, KeepsBuffersUntilClearedAndRefusesWhenFull) {
 TEST(Picture, DecodesRowsTopDownWhateverTheirStoredOrder) {
     struct Case {
         const char* what;
-        test::BmpSpec spec;
+        test::BmpShape shape;
         PictResult result;
         uint32_t sizeImage; // after decoding; 0: not looked at
     };
@@ -258,15 +258,15 @@ TEST(Picture, DecodesRowsTopDownWhateverTheirStoredOrder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         // The absurd height would make an absurd file: only its header is built.
-        test::BmpSpec spec = c.spec;
+        test::BmpShape shape = c.shape;
         Bytes file;
-        if (spec.height == (1 << 30)) {
-            spec.height = 1;
-            file = test::MakeBmp(spec);
+        if (shape.height == (1 << 30)) {
+            shape.height = 1;
+            file = test::MakeBmp(shape);
             file[22] = 0;
             file[25] = 0x40;
         } else {
-            file = test::MakeBmp(spec);
+            file = test::MakeBmp(shape);
         }
         PictRecord picture;
         const PictResult result = DecodePict(picture, file.data(), file.size());
@@ -279,7 +279,7 @@ TEST(Picture, DecodesRowsTopDownWhateverTheirStoredOrder) {
             continue;
         }
         const int rows = picture.biHeight;
-        EXPECT_EQ(rows, c.spec.height < 0 ? -c.spec.height : c.spec.height);
+        EXPECT_EQ(rows, c.shape.height < 0 ? -c.shape.height : c.shape.height);
         const int bpp = picture.biBitCount / 8;
         for (int y = 0; y < rows; ++y)
             for (int x = 0; x < picture.biWidth; ++x) {

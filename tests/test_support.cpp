@@ -37,7 +37,8 @@ void WriteBytes(const fs::path& path, const std::vector<unsigned char>& bytes) {
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-std::vector<uint8_t> MakeBmp(const BmpSpec& s, const std::function<uint32_t(int x, int y)>& pixel) {
+std::vector<uint8_t> MakeBmp(const BmpShape& s,
+                             const std::function<uint32_t(int x, int y)>& pixel) {
     const int rows = s.height < 0 ? -s.height : s.height;
     const int width = std::max(s.width, 0); // the header may say otherwise
     const int rowBytes = ((width * s.bits / 8) + 3) & ~3;

@@ -33,7 +33,7 @@ void WriteBytes(const std::filesystem::path& path, const std::vector<unsigned ch
 // A BMP file in memory. Pixel (x, y), y counted from the top, gets the
 // colour pixel(x, y) = 0xRRGGBB (24-bit) or its low 16 bits (16-bit); by
 // default blue x, green y, red 7.
-struct BmpSpec {
+struct BmpShape {
     int width = 4;
     int height = 2; // negative: stored top-down
     int bits = 24;
@@ -41,7 +41,7 @@ struct BmpSpec {
     uint16_t signature = 0x4D42; // "BM"
     int cutBytes = 0;            // taken off the end of the file
 };
-std::vector<uint8_t> MakeBmp(const BmpSpec& spec,
+std::vector<uint8_t> MakeBmp(const BmpShape& shape,
                              const std::function<uint32_t(int x, int y)>& pixel = {});
 
 // A quiet headless platform installed for the test's lifetime.

@@ -72,17 +72,17 @@ int Extract(const char* archive, const char* name, const char* outFile) {
     return 0;
 }
 
-int Create(const char* archive, int count, char** specs) {
+int Create(const char* archive, int count, char** pairs) {
     std::vector<sirelle::pack::Source> entries;
     for (int i = 0; i < count; ++i) {
-        const char* eq = std::strchr(specs[i], '=');
+        const char* eq = std::strchr(pairs[i], '=');
         if (!eq) return Usage();
         std::ifstream in(eq + 1, std::ios::binary);
         if (!in) {
             std::fprintf(stderr, "sirelle-pack: cannot read %s\n", eq + 1);
             return 1;
         }
-        entries.push_back({std::string(specs[i], size_t(eq - specs[i])),
+        entries.push_back({std::string(pairs[i], size_t(eq - pairs[i])),
                            {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()},
                            true});
     }
