@@ -57,8 +57,7 @@ int InitDirectMusic() {
     if (MusicOff()) return 0;
     if (!ThePlatform().InitMusic()) return 0;
     gMusicReady = true;
-    ReleaseSlots(); // pieces of an earlier start-up, if any
-    gTable.Empty();
+    ReleaseSlots(); // pieces of an earlier start-up, if any; every slot empties
     return 1;
 }
 

@@ -1,5 +1,7 @@
 #include "audio/wav.h"
 
+#include "core/bytes.h"
+
 #include <cstring>
 
 namespace sirelle {
@@ -10,14 +12,6 @@ namespace {
 constexpr uint64_t kHeaderBytes = 8; // four-character id, 32-bit little-endian size
 constexpr uint64_t kFormatBytes = 18;
 constexpr uint16_t kFormatPcm = 1;
-
-uint32_t U32(const uint8_t* p) {
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-
-uint16_t U16(const uint8_t* p) {
-    return uint16_t(p[0] | (p[1] << 8));
-}
 
 bool IdIs(const uint8_t* p, const char* id) {
     return std::memcmp(p, id, 4) == 0;
@@ -39,7 +33,7 @@ struct Chunk {
 // search.
 bool FindChunk(const uint8_t* bytes, uint64_t pos, uint64_t end, const char* id, Chunk& out) {
     while (pos <= end && end - pos >= kHeaderBytes) {
-        const uint32_t size = U32(bytes + pos + 4);
+        const uint32_t size = LoadLE32(bytes + pos + 4);
         const uint64_t dataStart = pos + kHeaderBytes;
         if (IdIs(bytes + pos, id)) {
             out = Chunk{dataStart, size};
@@ -82,7 +76,7 @@ WavResult ParseWav(const uint8_t* bytes, size_t size, WavSamples& out) {
     // The format is read as 18 bytes whatever the chunk's own size; only the
     // end of the buffer limits the read.
     if (total - fmt.dataStart < kFormatBytes) return WavResult::ShortFormat;
-    if (U16(bytes + fmt.dataStart) != kFormatPcm) return WavResult::NotPcm;
+    if (LoadLE16(bytes + fmt.dataStart) != kFormatPcm) return WavResult::NotPcm;
     if (fmt.dataStart + fmt.size > riffEnd) return WavResult::BadFmtChunk;
 
     Chunk data;
@@ -97,7 +91,7 @@ WavResult ParseWav(const uint8_t* bytes, size_t size, WavSamples& out) {
 
 void WavCopySamples(const WavSamples& s, int16_t* dest) {
     const size_t count = WavSampleCount(s);
-    for (size_t i = 0; i < count; ++i) dest[i] = int16_t(U16(s.data + 2 * i));
+    for (size_t i = 0; i < count; ++i) dest[i] = int16_t(LoadLE16(s.data + 2 * i));
 }
 
 } // namespace sirelle

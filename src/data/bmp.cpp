@@ -1,5 +1,6 @@
 #include "data/bmp.h"
 
+#include "core/bytes.h"
 #include "core/process.h"
 #include "data/pack.h"
 
@@ -11,37 +12,30 @@ namespace sirelle {
 
 namespace {
 
-uint16_t LoadU16(const uint8_t* p) {
-    return uint16_t(p[0] | p[1] << 8);
-}
-uint32_t LoadU32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
 void ReadHeaders(PictRecord& p, const uint8_t* b) {
-    p.bfType = LoadU16(b + 0);
-    p.bfSize = LoadU32(b + 2);
-    p.bfReserved1 = LoadU16(b + 6);
-    p.bfReserved2 = LoadU16(b + 8);
-    p.bfOffBits = LoadU32(b + 10);
-    p.biSize = LoadU32(b + 14);
-    p.biWidth = int32_t(LoadU32(b + 18));
-    p.biHeight = int32_t(LoadU32(b + 22));
-    p.biPlanes = LoadU16(b + 26);
-    p.biBitCount = LoadU16(b + 28);
-    p.biCompression = LoadU32(b + 30);
-    p.biSizeImage = LoadU32(b + 34);
-    p.biXPelsPerMeter = LoadU32(b + 38);
-    p.biYPelsPerMeter = LoadU32(b + 42);
-    p.biClrUsed = LoadU32(b + 46);
-    p.biClrImportant = LoadU32(b + 50);
+    p.bfType = LoadLE16(b + 0);
+    p.bfSize = LoadLE32(b + 2);
+    p.bfReserved1 = LoadLE16(b + 6);
+    p.bfReserved2 = LoadLE16(b + 8);
+    p.bfOffBits = LoadLE32(b + 10);
+    p.biSize = LoadLE32(b + 14);
+    p.biWidth = int32_t(LoadLE32(b + 18));
+    p.biHeight = int32_t(LoadLE32(b + 22));
+    p.biPlanes = LoadLE16(b + 26);
+    p.biBitCount = LoadLE16(b + 28);
+    p.biCompression = LoadLE32(b + 30);
+    p.biSizeImage = LoadLE32(b + 34);
+    p.biXPelsPerMeter = LoadLE32(b + 38);
+    p.biYPelsPerMeter = LoadLE32(b + 42);
+    p.biClrUsed = LoadLE32(b + 46);
+    p.biClrImportant = LoadLE32(b + 50);
 }
 
 } // namespace
 
 PictResult DecodePict(PictRecord& picture, const uint8_t* bytes, size_t size) {
-    if (size < 2 || LoadU16(bytes) != kBmpSignature) {
-        if (size >= 2) picture.bfType = LoadU16(bytes);
+    if (size < 2 || LoadLE16(bytes) != kBmpSignature) {
+        if (size >= 2) picture.bfType = LoadLE16(bytes);
         return PictResult::BadFileType;
     }
     if (size < size_t(kBmpHeaderBytes)) return PictResult::Unsupported;
@@ -88,7 +82,7 @@ PictResult DecodePict(PictRecord& picture, const uint8_t* bytes, size_t size) {
     if (!pixels) return PictResult::OutOfMemory;
     const uint8_t* data = bytes + kBmpHeaderBytes;
     if (fileRowBytes == rowBytes) {
-        std::memcpy(pixels, data, bits == 16 ? bufferBytes : imageBytes);
+        std::memcpy(pixels, data, bufferBytes);
     } else {
         for (int32_t y = 0; y < height; ++y)
             std::memcpy(pixels + size_t(y) * rowBytes, data + size_t(y) * fileRowBytes, rowBytes);

@@ -1,5 +1,6 @@
 #include "data/pack.h"
 
+#include "core/bytes.h"
 #include "core/process.h"
 
 #include <bit>
@@ -27,10 +28,6 @@ PackReader gPack;
 void* gPackBuffers[kPackBufferSlots] = {};
 int gPackBufferCount = 0;
 
-uint32_t LoadU32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
 // Reads exactly `size` bytes at `offset`; false on any shortfall.
 bool ReadAt(int fd, uint64_t offset, void* out, size_t size) {
     auto* dst = static_cast<uint8_t*>(out);
@@ -51,6 +48,16 @@ uint8_t* Allocate(size_t size) {
     return static_cast<uint8_t*>(std::malloc(size > 0 ? size : 1));
 }
 
+// Gives the buffer to the caller, or frees it when the caller did not ask for it.
+bool HandOut(uint8_t* buffer, size_t size, uint8_t** outData, size_t* outSize) {
+    if (outData)
+        *outData = buffer;
+    else
+        std::free(buffer);
+    if (outSize) *outSize = size;
+    return true;
+}
+
 bool NameMatches(const PackEntry& entry, const char* name) {
     const size_t length = std::strlen(name);
     if (length > size_t(kPackNameBytes)) return false;
@@ -63,8 +70,8 @@ bool NameMatches(const PackEntry& entry, const char* name) {
 bool ReadDirectory(int fd, uint64_t fileSize) {
     uint8_t header[8];
     if (!ReadAt(fd, 0, header, sizeof header)) return false;
-    const uint32_t dirPackedSize = LoadU32(header);
-    const int32_t entryCount = int32_t(LoadU32(header + 4));
+    const uint32_t dirPackedSize = LoadLE32(header);
+    const int32_t entryCount = int32_t(LoadLE32(header + 4));
     if (entryCount < 0 || entryCount > kPackMaxEntries) return false;
     if (uint64_t(dirPackedSize) > fileSize - 8) return false;
     // No zlib stream of the records comes near twice their size.
@@ -92,9 +99,9 @@ bool ReadDirectory(int fd, uint64_t fileSize) {
     if constexpr (std::endian::native != std::endian::little) {
         for (int32_t i = 0; i < entryCount; ++i) {
             PackEntry& e = directory[i];
-            e.offset = LoadU32(reinterpret_cast<const uint8_t*>(&e.offset));
-            e.storedSize = LoadU32(reinterpret_cast<const uint8_t*>(&e.storedSize));
-            e.unpackedSize = LoadU32(reinterpret_cast<const uint8_t*>(&e.unpackedSize));
+            e.offset = LoadLE32(reinterpret_cast<const uint8_t*>(&e.offset));
+            e.storedSize = LoadLE32(reinterpret_cast<const uint8_t*>(&e.storedSize));
+            e.unpackedSize = LoadLE32(reinterpret_cast<const uint8_t*>(&e.unpackedSize));
         }
     }
     gPack.directory = directory;
@@ -144,14 +151,7 @@ bool PackReadEntry(const char* name, uint8_t** outData, size_t* outSize) {
         std::free(stored);
         return false;
     }
-    if (!entry->compressed) {
-        if (outData)
-            *outData = stored;
-        else
-            std::free(stored);
-        if (outSize) *outSize = entry->storedSize;
-        return true;
-    }
+    if (!entry->compressed) return HandOut(stored, entry->storedSize, outData, outSize);
 
     uint8_t* unpacked = Allocate(entry->unpackedSize);
     uLongf length = entry->unpackedSize;
@@ -162,12 +162,7 @@ bool PackReadEntry(const char* name, uint8_t** outData, size_t* outSize) {
         std::free(unpacked);
         return false;
     }
-    if (outData)
-        *outData = unpacked;
-    else
-        std::free(unpacked);
-    if (outSize) *outSize = size_t(length);
-    return true;
+    return HandOut(unpacked, size_t(length), outData, outSize);
 }
 
 void PackClose() {

@@ -36,20 +36,32 @@ bool AttachRectClipper(Surface* surface, const Rect& rect) {
     return true;
 }
 
+namespace {
+
+// Where a fill or blit to `d` lands: on a surface with a clipper, `d` cut to
+// the clip rectangle and the surface; elsewhere `d` itself, but only when it
+// lies wholly inside the surface. False when nothing is to be drawn.
+bool PlaceDestination(const Surface* dst, const Rect& d, Rect& out) {
+    if (d.left >= d.right || d.top >= d.bottom) return false;
+    out = d;
+    if (dst->clipped) {
+        out.left = std::max({out.left, dst->clip.left, 0});
+        out.top = std::max({out.top, dst->clip.top, 0});
+        out.right = std::min({out.right, dst->clip.right, dst->width});
+        out.bottom = std::min({out.bottom, dst->clip.bottom, dst->height});
+        return out.left < out.right && out.top < out.bottom;
+    }
+    return d.left >= 0 && d.top >= 0 && d.right <= dst->width && d.bottom <= dst->height;
+}
+
+} // namespace
+
 int FillRect(int left, int top, int right, int bottom, uint32_t colour, Surface* surface) {
     if (!surface) return 0;
-    if (surface->clipped) {
-        left = std::max(left, std::max(surface->clip.left, 0));
-        top = std::max(top, std::max(surface->clip.top, 0));
-        right = std::min(right, std::min(surface->clip.right, surface->width));
-        bottom = std::min(bottom, std::min(surface->clip.bottom, surface->height));
-        if (left >= right || top >= bottom) return 0;
-    } else if (left < 0 || top < 0 || right > surface->width || bottom > surface->height ||
-               left >= right || top >= bottom) {
-        return 0;
-    }
-    for (int y = top; y < bottom; ++y)
-        std::fill(surface->Row(y) + left, surface->Row(y) + right, colour);
+    Rect r;
+    if (!PlaceDestination(surface, {left, top, right, bottom}, r)) return 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        std::fill(surface->Row(y) + r.left, surface->Row(y) + r.right, colour);
     return 1;
 }
 
@@ -67,21 +79,11 @@ void ClearSurface(Surface* surface, uint32_t colour, const Rect* rect) {
 
 namespace {
 
-// The destination after clipping, or false when nothing is to be drawn.
-bool PlaceBlit(const Surface* dst, const Rect& d, const Surface* src, const Rect& s, Rect& out) {
-    if (s.left < 0 || s.top < 0 || s.right > src->width || s.bottom > src->height ||
-        s.left >= s.right || s.top >= s.bottom)
-        return false;
-    if (d.left >= d.right || d.top >= d.bottom) return false;
-    out = d;
-    if (dst->clipped) {
-        out.left = std::max({out.left, dst->clip.left, 0});
-        out.top = std::max({out.top, dst->clip.top, 0});
-        out.right = std::min({out.right, dst->clip.right, dst->width});
-        out.bottom = std::min({out.bottom, dst->clip.bottom, dst->height});
-        return out.left < out.right && out.top < out.bottom;
-    }
-    return d.left >= 0 && d.top >= 0 && d.right <= dst->width && d.bottom <= dst->height;
+// Nothing is drawn from a source rectangle that is empty or not wholly inside
+// its surface.
+bool SourceInside(const Surface* src, const Rect& s) {
+    return s.left >= 0 && s.top >= 0 && s.right <= src->width && s.bottom <= src->height &&
+           s.left < s.right && s.top < s.bottom;
 }
 
 template <bool Keyed> void CopyRow(uint32_t* to, const uint32_t* from, int count, uint32_t key) {
@@ -159,7 +161,7 @@ void BlitScaled(Surface* dst, const Rect& d, const Rect& c, const Surface* src, 
 template <bool Keyed> int Blit(Surface* dst, const Rect& d, const Surface* src, const Rect& s) {
     if (DontDraw || !dst || !src) return 0;
     Rect c;
-    if (!PlaceBlit(dst, d, src, s, c)) return 0;
+    if (!SourceInside(src, s) || !PlaceDestination(dst, d, c)) return 0;
     if (int64_t(d.right) - d.left == s.right - s.left &&
         int64_t(d.bottom) - d.top == s.bottom - s.top)
         BlitSameSize<Keyed>(dst, d, c, src, s);

@@ -1,5 +1,6 @@
 #include "shell/version_box.h"
 
+#include "core/bytes.h"
 #include "core/process.h"
 #include "platform/platform.h"
 
@@ -9,11 +10,6 @@
 namespace sirelle {
 
 namespace {
-
-int32_t ReadInt32(const unsigned char* p) {
-    return int32_t(uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) |
-                   (uint32_t(p[3]) << 24));
-}
 
 // A stored text of 30 bytes, cut at its NUL or at the field's end.
 void ReadText(const unsigned char* p, char (&out)[31]) {
@@ -31,9 +27,9 @@ VersionRecord ReadVersionRecord(const char* path) {
     const size_t got = std::fread(bytes, 1, sizeof bytes, f);
     std::fclose(f);
     if (got < sizeof bytes) return record;
-    record.libMajor = ReadInt32(bytes);
-    record.libMinor = ReadInt32(bytes + 4);
-    record.buildNumber = ReadInt32(bytes + 8);
+    record.libMajor = int32_t(LoadLE32(bytes));
+    record.libMinor = int32_t(LoadLE32(bytes + 4));
+    record.buildNumber = int32_t(LoadLE32(bytes + 8));
     ReadText(bytes + 12, record.libText1);
     ReadText(bytes + 42, record.libText2);
     return record;
