@@ -96,21 +96,17 @@ bool ReadableFile(const std::string& path) {
     return std::filesystem::is_regular_file(path, ec) && access(path.c_str(), R_OK) == 0;
 }
 
-// The ';'-separated soundfont list handed to the mixer: the player's choice
-// first, then the system's General MIDI fonts; only files that can be read,
-// since the MIDI synthesiser gives up on the first one it cannot load.
-std::string SoundFontList() {
+// The soundfont handed to the mixer: the player's choice first, then the
+// system's General MIDI fonts; the first that can be read, since the MIDI
+// synthesiser gives up on one it cannot load. Only one: each is a whole
+// General MIDI set, and the synthesiser would load every font listed (for
+// every piece), which with the large system font takes seconds at start-up.
+std::string ChosenSoundFont() {
     std::vector<std::string> fonts = SplitList(std::getenv("SDL_SOUNDFONTS"), ";:");
     for (const char* f : kSoundFonts) fonts.emplace_back(f);
-    std::vector<std::string> kept;
-    std::string list;
-    for (const std::string& f : fonts) {
-        if (!ReadableFile(f) || std::find(kept.begin(), kept.end(), f) != kept.end()) continue;
-        kept.push_back(f);
-        if (!list.empty()) list += ';';
-        list += f;
-    }
-    return list;
+    for (const std::string& f : fonts)
+        if (ReadableFile(f)) return f;
+    return {};
 }
 
 } // namespace
@@ -590,8 +586,8 @@ bool SdlPlatform::OpenAudio() {
     Impl& s = *impl_;
     if (s.audioOpen) return true;
     s.sdlStarted = true;
-    const std::string fonts = SoundFontList();
-    Mix_SetSoundFonts(fonts.empty() ? nullptr : fonts.c_str());
+    const std::string font = ChosenSoundFont();
+    Mix_SetSoundFonts(font.empty() ? nullptr : font.c_str());
 
     struct Attempt {
         int rate;
@@ -627,9 +623,9 @@ void SdlPlatform::CloseAudio() {
 bool SdlPlatform::InitMusic() {
     Impl& s = *impl_;
     s.sdlStarted = true;
-    const std::string fonts = SoundFontList();
-    if (fonts.empty()) return false;
-    Mix_SetSoundFonts(fonts.c_str());
+    const std::string font = ChosenSoundFont();
+    if (font.empty()) return false;
+    Mix_SetSoundFonts(font.c_str());
     if ((Mix_Init(MIX_INIT_MID) & MIX_INIT_MID) == 0) return false;
     s.musicInit = true;
     return true;
