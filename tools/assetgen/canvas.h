@@ -1,0 +1,118 @@
+// Drawing surfaces for the asset generator: one Sheet per picture of the
+// game, drawn with cairo and written as the 24-bit BMP the game reads.
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace assetgen {
+
+struct Rgb {
+    std::uint8_t r = 0, g = 0, b = 0;
+    friend bool operator==(Rgb, Rgb) = default;
+};
+
+inline constexpr Rgb kWhite{255, 255, 255};
+inline constexpr Rgb kRed{255, 0, 0};
+
+// A rectangle on a sheet: left, top, width, height.
+struct Box {
+    int x = 0, y = 0, w = 0, h = 0;
+    int Right() const { return x + w; }
+    int Bottom() const { return y + h; }
+    friend bool operator==(const Box&, const Box&) = default;
+};
+
+using DrawFn = std::function<void(cairo_t*)>;
+
+// How a sprite's transparent layer is laid onto its sheet. Keyed blits have
+// no alpha, so a pixel is either the key or opaque: pixels covered at least
+// `solid` become opaque, and their anti-aliased edge is blended toward
+// `edge`, the water the sprite is usually seen against, so edges stay soft
+// without a pale halo.
+struct SpriteStyle {
+    Rgb edge{10, 38, 76};
+    double solid = 0.5;
+};
+
+class Sheet {
+  public:
+    Sheet(std::string name, int width, int height, Rgb key);
+    ~Sheet();
+    Sheet(const Sheet&) = delete;
+    Sheet& operator=(const Sheet&) = delete;
+    Sheet(Sheet&& other) noexcept;
+    Sheet& operator=(Sheet&&) = delete;
+
+    const std::string& Name() const { return name_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    Rgb Key() const { return key_; }
+
+    // Draws a sprite: `draw` paints on a transparent layer the size of the
+    // cell, its origin at the cell's top-left corner; the layer is then laid
+    // onto the cell by `style`. Pixels left uncovered stay the key.
+    void Sprite(Box cell, const DrawFn& draw, const SpriteStyle& style = {});
+
+    // Draws opaque art straight onto the sheet (backgrounds, cells the game
+    // copies without the key). The area starts as it is; any pixel that ends
+    // up equal to the key is nudged off it.
+    void Paint(Box area, const DrawFn& draw);
+
+    Rgb Get(int x, int y) const;
+    void Set(int x, int y, Rgb colour);
+    bool IsKey(int x, int y) const { return Get(x, y) == key_; }
+
+    // Copies pixels from another sheet (or this one) exactly.
+    void CopyFrom(const Sheet& source, Box from, int toX, int toY);
+
+    // The 24-bit bottom-up BMP of the whole sheet.
+    std::vector<std::uint8_t> Bmp() const;
+    bool WritePng(const std::string& path) const;
+    cairo_surface_t* Surface() const { return surface_; }
+
+  private:
+    Rgb OffKey(Rgb colour) const;
+
+    std::string name_;
+    int width_ = 0, height_ = 0;
+    Rgb key_;
+    cairo_surface_t* surface_ = nullptr;
+};
+
+// Typefaces, loaded from the font files themselves so the output does not
+// depend on the machine's font configuration.
+enum class Face { Sans, SansBold, Serif, SerifBold };
+
+// Selects the face and size with fixed rendering options (grey anti-aliasing,
+// no hinting), so text renders the same on every machine.
+void SetFont(cairo_t* cr, Face face, double size);
+
+// Small drawing helpers shared by the artists.
+void SetColour(cairo_t* cr, Rgb c, double alpha = 1.0);
+Rgb Mix(Rgb a, Rgb b, double t); // t = 0 gives a, 1 gives b
+void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
+void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
+// A vertical linear gradient from `top` to `bottom` between the two heights.
+cairo_pattern_t* VerticalGradient(double y0, Rgb top, double y1, Rgb bottom);
+// A radial gradient with a lit spot at (fx, fy) fading to `outer` at radius r about (cx, cy).
+cairo_pattern_t* RadialLight(double cx, double cy, double r, double fx, double fy, Rgb inner,
+                             Rgb outer);
+
+// A small deterministic random source for the art (the same on every
+// machine and library).
+class ArtRandom {
+  public:
+    explicit ArtRandom(std::uint32_t seed) : state_(seed ? seed : 1u) {}
+    std::uint32_t Next();
+    double Unit();                      // 0 <= value < 1
+    double Range(double lo, double hi); // lo <= value < hi
+  private:
+    std::uint32_t state_;
+};
+
+} // namespace assetgen
