@@ -1,0 +1,1596 @@
+// The field's items on B008 (pure red is the key there, white is opaque):
+// the head-up display, the mode badge and its timer bar, the coins, the
+// treasure, the pick-ups, the mermaid's shot and the little flashes.
+#include "art.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace assetgen {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Local colours, picked to sit with the shared palette.
+constexpr Rgb kOutline{8, 22, 40};      // the dark line around everything
+constexpr Rgb kGlassTop{32, 96, 118};   // the HUD's glass, top ...
+constexpr Rgb kGlassBottom{12, 40, 70}; // ... and bottom
+constexpr Rgb kGlassEdge{16, 56, 82};   // fringe tone of sprites over the glass
+constexpr Rgb kRecess{5, 17, 34};       // sockets and windows in the glass
+constexpr Rgb kRecessLip{70, 130, 150}; // the lit lower lip of a socket
+constexpr Rgb kGoldLine{120, 70, 10};   // dark edge of gold work
+constexpr Rgb kShotLight{244, 254, 255};
+constexpr Rgb kShotMid{150, 232, 246};
+constexpr Rgb kShotDark{34, 130, 176};
+constexpr Rgb kPearlLight{255, 253, 250};
+constexpr Rgb kPearlMid{236, 226, 238};
+constexpr Rgb kPearlDark{166, 154, 196};
+constexpr Rgb kRepelBlue{64, 150, 250};
+constexpr Rgb kRepelDeep{20, 70, 170};
+constexpr Rgb kMagnetRed{226, 62, 58};
+constexpr Rgb kMagnetDark{130, 24, 30};
+constexpr Rgb kSteel{214, 224, 234};
+constexpr Rgb kWood{160, 96, 44};
+constexpr Rgb kWoodDark{96, 52, 22};
+constexpr Rgb kNearWhite{244, 247, 250};
+
+// ---------------------------------------------------------------------------
+// Small drawing helpers
+
+void Fill(cairo_t* cr, Rgb c, double alpha = 1.0) {
+    SetColour(cr, c, alpha);
+    cairo_fill(cr);
+}
+
+void FillKeep(cairo_t* cr, Rgb c) {
+    SetColour(cr, c);
+    cairo_fill_preserve(cr);
+}
+
+void Stroke(cairo_t* cr, Rgb c, double width, double alpha = 1.0) {
+    SetColour(cr, c, alpha);
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+}
+
+// Fills (keeping the path) with a pattern and lets the pattern go.
+void FillPatternKeep(cairo_t* cr, cairo_pattern_t* p) {
+    cairo_set_source(cr, p);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(p);
+}
+
+void FillPattern(cairo_t* cr, cairo_pattern_t* p) {
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+}
+
+cairo_pattern_t* Linear(double x0, double y0, Rgb a, double x1, double y1, Rgb b) {
+    cairo_pattern_t* p = cairo_pattern_create_linear(x0, y0, x1, y1);
+    cairo_pattern_add_color_stop_rgb(p, 0, a.r / 255.0, a.g / 255.0, a.b / 255.0);
+    cairo_pattern_add_color_stop_rgb(p, 1, b.r / 255.0, b.g / 255.0, b.b / 255.0);
+    return p;
+}
+
+// A ball lit from the upper left: `hi` at the lit spot, `mid` across, `lo`
+// at the shadowed edge.
+cairo_pattern_t* BallLight(double cx, double cy, double r, Rgb hi, Rgb mid, Rgb lo) {
+    cairo_pattern_t* p = cairo_pattern_create_radial(cx - 0.35 * r, cy - 0.4 * r, 0, cx, cy, r);
+    cairo_pattern_add_color_stop_rgb(p, 0, hi.r / 255.0, hi.g / 255.0, hi.b / 255.0);
+    cairo_pattern_add_color_stop_rgb(p, 0.45, mid.r / 255.0, mid.g / 255.0, mid.b / 255.0);
+    cairo_pattern_add_color_stop_rgb(p, 1, lo.r / 255.0, lo.g / 255.0, lo.b / 255.0);
+    return p;
+}
+
+void Circle(cairo_t* cr, double cx, double cy, double r) {
+    Ellipse(cr, cx, cy, r, r);
+}
+
+// A lit ball with a dark line round it (line width 0: no line).
+void Ball(cairo_t* cr, double cx, double cy, double r, Rgb hi, Rgb mid, Rgb lo, Rgb line,
+          double lineWidth) {
+    cairo_new_path(cr);
+    Circle(cr, cx, cy, r);
+    FillPatternKeep(cr, BallLight(cx, cy, r, hi, mid, lo));
+    if (lineWidth > 0)
+        Stroke(cr, line, lineWidth);
+    else
+        cairo_new_path(cr);
+}
+
+// A star path with `n` points.
+void StarPath(cairo_t* cr, double cx, double cy, double outer, double inner, int n, double turn) {
+    cairo_new_sub_path(cr);
+    for (int i = 0; i < 2 * n; ++i) {
+        const double a = turn - kPi / 2 + i * kPi / n;
+        const double r = (i % 2 == 0) ? outer : inner;
+        if (i == 0)
+            cairo_move_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+        else
+            cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+    }
+    cairo_close_path(cr);
+}
+
+// A four-pointed twinkle: a soft coloured star with a bright core.
+void Twinkle(cairo_t* cr, double cx, double cy, double size, Rgb glow, Rgb core, double turn = 0,
+             double waist = 0.3) {
+    if (size <= 0.2) return;
+    cairo_new_path(cr);
+    StarPath(cr, cx, cy, size, size * waist, 4, turn);
+    Fill(cr, glow);
+    cairo_new_path(cr);
+    StarPath(cr, cx, cy, size * 0.62, size * waist * 0.55, 4, turn);
+    Fill(cr, core);
+}
+
+// Strokes a chain of points as one thick line with a dark line round it.
+void ThickLine(cairo_t* cr, const std::vector<std::array<double, 2>>& points, double width,
+               Rgb colour, Rgb line, double lineWidth) {
+    auto path = [&] {
+        cairo_new_path(cr);
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            if (i == 0)
+                cairo_move_to(cr, points[i][0], points[i][1]);
+            else
+                cairo_line_to(cr, points[i][0], points[i][1]);
+        }
+    };
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    path();
+    Stroke(cr, line, width + 2 * lineWidth);
+    path();
+    Stroke(cr, colour, width);
+}
+
+// A shot's trail: a tapering streak along a cubic curve from the tail to the
+// head, its colour warming from `tail` to `head`, outlined.
+void Streak(cairo_t* cr, std::array<double, 8> curve, double w0, double w1, Rgb tail, Rgb head,
+            double lineWidth) {
+    auto at = [&](double t) {
+        const double u = 1 - t;
+        const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+        return std::array<double, 2>{a * curve[0] + b * curve[2] + c * curve[4] + d * curve[6],
+                                     a * curve[1] + b * curve[3] + c * curve[5] + d * curve[7]};
+    };
+    const int steps = 14;
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < steps; ++i) {
+            const double t0 = double(i) / steps, t1 = double(i + 1) / steps;
+            const auto p0 = at(t0), p1 = at(t1);
+            const double w = w0 + (w1 - w0) * t1;
+            cairo_new_path(cr);
+            cairo_move_to(cr, p0[0], p0[1]);
+            cairo_line_to(cr, p1[0], p1[1]);
+            if (pass == 0)
+                Stroke(cr, kOutline, w + 2 * lineWidth);
+            else
+                Stroke(cr, Mix(tail, head, t1), w);
+        }
+    }
+}
+
+// A glowing shot pearl.
+// `px` is one pixel in the caller's units.
+void ShotPearl(cairo_t* cr, double cx, double cy, double r, double lineWidth, double px = 1.0) {
+    Ball(cr, cx, cy, r, kShotLight, kShotMid, kShotDark, kOutline, lineWidth);
+    cairo_new_path(cr);
+    Circle(cr, cx - r * 0.35, cy - r * 0.38, std::max(0.6 * px, r * 0.28));
+    Fill(cr, kShotLight);
+}
+
+// ---------------------------------------------------------------------------
+// The head-up display. The game lays it at screen (619, 515); its parts are
+// placed by screen position, so everything here is in panel coordinates.
+
+constexpr int kPanelLeft = 619, kPanelTop = 515;
+
+struct Spot {
+    int x, y;
+};
+
+constexpr Spot Local(int screenX, int screenY) {
+    return {screenX - kPanelLeft, screenY - kPanelTop};
+}
+
+constexpr std::array<Spot, 5> kFirePips{Local(642, 556), Local(649, 553), Local(656, 550),
+                                        Local(663, 547), Local(670, 544)};
+constexpr std::array<Spot, 5> kSpeedPips{Local(736, 544), Local(743, 547), Local(750, 550),
+                                         Local(757, 553), Local(764, 556)};
+constexpr Spot kRepelAt = Local(623, 548);
+constexpr Spot kAttractAt = Local(774, 547);
+// The volley dots' window (rows from 538, columns 684..724, dots 5 × 6).
+constexpr Box kVolleyWindow{Local(684, 538).x - 3, Local(684, 538).y - 3, 45 + 6, 27 + 6};
+// The score: seven digits 16 × 19, 15 apart, from (654, 572).
+constexpr Box kScoreWindow{Local(654, 572).x - 2, Local(654, 572).y - 2, 106 + 4, 21};
+
+struct WeaponIcon {
+    const char* cell;
+    Spot at;               // where the game draws it
+    double cx, cy, rx, ry; // the cradle under its art, icon coordinates
+};
+constexpr std::array<WeaponIcon, 4> kWeapons{{
+    {"weapon single", Local(633, 520), 20, 12, 13, 6.5},
+    {"weapon fan", Local(665, 515), 21, 12, 13, 6.5},
+    {"weapon homing fan", Local(706, 515), 20, 12, 13, 6.5},
+    {"weapon ring", Local(737, 520), 22, 13, 13, 6.5},
+}};
+
+// The pip and charge sockets, the volley and score windows: weapon icons
+// keep off them (the game may lay them in any order).
+std::vector<Box> HudKeepOut() {
+    std::vector<Box> boxes;
+    for (const Spot& s : kFirePips) boxes.push_back({s.x, s.y, 6, 12});
+    for (const Spot& s : kSpeedPips) boxes.push_back({s.x, s.y, 6, 12});
+    boxes.push_back({kRepelAt.x, kRepelAt.y, 17, 17});
+    boxes.push_back({kAttractAt.x, kAttractAt.y, 14, 17});
+    boxes.push_back(kVolleyWindow);
+    boxes.push_back(kScoreWindow);
+    return boxes;
+}
+
+void RoundedSocket(cairo_t* cr, double x, double y, double w, double h, double r) {
+    auto shape = [&] {
+        cairo_new_path(cr);
+        RoundedRect(cr, x, y, w, h, r);
+    };
+    cairo_save(cr);
+    cairo_translate(cr, 0, 0.8);
+    shape();
+    cairo_restore(cr);
+    Fill(cr, kRecessLip);
+    shape();
+    FillPattern(cr, VerticalGradient(y, Mix(kRecess, kOutline, 0.6), y + h, kRecess));
+    // A faint shine along the bottom inside edge.
+    cairo_save(cr);
+    shape();
+    cairo_clip(cr);
+    cairo_new_path(cr);
+    RoundedRect(cr, x + 1, y + h - 1.4, w - 2, 3, 1);
+    Fill(cr, kRecessLip, 0.35);
+    cairo_restore(cr);
+}
+
+void EllipseSocket(cairo_t* cr, double cx, double cy, double rx, double ry) {
+    cairo_new_path(cr);
+    Ellipse(cr, cx, cy + 0.8, rx, ry);
+    Fill(cr, kRecessLip);
+    cairo_new_path(cr);
+    Ellipse(cr, cx, cy, rx, ry);
+    FillPattern(cr, VerticalGradient(cy - ry, Mix(kRecess, kOutline, 0.6), cy + ry, kRecess));
+}
+
+// A little scallop shell, hinge at (x, y), fanning toward `turn`.
+void Scallop(cairo_t* cr, double x, double y, double size, double turn, Rgb colour) {
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_rotate(cr, turn);
+    cairo_scale(cr, size, size);
+    const double px = 1.0 / size;
+    auto fan = [&] {
+        cairo_new_path(cr);
+        cairo_move_to(cr, 0, 0);
+        const int lobes = 5;
+        for (int i = 0; i <= lobes; ++i) {
+            const double a = -kPi / 2 - 0.95 + i * 1.9 / lobes;
+            const double x1 = std::cos(a), y1 = std::sin(a);
+            if (i == 0)
+                cairo_line_to(cr, x1, y1);
+            else {
+                const double am = a - 0.95 / lobes;
+                cairo_curve_to(cr, 1.18 * std::cos(am - 0.08), 1.18 * std::sin(am - 0.08),
+                               1.18 * std::cos(am + 0.08), 1.18 * std::sin(am + 0.08), x1, y1);
+            }
+        }
+        cairo_close_path(cr);
+    };
+    fan();
+    FillPatternKeep(
+        cr, Linear(0, -1.1, Mix(colour, kNearWhite, 0.45), 0, 0, Mix(colour, kOutline, 0.2)));
+    Stroke(cr, kOutline, 1.0 * px);
+    // The ribs.
+    for (int i = 1; i < 5; ++i) {
+        const double a = -kPi / 2 - 0.95 + i * 1.9 / 5;
+        cairo_new_path(cr);
+        cairo_move_to(cr, 0, -0.1);
+        cairo_line_to(cr, 0.92 * std::cos(a), 0.92 * std::sin(a));
+        Stroke(cr, Mix(colour, kOutline, 0.5), 0.8 * px);
+    }
+    // The hinge.
+    cairo_new_path(cr);
+    RoundedRect(cr, -0.34, -0.14, 0.68, 0.3, 0.1);
+    FillKeep(cr, Mix(colour, kOutline, 0.15));
+    Stroke(cr, kOutline, 0.8 * px);
+    cairo_restore(cr);
+}
+
+void DrawPanel(cairo_t* cr) {
+    const double w = 176, h = 78;
+    // Silhouette and gold rim.
+    cairo_new_path(cr);
+    RoundedRect(cr, 0.5, 0.5, w - 1, h - 1, 13);
+    Fill(cr, kOutline);
+    cairo_new_path(cr);
+    RoundedRect(cr, 1.5, 1.5, w - 3, h - 3, 12);
+    FillPattern(cr, Linear(0, 0, palette::kGoldLight, 0, h, palette::kGoldDark));
+    cairo_new_path(cr);
+    RoundedRect(cr, 3.5, 3.5, w - 7, h - 7, 10);
+    Fill(cr, kGoldLine);
+    // The glass.
+    cairo_new_path(cr);
+    RoundedRect(cr, 4.2, 4.2, w - 8.4, h - 8.4, 9.5);
+    FillPatternKeep(cr, VerticalGradient(4, kGlassTop, h - 4, kGlassBottom));
+    cairo_save(cr);
+    cairo_clip(cr);
+    // A sheen across the upper glass, and a cool glow in the lower corners,
+    // so it reads as glass over the water.
+    cairo_new_path(cr);
+    cairo_move_to(cr, 0, 4);
+    cairo_line_to(cr, w, 4);
+    cairo_line_to(cr, w, 14);
+    cairo_curve_to(cr, w * 0.66, 22, w * 0.33, 10, 0, 20);
+    cairo_close_path(cr);
+    Fill(cr, Rgb{150, 220, 230}, 0.10);
+    cairo_new_path(cr);
+    Ellipse(cr, 4, h, 40, 22);
+    Fill(cr, Rgb{60, 170, 190}, 0.12);
+    cairo_new_path(cr);
+    Ellipse(cr, w - 4, h, 40, 22);
+    Fill(cr, Rgb{60, 170, 190}, 0.12);
+    // A few tiny bubbles caught in the glass.
+    ArtRandom rnd(515);
+    for (int i = 0; i < 9; ++i) {
+        const double bx = rnd.Range(8, w - 8), by = rnd.Range(8, h - 8), br = rnd.Range(0.8, 1.6);
+        cairo_new_path(cr);
+        Circle(cr, bx, by, br);
+        Stroke(cr, Rgb{150, 220, 230}, 0.6, 0.22);
+    }
+    cairo_restore(cr);
+    // The glass's lit top edge.
+    cairo_new_path(cr);
+    cairo_move_to(cr, 14, 5.2);
+    cairo_line_to(cr, w - 14, 5.2);
+    Stroke(cr, Rgb{120, 190, 205}, 1.0, 0.7);
+
+    // The weapon cradles along the top: shallow dishes the icons rest in.
+    for (const WeaponIcon& wpn : kWeapons) {
+        const double cx = wpn.at.x + wpn.cx, cy = wpn.at.y + wpn.cy;
+        cairo_new_path(cr);
+        Ellipse(cr, cx, cy + 0.7, wpn.rx + 0.6, wpn.ry + 0.4);
+        Fill(cr, Rgb{84, 150, 160}, 0.55);
+        cairo_new_path(cr);
+        Ellipse(cr, cx, cy, wpn.rx, wpn.ry);
+        FillPattern(cr,
+                    VerticalGradient(cy - wpn.ry, Rgb{10, 36, 58}, cy + wpn.ry, Rgb{22, 70, 92}));
+        cairo_new_path(cr);
+        Ellipse(cr, cx, cy, wpn.rx - 3, wpn.ry - 2.2);
+        Stroke(cr, Rgb{60, 120, 136}, 0.8, 0.45);
+    }
+
+    // The gauges: a plate under each row of pip sockets.
+    auto gauge = [&](const std::array<Spot, 5>& pips) {
+        cairo_new_path(cr);
+        const Spot a = pips.front(), b = pips.back();
+        cairo_move_to(cr, a.x - 2, a.y + 14);
+        cairo_line_to(cr, a.x - 2, a.y - 2);
+        cairo_line_to(cr, b.x + 8, b.y - 2);
+        cairo_line_to(cr, b.x + 8, b.y + 14);
+        cairo_close_path(cr);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        SetColour(cr, Rgb{10, 34, 58});
+        cairo_fill_preserve(cr);
+        Stroke(cr, Mix(palette::kGoldDark, kGlassBottom, 0.35), 1.0);
+    };
+    gauge(kFirePips);
+    gauge(kSpeedPips);
+    for (const auto* row : {&kFirePips, &kSpeedPips})
+        for (const Spot& s : *row) RoundedSocket(cr, s.x + 0.5, s.y + 0.5, 5, 11, 2);
+
+    // The charge sockets.
+    EllipseSocket(cr, kRepelAt.x + 8.5, kRepelAt.y + 8.5, 7.6, 7.6);
+    EllipseSocket(cr, kAttractAt.x + 7, kAttractAt.y + 8.5, 6.4, 7.6);
+
+    // The volley window, and the score window, framed in gold.
+    auto frameWindow = [&](Box b, double r) {
+        cairo_new_path(cr);
+        RoundedRect(cr, b.x - 1, b.y - 1, b.w + 2, b.h + 2, r + 1);
+        Fill(cr, Mix(palette::kGoldDark, kGlassBottom, 0.25));
+        RoundedSocket(cr, b.x, b.y, b.w, b.h, r);
+    };
+    frameWindow(kVolleyWindow, 5);
+    {
+        const Box s = kScoreWindow;
+        cairo_new_path(cr);
+        RoundedRect(cr, s.x - 2, s.y - 2, s.w + 4, s.h + 6, 5);
+        FillPattern(cr, Linear(0, s.y - 2, palette::kGoldLight, 0, s.Bottom(), palette::kGoldDark));
+        cairo_new_path(cr);
+        RoundedRect(cr, s.x - 0.6, s.y - 0.6, s.w + 1.2, s.h + 5, 4);
+        Fill(cr, kGoldLine);
+        cairo_new_path(cr);
+        RoundedRect(cr, s.x, s.y, s.w, s.h + 4, 3.5);
+        FillPattern(cr, VerticalGradient(s.y, Rgb{2, 8, 20}, s.Bottom(), Rgb{8, 24, 44}));
+        cairo_new_path(cr);
+        cairo_move_to(cr, s.x + 4, s.y + 1.2);
+        cairo_line_to(cr, s.Right() - 4, s.y + 1.2);
+        Stroke(cr, Rgb{0, 0, 8}, 1.4, 0.7);
+    }
+
+    // Corner ornaments: scallops at the lower corners, pearls set in the rim
+    // at the upper corners.
+    Scallop(cr, 13.5, 74, 10.5, -0.5, palette::kShell);
+    Scallop(cr, w - 13.5, 74, 10.5, 0.5, palette::kShell);
+    for (double x : {7.5, w - 7.5}) {
+        Ball(cr, x, 7.5, 3.6, kPearlLight, kPearlMid, kPearlDark, kOutline, 1.0);
+    }
+}
+
+// The repel charge: a blue burst, four points thrusting out of a bright core.
+void RepelIcon(cairo_t* cr, double cx, double cy, double r, double px) {
+    cairo_new_path(cr);
+    Circle(cr, cx, cy, r);
+    FillPatternKeep(cr, BallLight(cx, cy, r, Rgb{170, 220, 255}, kRepelBlue, kRepelDeep));
+    Stroke(cr, kOutline, px);
+    cairo_new_path(cr);
+    for (int i = 0; i < 4; ++i) {
+        const double a = i * kPi / 2;
+        const double c = std::cos(a), s = std::sin(a);
+        const double tip = r * 1.0, base = r * 0.42, half = r * 0.3;
+        cairo_move_to(cr, cx + c * tip, cy + s * tip);
+        cairo_line_to(cr, cx + c * base - s * half, cy + s * base + c * half);
+        cairo_line_to(cr, cx + c * base + s * half, cy + s * base - c * half);
+        cairo_close_path(cr);
+    }
+    Circle(cr, cx, cy, r * 0.26);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    FillKeep(cr, kNearWhite);
+    Stroke(cr, kRepelDeep, 0.6 * px);
+}
+
+// The attract charge: a horseshoe magnet, poles down.
+void MagnetIcon(cairo_t* cr, double cx, double cy, double w, double h, double px) {
+    const double r = w * 0.5 - w * 0.15, thick = w * 0.3;
+    const double top = cy - h * 0.5 + thick * 0.5 + r, bottom = cy + h * 0.5 - thick * 0.15;
+    auto body = [&] {
+        cairo_new_path(cr);
+        cairo_move_to(cr, cx - r, bottom);
+        cairo_line_to(cr, cx - r, top);
+        cairo_arc(cr, cx, top, r, kPi, 2 * kPi);
+        cairo_line_to(cr, cx + r, bottom);
+    };
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    body();
+    Stroke(cr, kOutline, thick + 2 * px);
+    body();
+    Stroke(cr, kMagnetDark, thick);
+    body();
+    cairo_save(cr);
+    cairo_translate(cr, -thick * 0.12, -thick * 0.12);
+    body();
+    cairo_restore(cr);
+    Stroke(cr, kMagnetRed, thick * 0.6);
+    // Steel pole tips.
+    const double tip = std::max(thick * 0.8, 2.5 * px);
+    for (double sx : {-1.0, 1.0}) {
+        cairo_new_path(cr);
+        cairo_rectangle(cr, cx + sx * r - thick / 2, bottom - tip, thick, tip);
+        FillKeep(cr, kSteel);
+        Stroke(cr, kOutline, 0.8 * px);
+    }
+    // A highlight along the arch.
+    cairo_new_path(cr);
+    cairo_arc(cr, cx, top, r, kPi * 1.15, kPi * 1.45);
+    Stroke(cr, Rgb{255, 190, 180}, std::max(0.8 * px, thick * 0.18));
+}
+
+void DrawHud(Sheet& b) {
+    const Box panel = Cell("hud panel");
+    b.Sprite(panel, DrawPanel);
+
+    // The charges are copied with no key: the panel's own pixels with the
+    // icon laid into the socket.
+    const Box repel = Cell("repel charge"), attract = Cell("attract charge");
+    b.CopyFrom(b, {panel.x + kRepelAt.x, panel.y + kRepelAt.y, repel.w, repel.h}, repel.x, repel.y);
+    b.CopyFrom(b, {panel.x + kAttractAt.x, panel.y + kAttractAt.y, attract.w, attract.h}, attract.x,
+               attract.y);
+    b.Paint(repel, [](cairo_t* cr) { RepelIcon(cr, 8.5, 8.5, 6.9, 1.0); });
+    b.Paint(attract, [](cairo_t* cr) {
+        cairo_new_path(cr);
+        Ellipse(cr, 7, 8.5, 6.0, 7.2);
+        Fill(cr, Rgb{26, 66, 96});
+        MagnetIcon(cr, 7, 8.6, 11, 12.5, 1.0);
+    });
+
+    // A lit pip: an amber bar that fills its socket.
+    const SpriteStyle inSocket{kRecess, 0.5};
+    b.Sprite(
+        Cell("pip"),
+        [](cairo_t* cr) {
+            cairo_new_path(cr);
+            RoundedRect(cr, 1.2, 1.2, 3.6, 9.8, 1.6);
+            FillPattern(cr, Linear(0, 1, Rgb{255, 250, 200}, 0, 11, Rgb{250, 170, 40}));
+            cairo_new_path(cr);
+            cairo_rectangle(cr, 1.8, 2.0, 1.2, 5.5);
+            Fill(cr, Rgb{255, 255, 236}, 0.8);
+        },
+        inSocket);
+    // A volley dot: one small shot pearl.
+    b.Sprite(
+        Cell("volley dot"),
+        [](cairo_t* cr) {
+            cairo_new_path(cr);
+            Ellipse(cr, 2.5, 3, 2.45, 2.9);
+            FillPattern(cr, BallLight(2.5, 3, 2.9, kShotLight, kShotMid, kShotDark));
+            cairo_new_path(cr);
+            cairo_rectangle(cr, 1, 1.2, 1.3, 1.3);
+            Fill(cr, kShotLight);
+        },
+        inSocket);
+
+    // The weapon icons, each sized to its cradle; none reaches a socket or a
+    // window, whatever order the game lays them in.
+    const std::vector<Box> keepOut = HudKeepOut();
+    const SpriteStyle onGlass{kGlassEdge, 0.5};
+    for (std::size_t k = 0; k < kWeapons.size(); ++k) {
+        const WeaponIcon& wpn = kWeapons[k];
+        b.Sprite(
+            Cell(wpn.cell),
+            [&, k](cairo_t* cr) {
+                switch (k) {
+                case 0: // one shot streaking right
+                    Streak(cr, {3, 16, 10, 15, 18, 13, 28, 11.5}, 1.0, 7.0, kShotDark, kShotMid,
+                           1.0);
+                    ShotPearl(cr, 29, 11.5, 6.2, 1.2);
+                    break;
+                case 1: // three in a fan
+                    for (int i = -1; i <= 1; ++i) {
+                        const double a = i * 0.3, d = 27;
+                        const double x1 = 5 + d * std::cos(a), y1 = 11.5 + d * std::sin(a);
+                        Streak(cr,
+                               {4, 11.5, 4 + d * 0.3 * std::cos(a), 11.5 + d * 0.3 * std::sin(a),
+                                4 + d * 0.7 * std::cos(a), 11.5 + d * 0.7 * std::sin(a), x1, y1},
+                               0.8, 4.4, kShotDark, kShotMid, 0.9);
+                    }
+                    for (int i = -1; i <= 1; ++i) {
+                        const double a = i * 0.3, d = 27;
+                        ShotPearl(cr, 5 + d * std::cos(a), 11.5 + d * std::sin(a), 3.4, 1.0);
+                    }
+                    break;
+                case 2: { // three that weave after their mark
+                    const Rgb tail{120, 70, 160}, head{236, 180, 250};
+                    Streak(cr, {3, 11.5, 12, 17, 19, 1, 30, 4}, 0.8, 3.8, tail, head, 0.9);
+                    Streak(cr, {3, 11.5, 12, 6, 22, 17, 34, 11.5}, 0.8, 3.8, tail, head, 0.9);
+                    Streak(cr, {3, 11.5, 12, 6, 19, 22, 30, 19}, 0.8, 3.8, tail, head, 0.9);
+                    const double px[3] = {30, 34, 30}, py[3] = {4, 11.5, 19};
+                    for (int i = 0; i < 3; ++i)
+                        Ball(cr, px[i], py[i], 3.4, Rgb{255, 240, 255}, Rgb{232, 170, 248},
+                             Rgb{150, 80, 190}, kOutline, 1.0);
+                    break;
+                }
+                default: { // a ring of shots around a bright core
+                    cairo_new_path(cr);
+                    Ellipse(cr, 22, 13, 15, 10.5);
+                    Stroke(cr, kOutline, 3.0);
+                    cairo_new_path(cr);
+                    Ellipse(cr, 22, 13, 15, 10.5);
+                    Stroke(cr, kShotDark, 1.4);
+                    Ball(cr, 22, 13, 4.2, palette::kGoldLight, palette::kGold, palette::kGoldDark,
+                         kOutline, 1.0);
+                    for (int i = 0; i < 8; ++i) {
+                        const double a = i * kPi / 4 + kPi / 8;
+                        ShotPearl(cr, 22 + 15 * std::cos(a), 13 + 10.5 * std::sin(a), 3.2, 1.0);
+                    }
+                    break;
+                }
+                }
+                // Clear anything that strays onto a socket or window.
+                cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+                for (const Box& o : keepOut) {
+                    cairo_rectangle(cr, o.x - wpn.at.x - 1, o.y - wpn.at.y - 1, o.w + 2, o.h + 2);
+                }
+                cairo_fill(cr);
+                cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+            },
+            onGlass);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The mode badge and its timer bar (drawn at (15, 15); the bar runs from
+// x 57 to 75 + t, its right end cut from the strips' right end).
+
+constexpr double kTubeTop = 8, kTubeBottom = 27;
+
+void DrawModeBar(cairo_t* cr, int strip, double width) {
+    const double h = kTubeBottom - kTubeTop, r = h / 2, right = width - 1.5;
+    auto tube = [&](double inset) {
+        cairo_new_path(cr);
+        cairo_move_to(cr, -4, kTubeTop + inset);
+        cairo_line_to(cr, right - r, kTubeTop + inset);
+        cairo_arc(cr, right - r, kTubeTop + r, r - inset, -kPi / 2, kPi / 2);
+        cairo_line_to(cr, -4, kTubeBottom - inset);
+        cairo_close_path(cr);
+    };
+    tube(-0.5);
+    Fill(cr, kOutline);
+    tube(0.6);
+    FillPattern(cr, Linear(0, kTubeTop, palette::kGoldLight, 0, kTubeBottom, palette::kGoldDark));
+    tube(2.2);
+    Fill(cr, kGoldLine);
+    tube(2.8);
+    cairo_pattern_t* liquid = cairo_pattern_create_linear(0, kTubeTop, 0, kTubeBottom);
+    cairo_pattern_add_color_stop_rgb(liquid, 0.0, 150 / 255.0, 244 / 255.0, 232 / 255.0);
+    cairo_pattern_add_color_stop_rgb(liquid, 0.45, 36 / 255.0, 190 / 255.0, 196 / 255.0);
+    cairo_pattern_add_color_stop_rgb(liquid, 1.0, 12 / 255.0, 96 / 255.0, 132 / 255.0);
+    FillPatternKeep(cr, liquid);
+    cairo_save(cr);
+    cairo_clip(cr);
+    // The three strips are one bar a third of a beat apart: bright bands
+    // drift left and bubbles climb as the game cycles them.
+    const double phase = double((3 - strip) % 3) / 3.0;
+    const double band = 36;
+    for (double x = right + 10 - phase * band; x > -band; x -= band) {
+        cairo_new_path(cr);
+        cairo_move_to(cr, x, kTubeTop);
+        cairo_line_to(cr, x + 7, kTubeTop);
+        cairo_line_to(cr, x - 1, kTubeBottom);
+        cairo_line_to(cr, x - 8, kTubeBottom);
+        cairo_close_path(cr);
+        Fill(cr, Rgb{200, 255, 246}, 0.22);
+    }
+    ArtRandom rnd(4242);
+    const int bubbles = 26;
+    for (int i = 0; i < bubbles; ++i) {
+        const double bx = 2 + (i + rnd.Range(0.1, 0.9)) * (right - 8) / bubbles;
+        const double start = rnd.Unit();
+        const double size = rnd.Range(0.9, 2.1);
+        const double rise = std::fmod(start + phase, 1.0);
+        const double by = kTubeBottom - 4 - rise * (h - 7);
+        cairo_new_path(cr);
+        Circle(cr, bx + std::sin((rise + start) * 2 * kPi) * 0.8, by, size * (0.7 + 0.4 * rise));
+        SetColour(cr, Rgb{225, 255, 250}, 0.75);
+        cairo_set_line_width(cr, 0.8);
+        cairo_stroke(cr);
+    }
+    cairo_restore(cr);
+    // The gloss along the top.
+    cairo_new_path(cr);
+    cairo_move_to(cr, -4, kTubeTop + 5);
+    cairo_line_to(cr, right - r, kTubeTop + 5);
+    cairo_arc(cr, right - r, kTubeTop + r, r - 5, -kPi / 2, -0.2);
+    Stroke(cr, Rgb{236, 255, 252}, 1.6, 0.7);
+}
+
+void DrawModeBadge(cairo_t* cr) {
+    const double cx = 20.5, cy = 20.5, r = 19.4;
+    // The collar that holds the bar's left end.
+    cairo_new_path(cr);
+    RoundedRect(cr, 30, kTubeTop - 3, 23, kTubeBottom - kTubeTop + 6, 4);
+    FillPatternKeep(
+        cr, Linear(0, kTubeTop - 3, palette::kGoldLight, 0, kTubeBottom + 3, palette::kGoldDark));
+    Stroke(cr, kOutline, 1.2);
+    for (double x : {41.0, 48.0}) {
+        cairo_new_path(cr);
+        cairo_move_to(cr, x, kTubeTop - 2);
+        cairo_line_to(cr, x, kTubeBottom + 2);
+        Stroke(cr, kGoldLine, 1.0);
+    }
+    for (double y : {kTubeTop - 0.3, kTubeBottom + 0.3}) {
+        cairo_new_path(cr);
+        Circle(cr, 50.5, y, 1.2);
+        Fill(cr, palette::kGoldLight);
+    }
+    // The medallion: a scalloped gold rim round a glass face.
+    cairo_new_path(cr);
+    const int lobes = 16;
+    for (int i = 0; i <= 4 * lobes; ++i) {
+        const double a = i * 2 * kPi / (4 * lobes);
+        const double rr = r - 1.2 + 1.2 * std::cos(a * lobes);
+        if (i == 0)
+            cairo_move_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
+        else
+            cairo_line_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
+    }
+    cairo_close_path(cr);
+    FillPatternKeep(
+        cr, Linear(cx - r, cy - r, palette::kGoldLight, cx + r, cy + r, palette::kGoldDark));
+    Stroke(cr, kOutline, 1.3);
+    cairo_new_path(cr);
+    Circle(cr, cx, cy, r - 4.6);
+    FillPatternKeep(cr, BallLight(cx, cy, r - 4.6, Rgb{60, 140, 160}, kGlassTop, kGlassBottom));
+    Stroke(cr, kGoldLine, 1.2);
+    // The hourglass: gold caps, glass bulbs, sand running down.
+    const double top = cy - 10, bottom = cy + 10, half = 6.2;
+    auto bulbs = [&] {
+        cairo_new_path(cr);
+        cairo_move_to(cr, cx - half, top + 2);
+        cairo_curve_to(cr, cx - half, cy - 4, cx - 1.2, cy - 1.5, cx - 1.0, cy);
+        cairo_curve_to(cr, cx - 1.2, cy + 1.5, cx - half, cy + 4, cx - half, bottom - 2);
+        cairo_line_to(cr, cx + half, bottom - 2);
+        cairo_curve_to(cr, cx + half, cy + 4, cx + 1.2, cy + 1.5, cx + 1.0, cy);
+        cairo_curve_to(cr, cx + 1.2, cy - 1.5, cx + half, cy - 4, cx + half, top + 2);
+        cairo_close_path(cr);
+    };
+    bulbs();
+    FillKeep(cr, Rgb{200, 238, 246});
+    cairo_save(cr);
+    cairo_clip(cr);
+    // Sand: a little left on top, a heap below, a thread between.
+    cairo_new_path(cr);
+    cairo_rectangle(cr, cx - half, cy - 4.5, 2 * half, 5);
+    Fill(cr, palette::kGold);
+    cairo_new_path(cr);
+    cairo_move_to(cr, cx - half, bottom - 2);
+    cairo_curve_to(cr, cx - 3, cy + 3.5, cx + 3, cy + 3.5, cx + half, bottom - 2);
+    cairo_close_path(cr);
+    Fill(cr, palette::kGold);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, cx - 0.5, cy - 1, 1.0, 8);
+    Fill(cr, palette::kGold);
+    cairo_restore(cr);
+    bulbs();
+    Stroke(cr, kOutline, 1.0);
+    cairo_new_path(cr);
+    cairo_move_to(cr, cx - half + 1.6, top + 3.5);
+    cairo_curve_to(cr, cx - half + 1.6, cy - 4, cx - 2.5, cy - 2, cx - 2.2, cy - 1.2);
+    Stroke(cr, kNearWhite, 0.9, 0.9);
+    for (double y : {top, bottom}) {
+        cairo_new_path(cr);
+        RoundedRect(cr, cx - half - 2, y - 1.7, 2 * half + 4, 3.4, 1.2);
+        FillPatternKeep(cr,
+                        Linear(0, y - 1.7, palette::kGoldLight, 0, y + 1.7, palette::kGoldDark));
+        Stroke(cr, kOutline, 1.0);
+    }
+    Twinkle(cr, cx - 10.5, cy - 10.5, 3.6, palette::kGoldLight, kNearWhite);
+}
+
+// ---------------------------------------------------------------------------
+// Coins
+
+// A gold coin of radius r about (cx, cy). With an emblem, a star is struck on
+// its face; without, the face is left plain (the name-entry letters sit on
+// it). `glint` 0..2 moves a light sweep across it.
+void Coin(cairo_t* cr, double cx, double cy, double r, bool emblem, int glint) {
+    const double rim = std::max(2.2, r * 0.2);
+    cairo_new_path(cr);
+    Circle(cr, cx, cy, r);
+    Fill(cr, Rgb{92, 50, 8});
+    cairo_new_path(cr);
+    Circle(cr, cx, cy, r - 1.0);
+    FillPattern(cr,
+                Linear(cx - r, cy - r, palette::kGoldLight, cx + r, cy + r, palette::kGoldDark));
+    // Beads round the rim, each with its own shadow.
+    const int beads = int(std::round(r * 1.1)) * 2;
+    for (int i = 0; i < beads; ++i) {
+        const double a = i * 2 * kPi / beads;
+        const double br = r - 1.0 - rim * 0.48, dot = std::max(0.6, rim * 0.24);
+        const double bx = cx + br * std::cos(a), by = cy + br * std::sin(a);
+        cairo_new_path(cr);
+        Circle(cr, bx + 0.35, by + 0.35, dot);
+        Fill(cr, Rgb{170, 96, 12}, 0.8);
+        cairo_new_path(cr);
+        Circle(cr, bx, by, dot);
+        const double lit = 0.5 + 0.5 * std::cos(a + 3 * kPi / 4);
+        Fill(cr, Mix(Rgb{246, 190, 70}, Rgb{255, 250, 210}, lit));
+    }
+    // The face, a step down from the rim.
+    const double face = r - rim;
+    cairo_new_path(cr);
+    Circle(cr, cx, cy, face + 0.6);
+    Fill(cr, Rgb{168, 100, 14});
+    cairo_new_path(cr);
+    Circle(cr, cx, cy, face);
+    if (emblem)
+        FillPattern(cr, BallLight(cx, cy, face * 1.15, Rgb{255, 236, 150}, palette::kGold,
+                                  Rgb{226, 156, 34}));
+    else
+        FillPattern(cr, Linear(cx - face, cy - face, Rgb{255, 222, 110}, cx + face, cy + face,
+                               Rgb{240, 182, 52}));
+    if (emblem) {
+        // A struck star: its shadow, then its lit face and a fine edge.
+        cairo_new_path(cr);
+        StarPath(cr, cx + 0.7, cy + 0.7, face * 0.72, face * 0.32, 5, 0);
+        Fill(cr, Rgb{170, 96, 12});
+        cairo_new_path(cr);
+        StarPath(cr, cx, cy, face * 0.72, face * 0.32, 5, 0);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        FillPatternKeep(cr, Linear(cx - face, cy - face, Rgb{255, 250, 200}, cx + face, cy + face,
+                                   palette::kGold));
+        Stroke(cr, Rgb{200, 128, 20}, 0.7);
+    }
+    // The glint: a slanted band of light sweeping from upper left to lower
+    // right. On the plain face it only crosses the rim.
+    cairo_save(cr);
+    cairo_new_path(cr);
+    Circle(cr, cx, cy, r - 1.0);
+    if (!emblem) {
+        Circle(cr, cx, cy, face + 0.6);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    }
+    cairo_clip(cr);
+    const double along = (glint - 1) * r * 0.75;
+    const double bandW = std::max(2.5, r * 0.28);
+    cairo_translate(cr, cx + along * 0.7071, cy + along * 0.7071);
+    cairo_rotate(cr, -kPi / 4);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, -r * 1.5, -bandW / 2, r * 3, bandW);
+    Fill(cr, Rgb{255, 252, 228}, 0.65);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, -r * 1.5, bandW / 2 + 1.0, r * 3, bandW * 0.35);
+    Fill(cr, Rgb{255, 252, 228}, 0.4);
+    cairo_restore(cr);
+    // A sparkle where the sweep meets the rim.
+    const double sa = -3 * kPi / 4 + glint * kPi / 2.2;
+    const double sr = r - rim * 0.5;
+    Twinkle(cr, cx + sr * std::cos(sa), cy + sr * std::sin(sa), std::max(3.0, r * 0.33),
+            palette::kGoldLight, kNearWhite);
+}
+
+void DrawCoins(Sheet& b) {
+    const double radius[5] = {9, 11, 13, 16, 18};
+    const CellGroup& coins = Group("coin");
+    const SpriteStyle style{Rgb{40, 26, 14}, 0.5};
+    for (int size = 0; size < coins.cols; ++size)
+        for (int frame = 0; frame < coins.rows; ++frame)
+            b.Sprite(
+                coins.CellAt(size, frame),
+                [&](cairo_t* cr) {
+                    // Column 3 doubles as the name-entry bubble: a plain face.
+                    Coin(cr, 22, 22.5, radius[size], size != 3, frame);
+                },
+                style);
+}
+
+// The treasure coin stands on its edge, seen a little from the side, with a
+// twinkle above it.
+void DrawTreasure(Sheet& b) {
+    const CellGroup& g = Group("treasure");
+    const SpriteStyle style{Rgb{40, 26, 14}, 0.5};
+    for (int frame = 0; frame < g.rows; ++frame)
+        b.Sprite(
+            g.CellAt(0, frame),
+            [frame](cairo_t* cr) {
+                const double cx = 9.5, cy = 27.5, rx = 6.3, ry = 9.6;
+                cairo_save(cr);
+                cairo_translate(cr, cx, cy);
+                cairo_rotate(cr, 0.12);
+                // Its edge, then its face.
+                cairo_new_path(cr);
+                Ellipse(cr, 2.2, 0, rx, ry);
+                cairo_rectangle(cr, 0, -ry, 2.2, 2 * ry);
+                FillKeep(cr, Rgb{168, 100, 14});
+                Stroke(cr, Rgb{60, 32, 6}, 1.2);
+                cairo_new_path(cr);
+                for (double y = -ry + 3; y < ry - 2; y += 2.2) {
+                    cairo_move_to(cr, rx - 0.2, y);
+                    cairo_line_to(cr, rx + 1.8, y);
+                }
+                Stroke(cr, palette::kGoldDark, 0.7);
+                cairo_new_path(cr);
+                Ellipse(cr, 0, 0, rx, ry);
+                FillPatternKeep(cr,
+                                Linear(-rx, -ry, palette::kGoldLight, rx, ry, palette::kGoldDark));
+                Stroke(cr, Rgb{60, 32, 6}, 1.2);
+                cairo_new_path(cr);
+                Ellipse(cr, 0, 0, rx - 2.0, ry - 2.4);
+                FillPatternKeep(cr, Linear(-rx, -ry, Rgb{255, 232, 130}, rx, ry, palette::kGold));
+                Stroke(cr, Rgb{178, 106, 16}, 0.8);
+                cairo_new_path(cr);
+                StarPath(cr, 0, 0, 3.4, 1.5, 5, 0);
+                Fill(cr, Rgb{206, 136, 24});
+                if (frame == 1 || frame == 2) {
+                    cairo_new_path(cr);
+                    Ellipse(cr, -2.4, -4.2 + frame * 1.5, 1.3, 2.2);
+                    Fill(cr, Rgb{255, 252, 228}, 0.85);
+                }
+                cairo_restore(cr);
+                // The twinkle above grows, flares and fades.
+                const double size[4] = {2.6, 5.6, 4.0, 1.6};
+                Twinkle(cr, 10.5, 10.5, size[frame], palette::kGoldLight, kNearWhite, frame * 0.2);
+            },
+            style);
+}
+
+// ---------------------------------------------------------------------------
+// Pick-ups: a round badge, green for help and red for harm, with an icon
+// that says what the pick-up does.
+
+enum class Sign { None, Plus, Minus };
+
+struct PickUp {
+    bool good;
+    bool small;
+    Sign sign;
+};
+
+constexpr std::array<PickUp, 21> kPickUps{{
+    {true, false, Sign::Plus},   // 0 weapon upgrade
+    {true, true, Sign::Plus},    // 1 faster shots
+    {true, true, Sign::Plus},    // 2 faster firing
+    {true, false, Sign::Plus},   // 3 more shots per volley
+    {true, true, Sign::Plus},    // 4 a few points
+    {true, false, Sign::Plus},   // 5 many points
+    {false, true, Sign::Minus},  // 6 lose a few points
+    {false, false, Sign::Minus}, // 7 lose many points
+    {false, false, Sign::None},  // 8 everything faster
+    {true, false, Sign::None},   // 9 everything slower
+    {true, false, Sign::None},   // 10 shielded
+    {false, false, Sign::None},  // 11 hunted
+    {true, false, Sign::None},   // 12 the bomb
+    {true, true, Sign::None},    // 13 attract charge
+    {true, true, Sign::None},    // 14 repel charge
+    {false, false, Sign::None},  // 15 peaceful: no shooting
+    {false, true, Sign::None},   // 16 the diver's treasure refilled
+    {false, false, Sign::Minus}, // 17 fewer shots per volley
+    {false, true, Sign::Minus},  // 18 slower shots
+    {false, true, Sign::Minus},  // 19 slower firing
+    {false, false, Sign::Minus}, // 20 weapon downgrade
+}};
+
+// The icons are drawn in badge units: the inner disc has radius 1, and `px`
+// is one pixel.
+
+void IconTrident(cairo_t* cr, double px) {
+    const double w = 0.17;
+    auto fork = [&](double extra) {
+        cairo_new_path(cr);
+        cairo_move_to(cr, 0, 0.9);
+        cairo_line_to(cr, 0, -0.62);
+        cairo_move_to(cr, -0.5, -0.58);
+        cairo_curve_to(cr, -0.5, -0.12, 0.5, -0.12, 0.5, -0.58);
+        Stroke(cr, extra > 0 ? kOutline : palette::kGold, w + extra);
+    };
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    fork(2.4 * px);
+    auto heads = [&] {
+        cairo_new_path(cr);
+        for (double x : {-0.5, 0.0, 0.5}) {
+            const double y = x == 0.0 ? -0.62 : -0.56;
+            cairo_move_to(cr, x - 0.2, y + 0.06);
+            cairo_line_to(cr, x, y - 0.34);
+            cairo_line_to(cr, x + 0.2, y + 0.06);
+            cairo_close_path(cr);
+        }
+    };
+    heads();
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    Stroke(cr, kOutline, 2.4 * px);
+    fork(0);
+    heads();
+    FillPattern(cr, Linear(0, -1, palette::kGoldLight, 0, -0.4, palette::kGold));
+    // The grip.
+    cairo_new_path(cr);
+    cairo_move_to(cr, 0, 0.45);
+    cairo_line_to(cr, 0, 0.85);
+    Stroke(cr, palette::kGoldDark, w);
+    cairo_new_path(cr);
+    cairo_move_to(cr, -0.04, -0.5);
+    cairo_line_to(cr, -0.04, 0.3);
+    Stroke(cr, palette::kGoldLight, w * 0.35);
+}
+
+void IconSpeedShot(cairo_t* cr, double px) {
+    const double ys[3] = {-0.34, -0.02, 0.3}, x0s[3] = {-0.6, -0.9, -0.55};
+    for (int i = 0; i < 3; ++i)
+        ThickLine(cr, {{x0s[i], ys[i]}, {-0.05, ys[i]}}, 0.16, kShotMid, kOutline, 1.2 * px);
+    ShotPearl(cr, 0.3, -0.02, 0.42, 1.2 * px, px);
+}
+
+void IconStopwatch(cairo_t* cr, double px) {
+    const double cx = 0, cy = 0.1, r = 0.64;
+    // The crown and the side button.
+    cairo_new_path(cr);
+    cairo_rectangle(cr, -0.14, cy - r - 0.26, 0.28, 0.22);
+    FillKeep(cr, kSteel);
+    Stroke(cr, kOutline, 1.1 * px);
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_rotate(cr, kPi / 4);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, -0.09, -r - 0.16, 0.18, 0.18);
+    FillKeep(cr, kSteel);
+    Stroke(cr, kOutline, 1.1 * px);
+    cairo_restore(cr);
+    cairo_new_path(cr);
+    Circle(cr, cx, cy, r);
+    FillKeep(cr, kSteel);
+    Stroke(cr, kOutline, 1.3 * px);
+    cairo_new_path(cr);
+    Circle(cr, cx, cy, r - 0.13);
+    FillPattern(cr, BallLight(cx, cy, r, kNearWhite, Rgb{236, 242, 246}, Rgb{186, 204, 220}));
+    for (int i = 0; i < 4; ++i) {
+        const double a = i * kPi / 2;
+        cairo_new_path(cr);
+        cairo_move_to(cr, cx + 0.36 * std::cos(a), cy + 0.36 * std::sin(a));
+        cairo_line_to(cr, cx + 0.46 * std::cos(a), cy + 0.46 * std::sin(a));
+        Stroke(cr, kOutline, 1.0 * px);
+    }
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_new_path(cr);
+    cairo_move_to(cr, cx, cy);
+    cairo_line_to(cr, cx + 0.26, cy - 0.28);
+    Stroke(cr, palette::kBad, 1.4 * px);
+    cairo_new_path(cr);
+    cairo_move_to(cr, cx, cy);
+    cairo_line_to(cr, cx, cy - 0.4);
+    Stroke(cr, kOutline, 1.2 * px);
+}
+
+// Three shots fanning out of one point.
+void IconVolley(cairo_t* cr, double px) {
+    const double ox = 0, oy = 0.78, d = 1.12;
+    for (int i = -1; i <= 1; ++i) {
+        const double a = -kPi / 2 + i * 0.62;
+        const double x = ox + d * std::cos(a), y = oy + d * std::sin(a);
+        Streak(cr,
+               {ox, oy, ox + (x - ox) * 0.33, oy + (y - oy) * 0.33, ox + (x - ox) * 0.66,
+                oy + (y - oy) * 0.66, x, y},
+               1.0 * px, 0.2, kShotDark, kShotMid, 1.0 * px);
+    }
+    for (int i = -1; i <= 1; ++i) {
+        const double a = -kPi / 2 + i * 0.62;
+        ShotPearl(cr, ox + d * std::cos(a), oy + d * std::sin(a), 0.27, 1.1 * px, px);
+    }
+}
+
+void IconPearl(cairo_t* cr, double px, bool cracked) {
+    const double r = 0.7;
+    if (!cracked) {
+        Ball(cr, 0, 0, r, kPearlLight, kPearlMid, kPearlDark, kOutline, 1.3 * px);
+        cairo_new_path(cr);
+        Ellipse(cr, -0.22, -0.26, 0.16, 0.11);
+        Fill(cr, Rgb{255, 255, 255});
+        return;
+    }
+    // Split down a jagged crack, the halves pulled apart.
+    const std::array<std::array<double, 2>, 6> crack{
+        {{0.05, -0.8}, {-0.1, -0.35}, {0.12, -0.05}, {-0.08, 0.25}, {0.1, 0.5}, {-0.02, 0.8}}};
+    for (int side = -1; side <= 1; side += 2) {
+        cairo_save(cr);
+        cairo_translate(cr, side * 0.1, side * 0.03);
+        cairo_new_path(cr);
+        cairo_move_to(cr, side * 1.0, -1);
+        for (const auto& p : crack) cairo_line_to(cr, p[0], p[1]);
+        cairo_line_to(cr, side * 1.0, 1);
+        cairo_close_path(cr);
+        cairo_clip(cr);
+        Ball(cr, 0, 0, r, Rgb{236, 232, 238}, Rgb{196, 188, 206}, Rgb{120, 110, 146}, kOutline,
+             1.3 * px);
+        cairo_restore(cr);
+        cairo_new_path(cr);
+        cairo_save(cr);
+        cairo_new_path(cr);
+        Circle(cr, side * 0.1, side * 0.03, r);
+        cairo_clip(cr);
+        cairo_new_path(cr);
+        cairo_move_to(cr, crack[0][0] + side * 0.1, crack[0][1] + side * 0.03);
+        for (const auto& p : crack) cairo_line_to(cr, p[0] + side * 0.1, p[1] + side * 0.03);
+        Stroke(cr, kOutline, 1.2 * px);
+        cairo_restore(cr);
+    }
+}
+
+void IconChest(cairo_t* cr, double px, bool broken, int frame) {
+    // The heap of gold spilling over the rim.
+    cairo_new_path(cr);
+    Ellipse(cr, 0, -0.12, 0.62, 0.34);
+    FillPatternKeep(cr, Linear(0, -0.46, palette::kGoldLight, 0, 0.1, palette::kGoldDark));
+    Stroke(cr, kOutline, 1.1 * px);
+    for (const auto& c : std::array<std::array<double, 2>, 4>{
+             {{-0.34, -0.2}, {0.06, -0.34}, {0.36, -0.16}, {-0.06, -0.08}}}) {
+        cairo_new_path(cr);
+        Ellipse(cr, c[0], c[1], 0.17, 0.1);
+        FillKeep(cr, palette::kGold);
+        Stroke(cr, palette::kGoldDark, 0.9 * px);
+    }
+    // The open lid, leaning back.
+    cairo_new_path(cr);
+    cairo_move_to(cr, -0.74, -0.05);
+    cairo_line_to(cr, -0.62, -0.6);
+    cairo_curve_to(cr, -0.3, -0.8, 0.3, -0.8, 0.62, -0.6);
+    cairo_line_to(cr, 0.74, -0.05);
+    cairo_line_to(cr, 0.56, -0.05);
+    cairo_line_to(cr, 0.48, -0.48);
+    cairo_curve_to(cr, 0.2, -0.62, -0.2, -0.62, -0.48, -0.48);
+    cairo_line_to(cr, -0.56, -0.05);
+    cairo_close_path(cr);
+    FillKeep(cr, kWoodDark);
+    Stroke(cr, kOutline, 1.1 * px);
+    // Redraw the heap's front over the lid's foot.
+    cairo_new_path(cr);
+    Ellipse(cr, 0, -0.06, 0.56, 0.24);
+    FillPattern(cr, Linear(0, -0.3, palette::kGoldLight, 0, 0.15, palette::kGold));
+    // The box.
+    cairo_new_path(cr);
+    RoundedRect(cr, -0.78, -0.05, 1.56, 0.72, 0.1);
+    FillPatternKeep(cr, Linear(0, -0.05, kWood, 0, 0.67, kWoodDark));
+    Stroke(cr, kOutline, 1.3 * px);
+    for (double x : {-0.5, 0.5}) {
+        cairo_new_path(cr);
+        cairo_rectangle(cr, x - 0.08, -0.05, 0.16, 0.72);
+        FillKeep(cr, palette::kGold);
+        Stroke(cr, kOutline, 0.9 * px);
+    }
+    cairo_new_path(cr);
+    RoundedRect(cr, -0.14, 0.06, 0.28, 0.3, 0.06);
+    FillKeep(cr, palette::kGoldLight);
+    Stroke(cr, kOutline, 0.9 * px);
+    if (broken) {
+        // A split plank and a coin dropping out of it.
+        cairo_new_path(cr);
+        cairo_move_to(cr, -0.78, 0.3);
+        cairo_line_to(cr, -0.55, 0.22);
+        cairo_line_to(cr, -0.4, 0.42);
+        cairo_line_to(cr, -0.22, 0.3);
+        cairo_line_to(cr, -0.3, 0.67);
+        Stroke(cr, kOutline, 1.5 * px);
+        cairo_new_path(cr);
+        cairo_move_to(cr, 0.78, 0.18);
+        cairo_line_to(cr, 0.6, 0.34);
+        cairo_line_to(cr, 0.68, 0.5);
+        Stroke(cr, kOutline, 1.3 * px);
+    } else {
+        Twinkle(cr, 0.42, -0.42, 0.28 + 0.1 * (frame % 2), palette::kGoldLight, kNearWhite);
+    }
+}
+
+void IconFastForward(cairo_t* cr, double px, int frame) {
+    for (int i = 0; i < 2; ++i) {
+        const double x = -0.78 + i * 0.74;
+        cairo_new_path(cr);
+        cairo_move_to(cr, x, -0.55);
+        cairo_line_to(cr, x + 0.78, 0);
+        cairo_line_to(cr, x, 0.55);
+        cairo_close_path(cr);
+        // The two arrows light in turn.
+        const bool lit = (frame / 2 + i) % 2 == 0;
+        FillKeep(cr, lit ? Rgb{255, 248, 214} : Rgb{246, 206, 150});
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        Stroke(cr, kOutline, 1.3 * px);
+    }
+}
+
+void IconSnail(cairo_t* cr, double px) {
+    // The foot and head.
+    cairo_new_path(cr);
+    cairo_move_to(cr, -0.9, 0.62);
+    cairo_curve_to(cr, -0.7, 0.42, 0.2, 0.44, 0.42, 0.4);
+    cairo_curve_to(cr, 0.5, 0.1, 0.62, -0.05, 0.78, 0.02);
+    cairo_curve_to(cr, 0.92, 0.1, 0.9, 0.4, 0.8, 0.62);
+    cairo_close_path(cr);
+    FillPatternKeep(cr, Linear(0, 0, Rgb{246, 226, 180}, 0, 0.62, Rgb{200, 160, 110}));
+    Stroke(cr, kOutline, 1.2 * px);
+    // Eye stalks.
+    for (const auto& s : std::array<std::array<double, 4>, 2>{
+             {{0.66, 0.02, 0.54, -0.42}, {0.8, 0.04, 0.92, -0.36}}}) {
+        ThickLine(cr, {{s[0], s[1]}, {s[2], s[3]}}, 0.08, Rgb{236, 210, 160}, kOutline, px);
+        cairo_new_path(cr);
+        Circle(cr, s[2], s[3], 0.09);
+        Fill(cr, kOutline);
+    }
+    // The shell with its spiral.
+    const double sx = -0.18, sy = 0.02, r = 0.54;
+    Ball(cr, sx, sy, r, Rgb{255, 210, 150}, Rgb{236, 140, 70}, Rgb{170, 80, 40}, kOutline,
+         1.3 * px);
+    cairo_new_path(cr);
+    for (int i = 0; i <= 40; ++i) {
+        const double a = -kPi / 2 + i * 0.3;
+        const double rr = r * 0.82 * (1.0 - i / 46.0);
+        const double x = sx + rr * std::cos(a), y = sy + rr * std::sin(a);
+        if (i == 0)
+            cairo_move_to(cr, x, y);
+        else
+            cairo_line_to(cr, x, y);
+    }
+    Stroke(cr, Rgb{130, 56, 28}, 1.1 * px);
+}
+
+void IconShield(cairo_t* cr, double px, int frame) {
+    // The bubble round it.
+    cairo_new_path(cr);
+    Circle(cr, 0, 0, 0.9);
+    Fill(cr, Rgb{150, 230, 250}, 0.18);
+    cairo_new_path(cr);
+    Circle(cr, 0, 0, 0.9);
+    Stroke(cr, Rgb{190, 246, 255}, 1.2 * px);
+    cairo_new_path(cr);
+    cairo_arc(cr, 0, 0, 0.76, kPi * 1.05 + frame * 0.12, kPi * 1.4 + frame * 0.12);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    Stroke(cr, kNearWhite, 1.6 * px);
+    // The shield.
+    auto shape = [&](double s) {
+        cairo_new_path(cr);
+        cairo_move_to(cr, -0.5 * s, -0.52 * s);
+        cairo_curve_to(cr, -0.2 * s, -0.44 * s, 0.2 * s, -0.44 * s, 0.5 * s, -0.52 * s);
+        cairo_curve_to(cr, 0.52 * s, 0.05 * s, 0.3 * s, 0.4 * s, 0, 0.64 * s);
+        cairo_curve_to(cr, -0.3 * s, 0.4 * s, -0.52 * s, 0.05 * s, -0.5 * s, -0.52 * s);
+        cairo_close_path(cr);
+    };
+    shape(1.0);
+    FillPatternKeep(cr, Linear(0, -0.6, palette::kGoldLight, 0, 0.7, palette::kGoldDark));
+    Stroke(cr, kOutline, 1.3 * px);
+    shape(0.74);
+    FillPattern(cr, Linear(-0.5, -0.5, Rgb{210, 246, 255}, 0.5, 0.6, Rgb{60, 150, 190}));
+    cairo_new_path(cr);
+    cairo_move_to(cr, 0, -0.3);
+    cairo_line_to(cr, 0, 0.4);
+    Stroke(cr, palette::kGold, 1.6 * px);
+}
+
+void IconHunted(cairo_t* cr, double px, int frame) {
+    const Rgb ring{255, 236, 200};
+    cairo_new_path(cr);
+    Circle(cr, 0, 0, 0.66);
+    Stroke(cr, kOutline, 0.14 + 2 * px);
+    cairo_new_path(cr);
+    Circle(cr, 0, 0, 0.66);
+    Stroke(cr, ring, 0.14);
+    for (int i = 0; i < 4; ++i) {
+        const double a = i * kPi / 2;
+        ThickLine(
+            cr, {{0.5 * std::cos(a), 0.5 * std::sin(a)}, {0.92 * std::cos(a), 0.92 * std::sin(a)}},
+            0.12, ring, kOutline, px);
+    }
+    // A hungry eye in the middle, its pupil narrowing.
+    cairo_new_path(cr);
+    cairo_move_to(cr, -0.42, 0);
+    cairo_curve_to(cr, -0.2, -0.34, 0.2, -0.34, 0.42, 0);
+    cairo_curve_to(cr, 0.2, 0.34, -0.2, 0.34, -0.42, 0);
+    cairo_close_path(cr);
+    FillPatternKeep(
+        cr, BallLight(0, 0, 0.42, Rgb{255, 250, 190}, Rgb{255, 214, 60}, Rgb{230, 140, 20}));
+    Stroke(cr, kOutline, 1.1 * px);
+    const double slit[4] = {0.1, 0.07, 0.05, 0.07};
+    cairo_new_path(cr);
+    Ellipse(cr, 0, 0, std::max(slit[frame], 1.0 * px), 0.24);
+    Fill(cr, Rgb{40, 6, 10});
+}
+
+void IconBomb(cairo_t* cr, double px, int frame) {
+    const double cx = -0.08, cy = 0.12, r = 0.52;
+    // The fuse.
+    cairo_new_path(cr);
+    cairo_move_to(cr, cx + 0.26, cy - 0.46);
+    cairo_curve_to(cr, cx + 0.36, cy - 0.72, cx + 0.6, cy - 0.66, cx + 0.62, cy - 0.86);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    Stroke(cr, kOutline, 0.1 + 2 * px);
+    cairo_new_path(cr);
+    cairo_move_to(cr, cx + 0.26, cy - 0.46);
+    cairo_curve_to(cr, cx + 0.36, cy - 0.72, cx + 0.6, cy - 0.66, cx + 0.62, cy - 0.86);
+    Stroke(cr, Rgb{220, 200, 160}, 0.1);
+    // Spikes, then the ball.
+    for (int i = 0; i < 8; ++i) {
+        const double a = i * kPi / 4 + kPi / 8;
+        ThickLine(cr,
+                  {{cx + r * 0.8 * std::cos(a), cy + r * 0.8 * std::sin(a)},
+                   {cx + (r + 0.17) * std::cos(a), cy + (r + 0.17) * std::sin(a)}},
+                  0.13, Rgb{120, 136, 160}, kOutline, px);
+    }
+    Ball(cr, cx, cy, r, Rgb{150, 170, 200}, Rgb{56, 66, 92}, Rgb{22, 26, 40}, kOutline, 1.3 * px);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, cx + 0.12, cy - 0.56, 0.22, 0.16);
+    FillKeep(cr, Rgb{120, 136, 160});
+    Stroke(cr, kOutline, px);
+    // The spark at the fuse's end flickers.
+    const double size[4] = {0.36, 0.26, 0.4, 0.3};
+    Twinkle(cr, cx + 0.62, cy - 0.86, size[frame], Rgb{255, 150, 40}, Rgb{255, 250, 200},
+            frame * kPi / 8);
+}
+
+void IconFlag(cairo_t* cr, double px, int frame) {
+    ThickLine(cr, {{-0.5, 0.86}, {-0.5, -0.72}}, 0.11, Rgb{196, 170, 130}, kOutline, px);
+    cairo_new_path(cr);
+    Circle(cr, -0.5, -0.78, 0.1);
+    FillKeep(cr, palette::kGold);
+    Stroke(cr, kOutline, px);
+    // The cloth ripples along its length.
+    const double phase = frame * kPi / 2;
+    auto wave = [&](double x) { return 0.08 * std::sin(x * 5.0 - phase); };
+    cairo_new_path(cr);
+    const int steps = 12;
+    const double x0 = -0.44, x1 = 0.72, top = -0.7, bottom = 0.06;
+    for (int i = 0; i <= steps; ++i) {
+        const double x = x0 + (x1 - x0) * i / steps;
+        const double y = top + wave(x) * (x - x0) / (x1 - x0) * 1.5 + (x - x0) * 0.06;
+        if (i == 0)
+            cairo_move_to(cr, x, y);
+        else
+            cairo_line_to(cr, x, y);
+    }
+    for (int i = steps; i >= 0; --i) {
+        const double x = x0 + (x1 - x0) * i / steps;
+        const double y = bottom + wave(x) * (x - x0) / (x1 - x0) * 1.5 + (x - x0) * 0.06;
+        cairo_line_to(cr, x, y);
+    }
+    cairo_close_path(cr);
+    FillPatternKeep(cr, Linear(x0, 0, kNearWhite, x1, 0, Rgb{206, 214, 226}));
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    Stroke(cr, kOutline, 1.2 * px);
+}
+
+void IconDiverTreasure(cairo_t* cr, double px) {
+    // A heap of coins ...
+    for (const auto& c : std::array<std::array<double, 2>, 5>{
+             {{-0.5, 0.66}, {0.5, 0.66}, {0.0, 0.7}, {-0.24, 0.44}, {0.26, 0.44}}}) {
+        cairo_new_path(cr);
+        Ellipse(cr, c[0], c[1], 0.36, 0.18);
+        FillPatternKeep(
+            cr, Linear(0, c[1] - 0.18, palette::kGoldLight, 0, c[1] + 0.18, palette::kGoldDark));
+        Stroke(cr, kOutline, 1.0 * px);
+    }
+    // ... topped with the diver's mask: a strap, a wide glass, a snorkel.
+    ThickLine(cr, {{0.62, -0.06}, {0.74, -0.5}, {0.66, -0.92}}, 0.14, Rgb{250, 200, 40}, kOutline,
+              px);
+    cairo_new_path(cr);
+    cairo_move_to(cr, -0.9, -0.2);
+    cairo_line_to(cr, 0.9, -0.2);
+    Stroke(cr, kOutline, 0.16 + 2 * px);
+    cairo_new_path(cr);
+    cairo_move_to(cr, -0.64, -0.56);
+    cairo_curve_to(cr, -0.2, -0.66, 0.2, -0.66, 0.64, -0.56);
+    cairo_curve_to(cr, 0.7, -0.3, 0.64, 0.08, 0.4, 0.12);
+    cairo_curve_to(cr, 0.2, 0.14, 0.14, -0.02, 0, -0.02);
+    cairo_curve_to(cr, -0.14, -0.02, -0.2, 0.14, -0.4, 0.12);
+    cairo_curve_to(cr, -0.64, 0.08, -0.7, -0.3, -0.64, -0.56);
+    cairo_close_path(cr);
+    FillKeep(cr, Rgb{36, 44, 60});
+    Stroke(cr, kOutline, 1.2 * px);
+    cairo_new_path(cr);
+    cairo_move_to(cr, -0.5, -0.46);
+    cairo_curve_to(cr, -0.2, -0.52, 0.2, -0.52, 0.5, -0.46);
+    cairo_curve_to(cr, 0.54, -0.26, 0.5, -0.04, 0.36, -0.02);
+    cairo_curve_to(cr, 0.2, 0.0, 0.12, -0.14, 0, -0.14);
+    cairo_curve_to(cr, -0.12, -0.14, -0.2, 0.0, -0.36, -0.02);
+    cairo_curve_to(cr, -0.5, -0.04, -0.54, -0.26, -0.5, -0.46);
+    cairo_close_path(cr);
+    FillPattern(cr, Linear(-0.4, -0.5, Rgb{220, 252, 255}, 0.4, 0.0, Rgb{60, 170, 210}));
+    cairo_new_path(cr);
+    cairo_move_to(cr, -0.34, -0.36);
+    cairo_line_to(cr, -0.16, -0.4);
+    Stroke(cr, kNearWhite, 1.3 * px);
+}
+
+// A little + or − tag on the badge's lower right.
+void SignTag(cairo_t* cr, double cx, double cy, double r, Sign sign, Rgb colour) {
+    cairo_new_path(cr);
+    Circle(cr, cx, cy, r);
+    FillPatternKeep(cr, BallLight(cx, cy, r, Mix(colour, kNearWhite, 0.45), colour,
+                                  Mix(colour, kOutline, 0.35)));
+    Stroke(cr, kOutline, 1.2);
+    const double arm = r * 0.58, w = std::max(1.6, r * 0.36);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    cairo_new_path(cr);
+    cairo_move_to(cr, cx - arm, cy);
+    cairo_line_to(cr, cx + arm, cy);
+    if (sign == Sign::Plus) {
+        cairo_move_to(cr, cx, cy - arm);
+        cairo_line_to(cr, cx, cy + arm);
+    }
+    Stroke(cr, kNearWhite, w);
+}
+
+void DrawPickUp(cairo_t* cr, int kind, int frame) {
+    const PickUp& p = kPickUps[std::size_t(kind)];
+    const double cx = 22, cy = 22;
+    const double outer = p.small ? 14 : 19;
+    const double rimW = p.small ? 2.6 : 3.2;
+    const double inner = outer - rimW - 0.8;
+    const Rgb tone = p.good ? palette::kGood : palette::kBad;
+    // The rim pulses over the four frames.
+    const double pulse = 0.5 - 0.5 * std::cos(frame * kPi / 2);
+    cairo_new_path(cr);
+    Circle(cr, cx, cy, outer);
+    Fill(cr, kOutline);
+    cairo_new_path(cr);
+    Circle(cr, cx, cy, outer - 0.9);
+    const Rgb lit = Mix(tone, kNearWhite, 0.3 + 0.3 * pulse);
+    FillPattern(cr, Linear(cx - outer, cy - outer, lit, cx + outer, cy + outer,
+                           Mix(tone, kOutline, 0.25 - 0.15 * pulse)));
+    cairo_new_path(cr);
+    Circle(cr, cx, cy, inner + 0.8);
+    Fill(cr, Mix(tone, kOutline, 0.6));
+    // The inner disc, tinted by the badge's colour.
+    const Rgb deep = p.good ? Rgb{12, 58, 52} : Rgb{66, 16, 34};
+    cairo_new_path(cr);
+    Circle(cr, cx, cy, inner);
+    FillPattern(
+        cr, BallLight(cx, cy, inner * 1.1, Mix(deep, tone, 0.45), deep, Mix(deep, kOutline, 0.4)));
+
+    // The icon, bobbing gently inside.
+    const double bob = -std::sin(frame * kPi / 2) * (p.small ? 0.6 : 0.9);
+    const double scale = inner * (p.small ? 1.0 : 0.92);
+    cairo_save(cr);
+    cairo_new_path(cr);
+    Circle(cr, cx, cy, outer + 3);
+    cairo_clip(cr);
+    cairo_translate(cr, cx, cy + bob);
+    cairo_scale(cr, scale, scale);
+    const double px = 1.0 / scale;
+    switch (kind) {
+    case 0:
+    case 20:
+        IconTrident(cr, px);
+        break;
+    case 1:
+    case 18:
+        IconSpeedShot(cr, px);
+        break;
+    case 2:
+    case 19:
+        IconStopwatch(cr, px);
+        break;
+    case 3:
+    case 17:
+        IconVolley(cr, px);
+        break;
+    case 4:
+        IconPearl(cr, px, false);
+        break;
+    case 6:
+        IconPearl(cr, px, true);
+        break;
+    case 5:
+        IconChest(cr, px, false, frame);
+        break;
+    case 7:
+        IconChest(cr, px, true, frame);
+        break;
+    case 8:
+        IconFastForward(cr, px, frame);
+        break;
+    case 9:
+        IconSnail(cr, px);
+        break;
+    case 10:
+        IconShield(cr, px, frame);
+        break;
+    case 11:
+        IconHunted(cr, px, frame);
+        break;
+    case 12:
+        IconBomb(cr, px, frame);
+        break;
+    case 13:
+        MagnetIcon(cr, 0, 0.02, 1.3, 1.55, px);
+        break;
+    case 14:
+        RepelIcon(cr, 0, 0, 0.86, px);
+        break;
+    case 15:
+        IconFlag(cr, px, frame);
+        break;
+    case 16:
+        IconDiverTreasure(cr, px);
+        break;
+    default:
+        break;
+    }
+    cairo_restore(cr);
+
+    // A glint on the rim twinkles with the pulse.
+    const double ga = -3 * kPi / 4;
+    Twinkle(cr, cx + (outer - rimW * 0.5) * std::cos(ga), cy + (outer - rimW * 0.5) * std::sin(ga),
+            (p.small ? 2.2 : 3.0) + 1.6 * pulse, Mix(tone, kNearWhite, 0.6), kNearWhite);
+    if (p.sign != Sign::None) {
+        const double ta = kPi / 4, tr = p.small ? 4.8 : 6.0;
+        const double td = outer - (p.small ? 1.5 : 2.5);
+        SignTag(cr, cx + td * std::cos(ta), cy + td * std::sin(ta), tr, p.sign, tone);
+    }
+}
+
+void DrawPickUps(Sheet& b) {
+    const CellGroup& g = Group("pick-up");
+    for (int kind = 0; kind < g.cols; ++kind)
+        for (int frame = 0; frame < g.rows; ++frame)
+            b.Sprite(g.CellAt(kind, frame), [&](cairo_t* cr) { DrawPickUp(cr, kind, frame); });
+}
+
+// ---------------------------------------------------------------------------
+// The shot and the flashes.
+
+void DrawShotsAndFlashes(Sheet& b) {
+    // The shot: a tiny bright pearl that keeps its glow at the edge.
+    b.Sprite(
+        Cell("shot"),
+        [](cairo_t* cr) {
+            cairo_new_path(cr);
+            Circle(cr, 2.5, 2.5, 2.55);
+            FillPattern(cr, BallLight(2.5, 2.5, 2.6, kShotLight, Rgb{200, 246, 255}, kShotMid));
+        },
+        SpriteStyle{kShotDark, 0.45});
+    // Where a shot ends: a little star.
+    b.Sprite(
+        Cell("shot spark"),
+        [](cairo_t* cr) {
+            cairo_new_path(cr);
+            StarPath(cr, 4, 5, 4.8, 1.9, 4, 0);
+            Fill(cr, kShotMid);
+            cairo_new_path(cr);
+            StarPath(cr, 4, 5, 2.9, 1.2, 4, 0);
+            Fill(cr, kShotLight);
+            cairo_new_path(cr);
+            Circle(cr, 4, 5, 1.2);
+            Fill(cr, kShotLight);
+        },
+        SpriteStyle{kShotDark, 0.45});
+    // A caught coin: a golden flare, then its fading embers.
+    const SpriteStyle warm{Rgb{90, 56, 20}, 0.5};
+    b.Sprite(
+        Cell("coin effect", 0),
+        [](cairo_t* cr) {
+            const double cx = 10.5, cy = 12;
+            cairo_new_path(cr);
+            StarPath(cr, cx, cy, 7.5, 3.4, 8, kPi / 8);
+            Fill(cr, palette::kGold);
+            Twinkle(cr, cx, cy, 10.0, palette::kGoldLight, kNearWhite);
+            for (int i = 0; i < 4; ++i) {
+                const double a = kPi / 4 + i * kPi / 2;
+                cairo_new_path(cr);
+                Circle(cr, cx + 8 * std::cos(a), cy + 8 * std::sin(a), 1.4);
+                Fill(cr, palette::kGoldLight);
+            }
+        },
+        warm);
+    b.Sprite(
+        Cell("coin effect", 1),
+        [](cairo_t* cr) {
+            const double cx = 10.5, cy = 12;
+            Twinkle(cr, cx, cy, 6.0, palette::kGold, palette::kGoldLight, kPi / 4, 0.4);
+            for (int i = 0; i < 6; ++i) {
+                const double a = i * kPi / 3;
+                Twinkle(cr, cx + 7.6 * std::cos(a), cy + 8.6 * std::sin(a), 2.9, palette::kGold,
+                        palette::kGoldLight, 0, 0.45);
+            }
+        },
+        warm);
+    // A caught pick-up: a ring of sparkles opening out.
+    const SpriteStyle cool{Rgb{14, 44, 80}, 0.5};
+    for (int frame = 0; frame < 2; ++frame)
+        b.Sprite(
+            Cell("pick-up effect", frame),
+            [frame](cairo_t* cr) {
+                const double cx = 15.5, cy = 18, r = frame == 0 ? 9.0 : 12.6;
+                const double ring = frame == 0 ? 2.2 : 1.3;
+                cairo_new_path(cr);
+                Circle(cr, cx, cy, r);
+                Stroke(cr, kOutline, ring + 1.6);
+                cairo_new_path(cr);
+                Circle(cr, cx, cy, r);
+                Stroke(cr, Rgb{170, 240, 255}, ring);
+                for (int i = 0; i < 8; ++i) {
+                    const double a = i * kPi / 4 + (frame == 0 ? 0 : kPi / 8);
+                    Twinkle(cr, cx + r * std::cos(a), cy + r * std::sin(a), frame == 0 ? 4.4 : 3.7,
+                            Rgb{150, 232, 255}, kNearWhite, 0, 0.42);
+                }
+                if (frame == 0)
+                    Twinkle(cr, cx, cy, 5.0, Rgb{150, 232, 255}, kNearWhite, kPi / 4, 0.4);
+            },
+            cool);
+}
+
+void DrawModeGauge(Sheet& b) {
+    b.Sprite(Cell("mode badge"), DrawModeBadge);
+    const CellGroup& g = Group("mode bar");
+    for (int strip = 0; strip < g.cols; ++strip) {
+        const Box cell = g.CellAt(strip);
+        b.Sprite(cell, [&](cairo_t* cr) { DrawModeBar(cr, strip, cell.w); });
+    }
+}
+
+} // namespace
+
+void DrawFieldItems(Sheet& b008) {
+    DrawHud(b008);
+    DrawModeGauge(b008);
+    DrawCoins(b008);
+    DrawTreasure(b008);
+    DrawPickUps(b008);
+    DrawShotsAndFlashes(b008);
+}
+
+} // namespace assetgen

@@ -1,0 +1,719 @@
+// The player's mermaid, 75 × 75 in every pose: the side figure (swimming
+// right, and turned, mirrored or tilted for the other directions and the
+// turning poses) and the front figure (idle, the centre pose, rising and
+// diving). Both are drawn from a few body measurements so every pose is the
+// same character; and the sea floor of the game picture.
+#include "art.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+namespace assetgen {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+constexpr Rgb kOutline{30, 32, 70};
+constexpr Rgb kBlush{240, 140, 140};
+constexpr Rgb kEye{30, 40, 90};
+constexpr Rgb kShellDark{120, 70, 160};
+
+struct Point {
+    double x, y;
+};
+
+Point Add(Point a, Point b) {
+    return {a.x + b.x, a.y + b.y};
+}
+Point Scale(Point a, double k) {
+    return {a.x * k, a.y * k};
+}
+
+void Outline(cairo_t* cr, double width = 1.1) {
+    SetColour(cr, kOutline);
+    cairo_set_line_width(cr, width);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(cr);
+}
+
+void FillAndOutline(cairo_t* cr, Rgb fill, double width = 1.1) {
+    SetColour(cr, fill);
+    cairo_fill_preserve(cr);
+    Outline(cr, width);
+}
+
+// A tapered tube along a polyline: half-width w[i] at point p[i].
+void TubePath(cairo_t* cr, const std::vector<Point>& p, const std::vector<double>& w) {
+    const size_t n = p.size();
+    std::vector<Point> left(n), right(n);
+    for (size_t i = 0; i < n; ++i) {
+        const Point a = p[i == 0 ? 0 : i - 1], b = p[i + 1 < n ? i + 1 : n - 1];
+        double dx = b.x - a.x, dy = b.y - a.y;
+        const double len = std::hypot(dx, dy);
+        dx /= len;
+        dy /= len;
+        const Point normal{-dy, dx};
+        left[i] = Add(p[i], Scale(normal, w[i]));
+        right[i] = Add(p[i], Scale(normal, -w[i]));
+    }
+    cairo_new_path(cr);
+    cairo_move_to(cr, left[0].x, left[0].y);
+    for (size_t i = 1; i < n; ++i) cairo_line_to(cr, left[i].x, left[i].y);
+    // Round the far end.
+    const Point end = p[n - 1];
+    cairo_arc_negative(cr, end.x, end.y, w[n - 1],
+                       std::atan2(left[n - 1].y - end.y, left[n - 1].x - end.x),
+                       std::atan2(right[n - 1].y - end.y, right[n - 1].x - end.x));
+    for (size_t i = n; i-- > 0;) cairo_line_to(cr, right[i].x, right[i].y);
+    cairo_close_path(cr);
+}
+
+double Lerp(double a, double b, double t) {
+    return a + (b - a) * t;
+}
+
+// Piecewise-linear profile through (s, value) pairs.
+double Profile(const std::vector<Point>& table, double s) {
+    if (s <= table.front().x) return table.front().y;
+    for (size_t i = 1; i < table.size(); ++i)
+        if (s <= table[i].x)
+            return Lerp(table[i - 1].y, table[i].y,
+                        (s - table[i - 1].x) / (table[i].x - table[i - 1].x));
+    return table.back().y;
+}
+
+// A forked tail fin at `base`, pointing along the unit vector `d`.
+void Fin(cairo_t* cr, Point base, Point d, double length, double span, double flare) {
+    const Point n{-d.y, d.x};
+    const Point tipA = Add(Add(base, Scale(d, length)), Scale(n, span + flare));
+    const Point tipB = Add(Add(base, Scale(d, length)), Scale(n, -span + flare));
+    const Point notch = Add(base, Scale(d, length * 0.55));
+    const Point sideA = Add(base, Scale(n, 1.6));
+    const Point sideB = Add(base, Scale(n, -1.6));
+    cairo_new_path(cr);
+    cairo_move_to(cr, sideA.x, sideA.y);
+    const Point cA = Add(Add(base, Scale(d, length * 0.35)), Scale(n, span * 0.9 + flare));
+    cairo_curve_to(cr, cA.x, cA.y, tipA.x, tipA.y, tipA.x, tipA.y);
+    const Point mA = Add(Add(base, Scale(d, length * 0.8)), Scale(n, span * 0.35 + flare * 0.5));
+    cairo_curve_to(cr, mA.x, mA.y, notch.x, notch.y, notch.x, notch.y);
+    const Point mB = Add(Add(base, Scale(d, length * 0.8)), Scale(n, -span * 0.35 + flare * 0.5));
+    cairo_curve_to(cr, notch.x, notch.y, mB.x, mB.y, tipB.x, tipB.y);
+    const Point cB = Add(Add(base, Scale(d, length * 0.35)), Scale(n, -span * 0.9 + flare));
+    cairo_curve_to(cr, tipB.x, tipB.y, cB.x, cB.y, sideB.x, sideB.y);
+    cairo_close_path(cr);
+    cairo_pattern_t* g =
+        cairo_pattern_create_linear(base.x, base.y, base.x + d.x * length, base.y + d.y * length);
+    cairo_pattern_add_color_stop_rgb(g, 0, palette::kTail.r / 255.0, palette::kTail.g / 255.0,
+                                     palette::kTail.b / 255.0);
+    cairo_pattern_add_color_stop_rgb(g, 1, palette::kTailLight.r / 255.0,
+                                     palette::kTailLight.g / 255.0, palette::kTailLight.b / 255.0);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    Outline(cr, 1.0);
+    // Ribs.
+    SetColour(cr, palette::kTailDark, 0.8);
+    cairo_set_line_width(cr, 0.7);
+    for (double k : {-0.55, 0.0, 0.55}) {
+        const Point from = Add(base, Scale(d, 1.0));
+        const Point to =
+            Add(Add(base, Scale(d, length * 0.75)), Scale(n, span * k * 0.8 + flare * 0.6));
+        cairo_move_to(cr, from.x, from.y);
+        cairo_line_to(cr, to.x, to.y);
+    }
+    cairo_stroke(cr);
+}
+
+// Scales along a tail: rows of small arcs between s0 and s1.
+void TailScales(cairo_t* cr, const std::vector<Point>& spine, const std::vector<double>& w,
+                size_t from, size_t to) {
+    SetColour(cr, palette::kTailDark, 0.85);
+    cairo_set_line_width(cr, 0.6);
+    for (size_t i = from; i + 1 < to; i += 3) {
+        const Point a = spine[i], b = spine[i + 1];
+        double dx = b.x - a.x, dy = b.y - a.y;
+        const double len = std::hypot(dx, dy);
+        dx /= len;
+        dy /= len;
+        for (double k : {-0.5, 0.0, 0.5}) {
+            const Point c{a.x - dy * w[i] * k, a.y + dx * w[i] * k};
+            const double angle = std::atan2(dy, dx);
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, c.x, c.y, 1.4, angle + kPi * 0.5, angle + kPi * 1.5);
+        }
+    }
+    cairo_stroke(cr);
+}
+
+void Tube(cairo_t* cr, const std::vector<Point>& p, double w0, double w1, Rgb colour) {
+    std::vector<double> w;
+    for (size_t i = 0; i < p.size(); ++i) w.push_back(Lerp(w0, w1, double(i) / (p.size() - 1)));
+    TubePath(cr, p, w);
+    FillAndOutline(cr, colour, 0.9);
+}
+
+// An arm from the shoulder: upper arm and forearm at absolute angles
+// (radians, 0 = +x, growing clockwise on screen), with a small hand.
+void Arm(cairo_t* cr, Point shoulder, double upper, double fore, double length, Rgb skin) {
+    const Point elbow =
+        Add(shoulder, {std::cos(upper) * length * 0.52, std::sin(upper) * length * 0.52});
+    const Point hand = Add(elbow, {std::cos(fore) * length * 0.48, std::sin(fore) * length * 0.48});
+    Tube(cr, {shoulder, elbow, hand}, 1.7, 1.2, skin);
+    Ellipse(cr, hand.x, hand.y, 1.7, 1.7);
+    FillAndOutline(cr, skin, 0.8);
+}
+
+// --- The side figure ---------------------------------------------------------
+
+// Facing +x, her back toward -y. The head's centre is the origin.
+struct SidePose {
+    double stroke = 0;   // -1..1: where the tail is in its stroke
+    double curl = 0;     // bends the tail toward her belly (turning poses)
+    double armPhase = 0; // 0..1: the arm's stroke from forward to back
+    double hairPhase = 0;
+};
+
+void DrawSideFigure(cairo_t* cr, const SidePose& pose) {
+    const double length = 46; // neck to tail fin
+    std::vector<Point> spine;
+    std::vector<double> width;
+    const std::vector<Point> profile{{0, 2.3},  {3, 2.6},  {5, 4.7},  {9, 4.5}, {14, 3.5},
+                                     {19, 4.6}, {25, 4.1}, {35, 2.6}, {46, 1.5}};
+    for (int i = 0; i <= 46; ++i) {
+        const double s = i * length / 46;
+        const double u = std::max(0.0, (s - 12) / (length - 12));
+        const double lateral = pose.stroke * 6.5 * u * u - pose.stroke * 1.6 * std::sin(kPi * u) +
+                               pose.curl * 13 * u * u;
+        spine.push_back({-5 - s, 1 + lateral});
+        width.push_back(Profile(profile, s));
+    }
+    const Point finBase = spine.back();
+    Point d{finBase.x - spine[42].x, finBase.y - spine[42].y};
+    const double dl = std::hypot(d.x, d.y);
+    d = Scale(d, 1 / dl);
+
+    // Hair streams behind her, over her back.
+    const double hp = pose.hairPhase * 2 * kPi;
+    auto hairStrand = [&](double startAngle, double len, double w0, double yOff, double wave) {
+        std::vector<Point> p;
+        std::vector<double> w;
+        for (int i = 0; i <= 12; ++i) {
+            const double u = i / 12.0;
+            const Point start{6.0 * std::cos(startAngle), 6.0 * std::sin(startAngle)};
+            p.push_back(
+                {start.x - u * len, start.y + yOff * u + wave * std::sin(hp + u * 5.0) * u});
+            w.push_back(Lerp(w0, 0.7, u));
+        }
+        TubePath(cr, p, w);
+        FillAndOutline(cr, palette::kHair, 0.9);
+    };
+    hairStrand(kPi * 1.1, 25, 4.6, 2.0, 2.4);
+    hairStrand(kPi * 1.3, 20, 3.4, -1.5, 2.0);
+
+    // Far arm, behind the body.
+    const double a = pose.armPhase;
+    Arm(cr, {-8, 3.2}, Lerp(0.9, 2.6, a), Lerp(0.4, 2.9, a), 12, palette::kSkinShade);
+
+    // The tail and body as one tube.
+    TubePath(cr, spine, width);
+    cairo_pattern_t* body = cairo_pattern_create_linear(0, -6, 0, 8);
+    cairo_pattern_add_color_stop_rgb(body, 0, palette::kTailDark.r / 255.0,
+                                     palette::kTailDark.g / 255.0, palette::kTailDark.b / 255.0);
+    cairo_pattern_add_color_stop_rgb(body, 0.45, palette::kTail.r / 255.0, palette::kTail.g / 255.0,
+                                     palette::kTail.b / 255.0);
+    cairo_pattern_add_color_stop_rgb(body, 1, palette::kTailLight.r / 255.0,
+                                     palette::kTailLight.g / 255.0, palette::kTailLight.b / 255.0);
+    cairo_set_source(cr, body);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(body);
+    Outline(cr);
+    // The upper body in skin over the tube's front part, down to the hips.
+    {
+        std::vector<Point> p(spine.begin(), spine.begin() + 18);
+        std::vector<double> w(width.begin(), width.begin() + 18);
+        w.back() = width[17] * 0.98;
+        TubePath(cr, p, w);
+        cairo_pattern_t* skin = cairo_pattern_create_linear(0, -5, 0, 6);
+        cairo_pattern_add_color_stop_rgb(skin, 0, palette::kSkinShade.r / 255.0,
+                                         palette::kSkinShade.g / 255.0,
+                                         palette::kSkinShade.b / 255.0);
+        cairo_pattern_add_color_stop_rgb(skin, 0.6, palette::kSkin.r / 255.0,
+                                         palette::kSkin.g / 255.0, palette::kSkin.b / 255.0);
+        cairo_set_source(cr, skin);
+        cairo_fill_preserve(cr);
+        cairo_pattern_destroy(skin);
+        Outline(cr);
+        // The waistline of the tail: a scalloped band at the hips.
+        const Point hip = spine[17];
+        SetColour(cr, palette::kTailDark);
+        cairo_set_line_width(cr, 1.4);
+        cairo_move_to(cr, hip.x + 0.5, hip.y - width[17] + 0.5);
+        cairo_curve_to(cr, hip.x - 1.5, hip.y - 1, hip.x - 1.5, hip.y + 1, hip.x + 0.5,
+                       hip.y + width[17] - 0.5);
+        cairo_stroke(cr);
+    }
+    TailScales(cr, spine, width, 19, 44);
+    Fin(cr, finBase, d, 11, 7.5, pose.stroke * 1.5 + pose.curl * 3);
+
+    // Shell top on her chest.
+    Ellipse(cr, -10.5, 4.4, 2.6, 2.2);
+    FillAndOutline(cr, palette::kShell, 0.8);
+    SetColour(cr, kShellDark);
+    cairo_set_line_width(cr, 0.5);
+    cairo_move_to(cr, -10.5, 2.6);
+    cairo_line_to(cr, -10.5, 6.2);
+    cairo_stroke(cr);
+
+    // Head.
+    Ellipse(cr, 0, 0, 6.3, 6.1);
+    cairo_pattern_t* face =
+        RadialLight(0.5, 0.5, 7, 2.5, -1.5, palette::kSkin, palette::kSkinShade);
+    cairo_set_source(cr, face);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(face);
+    Outline(cr);
+    // Hair cap over the back and top of the head.
+    cairo_new_path(cr);
+    cairo_arc(cr, 0, 0, 6.6, kPi * 0.6, kPi * 1.78);
+    cairo_curve_to(cr, 2.0, -3.8, 0.0, -2.4, -1.2, -0.6);
+    cairo_curve_to(cr, -2.0, 1.2, -2.2, 3.5, -3.0, 6.0);
+    cairo_close_path(cr);
+    FillAndOutline(cr, palette::kHair, 0.9);
+    SetColour(cr, palette::kHairDark, 0.7);
+    cairo_set_line_width(cr, 0.6);
+    cairo_move_to(cr, -4.5, -3.5);
+    cairo_curve_to(cr, -2, -5, 1, -5.5, 3, -5);
+    cairo_stroke(cr);
+    // A second lock over the shoulder, over the first.
+    hairStrand(kPi * 0.95, 15, 2.6, 5.0, 1.2);
+    // Face: eye, blush, smile.
+    Ellipse(cr, 3.1, -0.4, 1.2, 1.6);
+    SetColour(cr, kEye);
+    cairo_fill(cr);
+    Ellipse(cr, 3.4, -0.9, 0.4, 0.4);
+    SetColour(cr, palette::kText);
+    cairo_fill(cr);
+    Ellipse(cr, 2.6, 2.2, 1.2, 0.8);
+    SetColour(cr, kBlush, 0.8);
+    cairo_fill(cr);
+    cairo_new_path(cr);
+    cairo_arc(cr, 4.0, 2.3, 1.4, kPi * 0.2, kPi * 0.75);
+    SetColour(cr, kOutline);
+    cairo_set_line_width(cr, 0.7);
+    cairo_stroke(cr);
+
+    // Near arm.
+    Arm(cr, {-8.5, 2.2}, Lerp(1.0, 2.8, 1 - a * 0.8), Lerp(0.5, 3.0, 1 - a * 0.8), 12.5,
+        palette::kSkin);
+}
+
+// --- The front figure --------------------------------------------------------
+
+// Upright, facing the player; the head's centre is the origin.
+struct FrontPose {
+    double sway = 0; // -1..1: the tail's sway
+    double tailLength = 30;
+    double armLift = 0; // 0: hands at the hips, 1: hands above the head
+    double hairPhase = 0;
+};
+
+void DrawFrontFigure(cairo_t* cr, const FrontPose& pose) {
+    const double hp = pose.hairPhase * 2 * kPi;
+    // Long hair behind her, falling over both shoulders and floating out.
+    for (int side : {-1, 1}) {
+        std::vector<Point> p;
+        std::vector<double> w;
+        for (int i = 0; i <= 10; ++i) {
+            const double u = i / 10.0;
+            p.push_back(
+                {side * (4.0 + 6.5 * u + 1.2 * std::sin(hp + u * 4 + side)), -2.0 + 17.0 * u});
+            w.push_back(Lerp(4.2, 1.0, u));
+        }
+        TubePath(cr, p, w);
+        FillAndOutline(cr, palette::kHair, 0.9);
+    }
+
+    // Tail.
+    const double hipY = 21, tl = pose.tailLength;
+    std::vector<Point> tail;
+    std::vector<double> tw;
+    for (int i = 0; i <= 24; ++i) {
+        const double u = i / 24.0;
+        tail.push_back({pose.sway * (5.5 * u * u - 1.5 * std::sin(kPi * u)), hipY - 2 + tl * u});
+        tw.push_back(Lerp(6.4, 1.9, std::pow(u, 0.9)));
+    }
+    Point d{tail[24].x - tail[21].x, tail[24].y - tail[21].y};
+    d = Scale(d, 1 / std::hypot(d.x, d.y));
+    Fin(cr, tail.back(), d, 9, 9, pose.sway * 1.5);
+    TubePath(cr, tail, tw);
+    cairo_pattern_t* tg = cairo_pattern_create_linear(-6, 0, 6, 0);
+    cairo_pattern_add_color_stop_rgb(tg, 0, palette::kTailDark.r / 255.0,
+                                     palette::kTailDark.g / 255.0, palette::kTailDark.b / 255.0);
+    cairo_pattern_add_color_stop_rgb(tg, 0.4, palette::kTail.r / 255.0, palette::kTail.g / 255.0,
+                                     palette::kTail.b / 255.0);
+    cairo_pattern_add_color_stop_rgb(tg, 1, palette::kTailLight.r / 255.0,
+                                     palette::kTailLight.g / 255.0, palette::kTailLight.b / 255.0);
+    cairo_set_source(cr, tg);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(tg);
+    Outline(cr);
+    TailScales(cr, tail, tw, 2, 22);
+
+    // Torso: neck, shoulders, waist, hips.
+    cairo_new_path(cr);
+    cairo_move_to(cr, -2.2, 4);
+    cairo_curve_to(cr, -2.4, 7.5, -6.5, 7.8, -6.8, 10);
+    cairo_curve_to(cr, -6.6, 13.5, -4.2, 15, -4.4, 17.5);
+    cairo_curve_to(cr, -4.6, 19.5, -6.6, 20.5, -6.4, 22.5);
+    cairo_line_to(cr, 6.4, 22.5);
+    cairo_curve_to(cr, 6.6, 20.5, 4.6, 19.5, 4.4, 17.5);
+    cairo_curve_to(cr, 4.2, 15, 6.6, 13.5, 6.8, 10);
+    cairo_curve_to(cr, 6.5, 7.8, 2.4, 7.5, 2.2, 4);
+    cairo_close_path(cr);
+    cairo_pattern_t* sg = cairo_pattern_create_linear(-7, 0, 7, 0);
+    cairo_pattern_add_color_stop_rgb(sg, 0, palette::kSkinShade.r / 255.0,
+                                     palette::kSkinShade.g / 255.0, palette::kSkinShade.b / 255.0);
+    cairo_pattern_add_color_stop_rgb(sg, 0.45, palette::kSkin.r / 255.0, palette::kSkin.g / 255.0,
+                                     palette::kSkin.b / 255.0);
+    cairo_pattern_add_color_stop_rgb(sg, 1, palette::kSkinShade.r / 255.0,
+                                     palette::kSkinShade.g / 255.0, palette::kSkinShade.b / 255.0);
+    cairo_set_source(cr, sg);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(sg);
+    Outline(cr);
+    // Waistline of the tail.
+    SetColour(cr, palette::kTailDark);
+    cairo_set_line_width(cr, 1.3);
+    cairo_move_to(cr, -6.2, 21.6);
+    cairo_curve_to(cr, -3, 23.2, 3, 23.2, 6.2, 21.6);
+    cairo_stroke(cr);
+    // Shell top.
+    for (int side : {-1, 1}) {
+        Ellipse(cr, side * 2.6, 12.2, 2.5, 2.1);
+        FillAndOutline(cr, palette::kShell, 0.8);
+    }
+
+    // Arms: from the hips (0) to above the head (1).
+    for (int side : {-1, 1}) {
+        const double lift = pose.armLift;
+        const double upper = kPi / 2 - side * Lerp(0.55, 2.55, lift);
+        const double fore = kPi / 2 - side * Lerp(0.25, 2.85, lift);
+        const Point shoulder{side * 6.0, 9.6};
+        Arm(cr, shoulder, upper, fore, 13, palette::kSkin);
+    }
+
+    // Head and face.
+    Ellipse(cr, 0, 0, 6.2, 6.4);
+    cairo_pattern_t* face = RadialLight(0, 0.5, 7, -1.5, -1.5, palette::kSkin, palette::kSkinShade);
+    cairo_set_source(cr, face);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(face);
+    Outline(cr);
+    // Fringe: a cap over the top of the head with a parting.
+    cairo_new_path(cr);
+    cairo_arc(cr, 0, 0, 6.7, kPi * 0.95, kPi * 2.05);
+    cairo_curve_to(cr, 5.0, -2.0, 3.0, -3.4, 0.6, -2.6);
+    cairo_curve_to(cr, -1.5, -3.6, -4.5, -2.2, -6.6, 0.6);
+    cairo_close_path(cr);
+    FillAndOutline(cr, palette::kHair, 0.9);
+    for (int side : {-1, 1}) {
+        Ellipse(cr, side * 2.3, 0.9, 1.15, 1.55);
+        SetColour(cr, kEye);
+        cairo_fill(cr);
+        Ellipse(cr, side * 2.3 + 0.35, 0.4, 0.38, 0.38);
+        SetColour(cr, palette::kText);
+        cairo_fill(cr);
+        Ellipse(cr, side * 3.6, 3.0, 1.1, 0.7);
+        SetColour(cr, kBlush, 0.75);
+        cairo_fill(cr);
+    }
+    cairo_new_path(cr);
+    cairo_arc(cr, 0, 2.6, 1.6, kPi * 0.2, kPi * 0.8);
+    SetColour(cr, kOutline);
+    cairo_set_line_width(cr, 0.7);
+    cairo_stroke(cr);
+}
+
+// Every sprite of hers is framed in the same dark outline tone.
+const SpriteStyle kMermaidStyle{{26, 30, 66}, 0.5};
+
+// The swim cycle's five steps run the stroke from one side to the other.
+double Stroke(int t) {
+    return (t - 2) / 2.0;
+}
+
+} // namespace
+
+void DrawMermaid(Sheet& b008) {
+    for (int t = 0; t < 5; ++t) {
+        const SidePose swim{Stroke(t), 0, t / 4.0, t / 5.0};
+        // Up: the side figure turned head up.
+        b008.Sprite(
+            Cell("mermaid swim", t, 0),
+            [&](cairo_t* cr) {
+                cairo_translate(cr, 36.5, 8.5);
+                cairo_rotate(cr, -kPi / 2);
+                DrawSideFigure(cr, swim);
+            },
+            kMermaidStyle);
+        // Down: head down; she keeps to the middle so a plant's grip
+        // (a narrower crop of these frames) holds all of her.
+        b008.Sprite(
+            Cell("mermaid swim", t, 1),
+            [&](cairo_t* cr) {
+                cairo_translate(cr, 38.5, 65.0);
+                cairo_rotate(cr, kPi / 2);
+                cairo_scale(cr, 0.9, 0.9);
+                DrawSideFigure(cr, swim);
+            },
+            kMermaidStyle);
+        // Right.
+        b008.Sprite(
+            Cell("mermaid swim", t + 5, 0),
+            [&](cairo_t* cr) {
+                cairo_translate(cr, 64.5, 33.5);
+                DrawSideFigure(cr, swim);
+            },
+            kMermaidStyle);
+        // Left: mirrored.
+        b008.Sprite(
+            Cell("mermaid swim", t + 5, 1),
+            [&](cairo_t* cr) {
+                cairo_translate(cr, 10.5, 33.5);
+                cairo_scale(cr, -1, 1);
+                DrawSideFigure(cr, swim);
+            },
+            kMermaidStyle);
+        // Idle: upright, facing the player; t = 2 is the centre pose.
+        b008.Sprite(
+            Cell("mermaid turn and idle", t + 4),
+            [&](cairo_t* cr) {
+                cairo_translate(cr, 36.5, 16.5);
+                DrawFrontFigure(cr, {Stroke(t) * 0.8, 30, 0.1 + 0.05 * std::abs(t - 2), t / 5.0});
+            },
+            kMermaidStyle);
+    }
+    // Turning from the left: head raised to the upper left, tail curling.
+    b008.Sprite(
+        Cell("mermaid turn and idle", 0),
+        [&](cairo_t* cr) {
+            cairo_translate(cr, 18.5, 27.5);
+            cairo_scale(cr, -0.92, 0.92);
+            cairo_rotate(cr, -0.25);
+            DrawSideFigure(cr, {0.1, 1.35, 0.5, 0.2});
+        },
+        kMermaidStyle);
+    // Turning from the right: the mirror image.
+    b008.Sprite(
+        Cell("mermaid turn and idle", 1),
+        [&](cairo_t* cr) {
+            cairo_translate(cr, 56.5, 27.5);
+            cairo_scale(cr, 0.92, 0.92);
+            cairo_rotate(cr, -0.25);
+            DrawSideFigure(cr, {0.1, 1.35, 0.5, 0.2});
+        },
+        kMermaidStyle);
+    // Turning upward: facing the player, reaching up.
+    b008.Sprite(
+        Cell("mermaid turn and idle", 2),
+        [&](cairo_t* cr) {
+            cairo_translate(cr, 36.5, 17.5);
+            DrawFrontFigure(cr, {0.3, 29, 1.0, 0.4});
+        },
+        kMermaidStyle);
+    // Turning downward: diving head first, the tail foreshortened behind
+    // her. This pose is also her sinking body, cropped to 39 × 47 at
+    // (16, 19) of the cell, so all of her stays inside that crop.
+    b008.Sprite(
+        Cell("mermaid turn and idle", 3),
+        [&](cairo_t* cr) {
+            cairo_translate(cr, 35.5, 57.5);
+            cairo_rotate(cr, kPi);
+            cairo_scale(cr, 0.82, 0.82);
+            DrawFrontFigure(cr, {-0.3, 15, 0.95, 0.6});
+        },
+        kMermaidStyle);
+}
+
+// --- The sea floor -----------------------------------------------------------
+
+void DrawSeaFloor(Sheet& b007) {
+    const Box band = Cell("sea floor");
+    b007.Sprite(
+        band,
+        [&](cairo_t* cr) {
+            const double w = band.w, h = band.h;
+            ArtRandom random(2718);
+            // Distant rock ridges, bluish, then nearer brown-green rocks, then
+            // the sand. Heights are from the band's bottom.
+            auto ridge = [&](double base, double amplitude, double seedPhase, Rgb top, Rgb bottom,
+                             double jag) {
+                cairo_new_path(cr);
+                cairo_move_to(cr, 0, h);
+                for (int x = 0; x <= int(w); x += 4) {
+                    const double u = x / w * 2 * kPi;
+                    const double y = h - base -
+                                     amplitude * (0.55 + 0.45 * std::sin(u * 1.3 + seedPhase)) *
+                                         (0.6 + 0.4 * std::sin(u * 3.1 + seedPhase * 2)) -
+                                     jag * random.Unit();
+                    cairo_line_to(cr, x, y);
+                }
+                cairo_line_to(cr, w, h);
+                cairo_close_path(cr);
+                cairo_pattern_t* g = VerticalGradient(h - base - amplitude, top, h, bottom);
+                cairo_set_source(cr, g);
+                cairo_fill_preserve(cr);
+                cairo_pattern_destroy(g);
+                SetColour(cr, Mix(top, {0, 0, 0}, 0.45));
+                cairo_set_line_width(cr, 1.2);
+                cairo_stroke(cr);
+            };
+            ridge(70, 150, 0.7, {58, 96, 140}, {34, 62, 100}, 5);
+            ridge(45, 110, 2.1, {92, 104, 112}, {52, 62, 80}, 4);
+
+            // Rock boulders with lit tops.
+            for (int i = 0; i < 9; ++i) {
+                const double cx = 40 + i * 92 + random.Range(-20, 20);
+                const double rx = random.Range(30, 55), ry = random.Range(22, 40);
+                const double cy = h - 40 - random.Range(0, 15);
+                cairo_new_path(cr);
+                for (int k = 0; k <= 16; ++k) {
+                    const double a = k / 16.0 * 2 * kPi;
+                    const double r = 1 + 0.12 * std::sin(a * 3 + i) + 0.06 * random.Unit();
+                    const double x = cx + std::cos(a) * rx * r,
+                                 y = cy + std::sin(a) * ry * r * (a > kPi ? 1.0 : 0.7);
+                    if (k == 0)
+                        cairo_move_to(cr, x, y);
+                    else
+                        cairo_line_to(cr, x, y);
+                }
+                cairo_close_path(cr);
+                cairo_pattern_t* g = RadialLight(cx, cy, std::max(rx, ry), cx - rx * 0.3,
+                                                 cy - ry * 0.6, {150, 140, 120}, {62, 66, 78});
+                cairo_set_source(cr, g);
+                cairo_fill_preserve(cr);
+                cairo_pattern_destroy(g);
+                SetColour(cr, {34, 36, 56});
+                cairo_set_line_width(cr, 1.5);
+                cairo_stroke(cr);
+            }
+
+            // Branching corals on and between the rocks, in warm reef colours.
+            const Rgb coralColours[] = {
+                {236, 104, 110}, {246, 150, 70}, {200, 96, 196}, {250, 196, 90}};
+            std::function<void(double, double, double, double, int, Rgb)> branch =
+                [&](double x, double y, double angle, double len, int depth, Rgb colour) {
+                    const double x2 = x + std::cos(angle) * len, y2 = y + std::sin(angle) * len;
+                    SetColour(cr, Mix(colour, {0, 0, 0}, 0.5));
+                    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+                    cairo_set_line_width(cr, depth * 1.3 + 2.2);
+                    cairo_move_to(cr, x, y);
+                    cairo_line_to(cr, x2, y2);
+                    cairo_stroke(cr);
+                    SetColour(cr, colour);
+                    cairo_set_line_width(cr, depth * 1.3 + 0.6);
+                    cairo_move_to(cr, x, y);
+                    cairo_line_to(cr, x2, y2);
+                    cairo_stroke(cr);
+                    if (depth == 0) return;
+                    const double spread = random.Range(0.35, 0.6);
+                    branch(x2, y2, angle - spread, len * random.Range(0.65, 0.8), depth - 1,
+                           colour);
+                    branch(x2, y2, angle + spread, len * random.Range(0.65, 0.8), depth - 1,
+                           colour);
+                };
+            for (int i = 0; i < 7; ++i) {
+                const double x = 70 + i * 112 + random.Range(-25, 25);
+                const double y = h - 30 - random.Range(0, 20);
+                const Rgb colour = coralColours[i % 4];
+                branch(x, y, -kPi / 2 + random.Range(-0.2, 0.2), random.Range(12, 18), 3, colour);
+            }
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+            // Sponges: stubby tubes with dark mouths.
+            for (int i = 0; i < 5; ++i) {
+                const double x = 130 + i * 150 + random.Range(-30, 30), y = h - 28;
+                const Rgb colour = i % 2 ? Rgb{230, 170, 60} : Rgb{170, 90, 190};
+                for (int k = 0; k < 3; ++k) {
+                    const double tx = x + (k - 1) * 9, th = random.Range(14, 26);
+                    RoundedRect(cr, tx - 4, y - th, 8, th, 3.5);
+                    FillAndOutline(cr, colour, 1.0);
+                    Ellipse(cr, tx, y - th + 2.5, 2.5, 1.3);
+                    SetColour(cr, Mix(colour, {0, 0, 0}, 0.6));
+                    cairo_fill(cr);
+                }
+            }
+
+            // Seaweed swaying up from the floor.
+            for (int i = 0; i < 14; ++i) {
+                const double x0 = 20 + i * 57 + random.Range(-15, 15);
+                const double height = random.Range(50, 130);
+                const double lean = random.Range(-12, 12);
+                const Rgb colour = i % 3 == 0 ? Rgb{60, 150, 80}
+                                              : (i % 3 == 1 ? Rgb{40, 120, 90} : Rgb{110, 160, 60});
+                std::vector<Point> p;
+                std::vector<double> ww;
+                for (int k = 0; k <= 12; ++k) {
+                    const double u = k / 12.0;
+                    p.push_back({x0 + lean * u + 5 * std::sin(u * 6 + i), h - 20 - height * u});
+                    ww.push_back(Lerp(3.2, 0.8, u));
+                }
+                TubePath(cr, p, ww);
+                SetColour(cr, colour);
+                cairo_fill_preserve(cr);
+                SetColour(cr, Mix(colour, {0, 0, 0}, 0.55));
+                cairo_set_line_width(cr, 1);
+                cairo_stroke(cr);
+            }
+
+            // Sand along the bottom with a rippled top edge and pebbles.
+            cairo_new_path(cr);
+            cairo_move_to(cr, 0, h);
+            for (int x = 0; x <= int(w); x += 3)
+                cairo_line_to(cr, x, h - 26 - 5 * std::sin(x / 37.0) - 3 * std::sin(x / 11.0 + 1));
+            cairo_line_to(cr, w, h);
+            cairo_close_path(cr);
+            cairo_pattern_t* sand = VerticalGradient(h - 36, {226, 200, 140}, h, {170, 140, 96});
+            cairo_set_source(cr, sand);
+            cairo_fill_preserve(cr);
+            cairo_pattern_destroy(sand);
+            SetColour(cr, {120, 96, 70});
+            cairo_set_line_width(cr, 1.2);
+            cairo_stroke(cr);
+            for (int i = 0; i < 90; ++i) {
+                const double x = random.Range(4, w - 4), y = h - random.Range(3, 20);
+                Ellipse(cr, x, y, random.Range(1, 3), random.Range(0.8, 2));
+                SetColour(cr, Mix({150, 120, 90}, {240, 220, 180}, random.Unit()));
+                cairo_fill(cr);
+            }
+            // A few shells and a starfish on the sand.
+            for (int i = 0; i < 6; ++i) {
+                const double x = 60 + i * 135 + random.Range(-25, 25), y = h - random.Range(8, 16);
+                cairo_save(cr);
+                cairo_translate(cr, x, y);
+                if (i % 2 == 0) {
+                    cairo_new_path(cr);
+                    for (int k = 0; k < 10; ++k) {
+                        const double a = -kPi / 2 + k * kPi / 5;
+                        const double r = k % 2 == 0 ? 7 : 3;
+                        cairo_line_to(cr, std::cos(a) * r, std::sin(a) * r);
+                    }
+                    cairo_close_path(cr);
+                    FillAndOutline(cr, {236, 120, 90}, 0.9);
+                } else {
+                    cairo_new_path(cr);
+                    cairo_move_to(cr, -6, 2);
+                    cairo_curve_to(cr, -6, -6, 6, -6, 6, 2);
+                    cairo_close_path(cr);
+                    FillAndOutline(cr, {240, 200, 210}, 0.9);
+                }
+                cairo_restore(cr);
+            }
+        },
+        SpriteStyle{{30, 46, 80}, 0.5});
+}
+
+} // namespace assetgen
