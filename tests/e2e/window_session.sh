@@ -62,12 +62,16 @@ screen_pixel() {
         sed -n 's/^0,0: *(\([0-9]*\),\([0-9]*\),\([0-9]*\)).*/\1 \2 \3/p'
 }
 
-# The title screen's sea: clearly blue, not black, not white.
+# The title screen's sea: clearly blue, not black, not white. The first
+# frame comes once the game's data is loaded, so it is waited for.
 expect_sea() {
-    local r g b
-    read -r r g b <<<"$(screen_pixel "$1" "$2")"
-    [ -n "$b" ] && [ "$b" -gt 60 ] && [ "$b" -gt "$r" ] && [ "$r" -lt 120 ] ||
-        fail "$3: pixel ($1, $2) is '$r $g $b', not the sea"
+    local r g b i
+    for i in $(seq 50); do
+        read -r r g b <<<"$(screen_pixel "$1" "$2")"
+        [ -n "$b" ] && [ "$b" -gt 60 ] && [ "$b" -gt "$r" ] && [ "$r" -lt 120 ] && return 0
+        sleep 0.1
+    done
+    fail "$3: pixel ($1, $2) is '$r $g $b', not the sea"
 }
 
 expect_black() {
@@ -105,7 +109,9 @@ stored_int() {
 start_game
 expect_geometry "100 100 800 600" "first start"
 sleep 0.3
-expect_sea 500 400 "title screen"
+# Open water in the title's top right corner, clear of the logo and the
+# mermaid: the frame's (780, 20), here at the window's place.
+expect_sea 880 120 "title screen"
 
 press alt+Return
 expect_geometry "0 0 $screen_w $screen_h" "after Alt+Enter"
@@ -113,7 +119,7 @@ sleep 0.3
 # The 4:3 frame fills the screen's width; black bars fill the rest.
 frame_h=$((screen_w * 600 / 800))
 bar=$(((screen_h - frame_h) / 2))
-expect_sea $((screen_w / 2)) $((screen_h / 2)) "full screen"
+expect_sea $((780 * screen_w / 800)) $((bar + 20 * screen_w / 800)) "full screen"
 [ "$bar" -gt 2 ] && expect_black $((screen_w / 2)) $((bar / 2)) "full screen, top bar"
 
 press alt+Return
