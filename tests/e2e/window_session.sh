@@ -125,8 +125,22 @@ expect_sea $((780 * screen_w / 800)) $((bar + 20 * screen_w / 800)) "full screen
 press alt+Return
 expect_geometry "100 100 800 600" "after the second Alt+Enter"
 
-press ctrl+alt+v
-xsession_wait_window "Version and build information" || fail "Ctrl+Alt+V showed no version box"
+# A key pressed while the window manager is still giving the window the
+# focus can go astray, as it would for a player: try again, a few times.
+version_box_shown() {
+    local i
+    for i in $(seq 50); do
+        wmctrl -l 2>/dev/null | grep -q " Version and build information\$" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+shown=
+for _ in 1 2 3; do
+    press ctrl+alt+v
+    version_box_shown && shown=1 && break
+done
+[ -n "$shown" ] || fail "Ctrl+Alt+V showed no version box"
 wmctrl -c "Version and build information"
 # A player's drag comes well after the window was last placed (the game takes
 # the window manager's moves just after placing it for echoes).
