@@ -128,8 +128,8 @@ expect_geometry "100 100 800 600" "after the second Alt+Enter"
 # A key pressed while the window manager is still giving the window the
 # focus can go astray, as it would for a player: try again, a few times.
 version_box_shown() {
-    local i
-    for i in $(seq 50); do
+    local _
+    for _ in $(seq 50); do
         wmctrl -l 2>/dev/null | grep -q " Version and build information\$" && return 0
         sleep 0.1
     done
