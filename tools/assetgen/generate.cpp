@@ -16,8 +16,10 @@ std::vector<Sheet> DrawSheets() {
     sheets.reserve(Sheets().size());
     for (const SheetInfo& info : Sheets())
         sheets.emplace_back(info.name, info.width, info.height, info.key);
-    auto sheet = [&](const char* name) -> Sheet& {
-        return const_cast<Sheet&>(FindSheet(sheets, name));
+    auto sheet = [&](std::string_view name) -> Sheet& {
+        for (Sheet& s : sheets)
+            if (s.Name() == name) return s;
+        throw std::out_of_range("no sheet " + std::string(name));
     };
 
     DrawTitleArt(sheet("B001"), sheet("B003"));
