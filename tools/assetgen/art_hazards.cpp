@@ -93,14 +93,6 @@ void RoundDot(cairo_t* cr, double x, double y, double r) {
     cairo_restore(cr);
 }
 
-cairo_pattern_t* Linear(double x0, double y0, double x1, double y1,
-                        std::initializer_list<std::pair<double, Rgb>> stops) {
-    cairo_pattern_t* p = cairo_pattern_create_linear(x0, y0, x1, y1);
-    for (auto [at, c] : stops)
-        cairo_pattern_add_color_stop_rgb(p, at, c.r / 255.0, c.g / 255.0, c.b / 255.0);
-    return p;
-}
-
 // ---------------------------------------------------------------------------
 // Bad fish
 
@@ -254,7 +246,8 @@ void DrawDart(cairo_t* cr, double beat) {
     cairo_curve_to(cr, 0.02, 0.05 + sway, -0.01, 0.25 + sway, -0.06, 0.6 + sway);
     cairo_curve_to(cr, 0.02, 0.4 + sway, 0.1, 0.2, 0.2, 0.08);
     cairo_close_path(cr);
-    FillPatternLine(cr, Linear(-0.06, 0, 0.2, 0, {{0, c.fin}, {1, c.finDark}}), c.outline, 1.0);
+    FillPatternLine(cr, LinearGradient(-0.06, 0, 0.2, 0, {{0, c.fin}, {1, c.finDark}}), c.outline,
+                    1.0);
     // The saw of spines on the back, a small rear dorsal and the fins below.
     cairo_new_path(cr);
     Polygon(cr, {{0.3, -0.36},
@@ -285,7 +278,8 @@ void DrawDart(cairo_t* cr, double beat) {
         cairo_close_path(cr);
     };
     body();
-    cairo_set_source(cr, Linear(0, -0.5, 0, 0.5, {{0, c.back}, {0.45, c.flank}, {1, c.belly}}));
+    cairo_set_source(cr,
+                     LinearGradient(0, -0.5, 0, 0.5, {{0, c.back}, {0.45, c.flank}, {1, c.belly}}));
     cairo_fill(cr);
     // Dark bars across the back.
     cairo_save(cr);
@@ -330,7 +324,8 @@ void DrawBiter(cairo_t* cr, double beat) {
     cairo_curve_to(cr, 0.04, 0.05 + sway, 0.02, 0.2 + sway, -0.04, 0.5 + sway);
     cairo_curve_to(cr, 0.03, 0.32 + sway, 0.1, 0.2, 0.2, 0.12);
     cairo_close_path(cr);
-    FillPatternLine(cr, Linear(-0.04, 0, 0.2, 0, {{0, c.finDark}, {1, c.back}}), c.outline, 1.0);
+    FillPatternLine(cr, LinearGradient(-0.04, 0, 0.2, 0, {{0, c.finDark}, {1, c.back}}), c.outline,
+                    1.0);
     // Dorsal and anal fins.
     cairo_new_path(cr);
     cairo_move_to(cr, 0.36, -0.42);
@@ -356,8 +351,9 @@ void DrawBiter(cairo_t* cr, double beat) {
         cairo_close_path(cr);
     };
     body();
-    cairo_set_source(
-        cr, Linear(0, -0.5, 0, 0.5, {{0, c.back}, {0.3, c.flank}, {0.68, c.belly}, {1, c.fin}}));
+    cairo_set_source(cr,
+                     LinearGradient(0, -0.5, 0, 0.5,
+                                    {{0, c.back}, {0.3, c.flank}, {0.68, c.belly}, {1, c.fin}}));
     cairo_fill(cr);
     // Speckles on the flank.
     cairo_save(cr);
@@ -427,9 +423,9 @@ void DrawPuffer(cairo_t* cr, int frame, double beat) {
         cairo_new_path(cr);
         Polygon(cr, {Add(base, Scale(side, 2.6)), tip, Add(base, Scale(side, -2.6))});
         const double band = (inside + 0.55 * (spine - inside)) / spine;
-        cairo_set_source(cr,
-                         Linear(base.x, base.y, tip.x, tip.y,
-                                {{0, spineA}, {band, spineA}, {band + 0.04, spineB}, {1, spineB}}));
+        cairo_set_source(
+            cr, LinearGradient(base.x, base.y, tip.x, tip.y,
+                               {{0, spineA}, {band, spineA}, {band + 0.04, spineB}, {1, spineB}}));
         cairo_fill_preserve(cr);
         SetColour(cr, outline);
         cairo_set_line_width(cr, 0.8);
@@ -466,7 +462,7 @@ void DrawPuffer(cairo_t* cr, int frame, double beat) {
     round();
     cairo_pattern_t* shade = cairo_pattern_create_radial(cu + 0.06, 0.18, 0.02, cu, 0, 0.5);
     for (auto [at, col] : {std::pair{0.0, belly}, {0.55, body}, {1.0, bodyDark}})
-        cairo_pattern_add_color_stop_rgb(shade, at, col.r / 255.0, col.g / 255.0, col.b / 255.0);
+        AddStop(shade, at, col);
     cairo_set_source(cr, shade);
     cairo_pattern_destroy(shade);
     cairo_fill(cr);
@@ -705,11 +701,9 @@ void DrawEel(cairo_t* cr, int frame) {
         const Pt c = Add(p.c, Scale(p.n, off));
         const double r = 0.2 * p.half + 0.7;
         cairo_pattern_t* g = cairo_pattern_create_radial(c.x, c.y, 0, c.x, c.y, r * 1.7);
-        cairo_pattern_add_color_stop_rgba(g, 0, glow.r / 255.0, glow.g / 255.0, glow.b / 255.0, 1);
-        cairo_pattern_add_color_stop_rgba(g, 0.45, glow.r / 255.0, glow.g / 255.0, glow.b / 255.0,
-                                          1);
-        cairo_pattern_add_color_stop_rgba(g, 1, glowMid.r / 255.0, glowMid.g / 255.0,
-                                          glowMid.b / 255.0, 0);
+        AddStop(g, 0, glow);
+        AddStop(g, 0.45, glow);
+        AddStop(g, 1, glowMid, 0);
         cairo_save(cr);
         EelOutline(cr, pts);
         cairo_clip(cr);
@@ -730,17 +724,17 @@ void DrawEel(cairo_t* cr, int frame) {
         EelHeadPath(cr);
         // The same bands as the body, so the neck joins without a seam.
         const double h = neck.half / 1.12;
-        cairo_set_source(cr, Linear(0, -h, 0, h,
-                                    {{0, back},
-                                     {0.34, back},
-                                     {0.36, body},
-                                     {0.64, body},
-                                     {0.66, belly},
-                                     {0.74, belly},
-                                     {0.76, bellyLight},
-                                     {0.88, bellyLight},
-                                     {0.9, belly},
-                                     {1, belly}}));
+        cairo_set_source(cr, LinearGradient(0, -h, 0, h,
+                                            {{0, back},
+                                             {0.34, back},
+                                             {0.36, body},
+                                             {0.64, body},
+                                             {0.66, belly},
+                                             {0.74, belly},
+                                             {0.76, bellyLight},
+                                             {0.88, bellyLight},
+                                             {0.9, belly},
+                                             {1, belly}}));
         cairo_fill(cr);
         cairo_new_path(cr);
         for (double x : {12.0, 15.5, 19.0})
@@ -1008,8 +1002,9 @@ void ArmSegments(cairo_t* cr, double mid, double x0, double x1) {
             cairo_close_path(cr);
         };
         shape();
-        cairo_set_source(cr, Linear(0, mid - 6, 0, mid + 6,
-                                    {{0, c.light}, {0.3, c.base}, {0.72, c.base}, {1, c.dark}}));
+        cairo_set_source(
+            cr, LinearGradient(0, mid - 6, 0, mid + 6,
+                               {{0, c.light}, {0.3, c.base}, {0.72, c.base}, {1, c.dark}}));
         cairo_fill_preserve(cr);
         Line(cr, c.outline, 1.3);
         // A shine along the upper side, and a darker band round the rim.
@@ -1068,14 +1063,16 @@ void Pincer(cairo_t* cr, double length, double mid, double half, double armEnd) 
     for (auto [sign, tipX, tipY, thick] :
          {std::array{-1.0, length - 1.2, -0.6, 4.0}, {1.0, length - 3.2, 1.0, 3.0}}) {
         finger(sign, tipX, tipY, thick);
-        cairo_set_source(cr, Linear(palm1, 0, tipX, 0, {{0, c.base}, {0.6, c.base}, {1, c.tip}}));
+        cairo_set_source(
+            cr, LinearGradient(palm1, 0, tipX, 0, {{0, c.base}, {0.6, c.base}, {1, c.tip}}));
         cairo_fill_preserve(cr);
         Line(cr, c.outline, 1.2);
     }
     // The palm over the fingers' roots.
     cairo_new_path(cr);
     Ellipse(cr, pc, 0, prx, half);
-    cairo_set_source(cr, Linear(0, -half, 0, half, {{0, c.light}, {0.4, c.base}, {1, c.dark}}));
+    cairo_set_source(cr,
+                     LinearGradient(0, -half, 0, half, {{0, c.light}, {0.4, c.base}, {1, c.dark}}));
     cairo_fill_preserve(cr);
     Line(cr, c.outline, 1.3);
     cairo_new_path(cr);
@@ -1120,7 +1117,7 @@ void DrawCreatureBody(cairo_t* cr) {
     cairo_pattern_t* shade = cairo_pattern_create_radial(0, 0, 10, 0, 0, 128);
     for (auto [at, col] :
          {std::pair{0.0, c.dark}, {0.5, c.base}, {0.8, c.light}, {0.92, c.base}, {1.0, c.dark}})
-        cairo_pattern_add_color_stop_rgb(shade, at, col.r / 255.0, col.g / 255.0, col.b / 255.0);
+        AddStop(shade, at, col);
     cairo_set_source(cr, shade);
     cairo_pattern_destroy(shade);
     cairo_fill(cr);
@@ -1306,7 +1303,7 @@ void DrawKelpA(cairo_t* cr) {
     cairo_curve_to(cr, 3.4, 5.0, 1.2, 3.6, 0.2, 0.9);
     cairo_curve_to(cr, 2.2, 1.8, 4.0, 2.2, 5.8, 2.2);
     cairo_close_path(cr);
-    cairo_set_source(cr, Linear(5.8, 0, 0.2, 0, {{0, light}, {0.45, light}, {1, thorn}}));
+    cairo_set_source(cr, LinearGradient(5.8, 0, 0.2, 0, {{0, light}, {0.45, light}, {1, thorn}}));
     cairo_fill_preserve(cr);
     Line(cr, outline, 0.7);
     // The stalk leans a pixel to the right going up: its middle runs from

@@ -56,13 +56,6 @@ void Stroke(cairo_t* cr, Rgb c, double width, double alpha = 1.0) {
     cairo_stroke(cr);
 }
 
-// Fills (keeping the path) with a pattern and lets the pattern go.
-void FillPatternKeep(cairo_t* cr, cairo_pattern_t* p) {
-    cairo_set_source(cr, p);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
-}
-
 void FillPattern(cairo_t* cr, cairo_pattern_t* p) {
     cairo_set_source(cr, p);
     cairo_fill(cr);
@@ -70,19 +63,16 @@ void FillPattern(cairo_t* cr, cairo_pattern_t* p) {
 }
 
 cairo_pattern_t* Linear(double x0, double y0, Rgb a, double x1, double y1, Rgb b) {
-    cairo_pattern_t* p = cairo_pattern_create_linear(x0, y0, x1, y1);
-    cairo_pattern_add_color_stop_rgb(p, 0, a.r / 255.0, a.g / 255.0, a.b / 255.0);
-    cairo_pattern_add_color_stop_rgb(p, 1, b.r / 255.0, b.g / 255.0, b.b / 255.0);
-    return p;
+    return LinearGradient(x0, y0, x1, y1, {{0, a}, {1, b}});
 }
 
 // A ball lit from the upper left: `hi` at the lit spot, `mid` across, `lo`
 // at the shadowed edge.
 cairo_pattern_t* BallLight(double cx, double cy, double r, Rgb hi, Rgb mid, Rgb lo) {
     cairo_pattern_t* p = cairo_pattern_create_radial(cx - 0.35 * r, cy - 0.4 * r, 0, cx, cy, r);
-    cairo_pattern_add_color_stop_rgb(p, 0, hi.r / 255.0, hi.g / 255.0, hi.b / 255.0);
-    cairo_pattern_add_color_stop_rgb(p, 0.45, mid.r / 255.0, mid.g / 255.0, mid.b / 255.0);
-    cairo_pattern_add_color_stop_rgb(p, 1, lo.r / 255.0, lo.g / 255.0, lo.b / 255.0);
+    AddStop(p, 0, hi);
+    AddStop(p, 0.45, mid);
+    AddStop(p, 1, lo);
     return p;
 }
 
@@ -95,7 +85,7 @@ void Ball(cairo_t* cr, double cx, double cy, double r, Rgb hi, Rgb mid, Rgb lo, 
           double lineWidth) {
     cairo_new_path(cr);
     Circle(cr, cx, cy, r);
-    FillPatternKeep(cr, BallLight(cx, cy, r, hi, mid, lo));
+    FillWith(cr, BallLight(cx, cy, r, hi, mid, lo));
     if (lineWidth > 0)
         Stroke(cr, line, lineWidth);
     else
@@ -291,8 +281,7 @@ void Scallop(cairo_t* cr, double x, double y, double size, double turn, Rgb colo
         cairo_close_path(cr);
     };
     fan();
-    FillPatternKeep(
-        cr, Linear(0, -1.1, Mix(colour, kNearWhite, 0.45), 0, 0, Mix(colour, kOutline, 0.2)));
+    FillWith(cr, Linear(0, -1.1, Mix(colour, kNearWhite, 0.45), 0, 0, Mix(colour, kOutline, 0.2)));
     Stroke(cr, kOutline, 1.0 * px);
     // The ribs.
     for (int i = 1; i < 5; ++i) {
@@ -325,7 +314,7 @@ void DrawPanel(cairo_t* cr) {
     // The glass.
     cairo_new_path(cr);
     RoundedRect(cr, 4.2, 4.2, w - 8.4, h - 8.4, 9.5);
-    FillPatternKeep(cr, VerticalGradient(4, kGlassTop, h - 4, kGlassBottom));
+    FillWith(cr, VerticalGradient(4, kGlassTop, h - 4, kGlassBottom));
     cairo_save(cr);
     cairo_clip(cr);
     // A sheen across the upper glass, and a cool glow in the lower corners,
@@ -434,7 +423,7 @@ void DrawPanel(cairo_t* cr) {
 void RepelIcon(cairo_t* cr, double cx, double cy, double r, double px) {
     cairo_new_path(cr);
     Circle(cr, cx, cy, r);
-    FillPatternKeep(cr, BallLight(cx, cy, r, Rgb{170, 220, 255}, kRepelBlue, kRepelDeep));
+    FillWith(cr, BallLight(cx, cy, r, Rgb{170, 220, 255}, kRepelBlue, kRepelDeep));
     Stroke(cr, kOutline, px);
     cairo_new_path(cr);
     for (int i = 0; i < 4; ++i) {
@@ -624,10 +613,10 @@ void DrawModeBar(cairo_t* cr, int strip, double width) {
     Fill(cr, kGoldLine);
     tube(2.8);
     cairo_pattern_t* liquid = cairo_pattern_create_linear(0, kTubeTop, 0, kTubeBottom);
-    cairo_pattern_add_color_stop_rgb(liquid, 0.0, 150 / 255.0, 244 / 255.0, 232 / 255.0);
-    cairo_pattern_add_color_stop_rgb(liquid, 0.45, 36 / 255.0, 190 / 255.0, 196 / 255.0);
-    cairo_pattern_add_color_stop_rgb(liquid, 1.0, 12 / 255.0, 96 / 255.0, 132 / 255.0);
-    FillPatternKeep(cr, liquid);
+    AddStop(liquid, 0.0, {150, 244, 232});
+    AddStop(liquid, 0.45, {36, 190, 196});
+    AddStop(liquid, 1.0, {12, 96, 132});
+    FillWith(cr, liquid);
     cairo_save(cr);
     cairo_clip(cr);
     // The three strips are one bar a third of a beat apart: bright bands
@@ -671,8 +660,8 @@ void DrawModeBadge(cairo_t* cr) {
     // The collar that holds the bar's left end.
     cairo_new_path(cr);
     RoundedRect(cr, 30, kTubeTop - 3, 23, kTubeBottom - kTubeTop + 6, 4);
-    FillPatternKeep(
-        cr, Linear(0, kTubeTop - 3, palette::kGoldLight, 0, kTubeBottom + 3, palette::kGoldDark));
+    FillWith(cr,
+             Linear(0, kTubeTop - 3, palette::kGoldLight, 0, kTubeBottom + 3, palette::kGoldDark));
     Stroke(cr, kOutline, 1.2);
     for (double x : {41.0, 48.0}) {
         cairo_new_path(cr);
@@ -697,12 +686,11 @@ void DrawModeBadge(cairo_t* cr) {
             cairo_line_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
     }
     cairo_close_path(cr);
-    FillPatternKeep(
-        cr, Linear(cx - r, cy - r, palette::kGoldLight, cx + r, cy + r, palette::kGoldDark));
+    FillWith(cr, Linear(cx - r, cy - r, palette::kGoldLight, cx + r, cy + r, palette::kGoldDark));
     Stroke(cr, kOutline, 1.3);
     cairo_new_path(cr);
     Circle(cr, cx, cy, r - 4.6);
-    FillPatternKeep(cr, BallLight(cx, cy, r - 4.6, Rgb{60, 140, 160}, kGlassTop, kGlassBottom));
+    FillWith(cr, BallLight(cx, cy, r - 4.6, Rgb{60, 140, 160}, kGlassTop, kGlassBottom));
     Stroke(cr, kGoldLine, 1.2);
     // The hourglass: gold caps, glass bulbs, sand running down.
     const double top = cy - 10, bottom = cy + 10, half = 6.2;
@@ -742,8 +730,7 @@ void DrawModeBadge(cairo_t* cr) {
     for (double y : {top, bottom}) {
         cairo_new_path(cr);
         RoundedRect(cr, cx - half - 2, y - 1.7, 2 * half + 4, 3.4, 1.2);
-        FillPatternKeep(cr,
-                        Linear(0, y - 1.7, palette::kGoldLight, 0, y + 1.7, palette::kGoldDark));
+        FillWith(cr, Linear(0, y - 1.7, palette::kGoldLight, 0, y + 1.7, palette::kGoldDark));
         Stroke(cr, kOutline, 1.0);
     }
     Twinkle(cr, cx - 10.5, cy - 10.5, 3.6, palette::kGoldLight, kNearWhite);
@@ -799,8 +786,8 @@ void Coin(cairo_t* cr, double cx, double cy, double r, bool emblem, int glint) {
         cairo_new_path(cr);
         StarPath(cr, cx, cy, face * 0.72, face * 0.32, 5, 0);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        FillPatternKeep(cr, Linear(cx - face, cy - face, Rgb{255, 250, 200}, cx + face, cy + face,
-                                   palette::kGold));
+        FillWith(cr, Linear(cx - face, cy - face, Rgb{255, 250, 200}, cx + face, cy + face,
+                            palette::kGold));
         Stroke(cr, Rgb{200, 128, 20}, 0.7);
     }
     // The glint: a slanted band of light sweeping from upper left to lower
@@ -873,12 +860,11 @@ void DrawTreasure(Sheet& b) {
                 Stroke(cr, palette::kGoldDark, 0.7);
                 cairo_new_path(cr);
                 Ellipse(cr, 0, 0, rx, ry);
-                FillPatternKeep(cr,
-                                Linear(-rx, -ry, palette::kGoldLight, rx, ry, palette::kGoldDark));
+                FillWith(cr, Linear(-rx, -ry, palette::kGoldLight, rx, ry, palette::kGoldDark));
                 Stroke(cr, Rgb{60, 32, 6}, 1.2);
                 cairo_new_path(cr);
                 Ellipse(cr, 0, 0, rx - 2.0, ry - 2.4);
-                FillPatternKeep(cr, Linear(-rx, -ry, Rgb{255, 232, 130}, rx, ry, palette::kGold));
+                FillWith(cr, Linear(-rx, -ry, Rgb{255, 232, 130}, rx, ry, palette::kGold));
                 Stroke(cr, Rgb{178, 106, 16}, 0.8);
                 cairo_new_path(cr);
                 StarPath(cr, 0, 0, 3.4, 1.5, 5, 0);
@@ -1079,7 +1065,7 @@ void IconChest(cairo_t* cr, double px, bool broken, int frame) {
     // The heap of gold spilling over the rim.
     cairo_new_path(cr);
     Ellipse(cr, 0, -0.12, 0.62, 0.34);
-    FillPatternKeep(cr, Linear(0, -0.46, palette::kGoldLight, 0, 0.1, palette::kGoldDark));
+    FillWith(cr, Linear(0, -0.46, palette::kGoldLight, 0, 0.1, palette::kGoldDark));
     Stroke(cr, kOutline, 1.1 * px);
     for (const auto& c : std::array<std::array<double, 2>, 4>{
              {{-0.34, -0.2}, {0.06, -0.34}, {0.36, -0.16}, {-0.06, -0.08}}}) {
@@ -1108,7 +1094,7 @@ void IconChest(cairo_t* cr, double px, bool broken, int frame) {
     // The box.
     cairo_new_path(cr);
     RoundedRect(cr, -0.78, -0.05, 1.56, 0.72, 0.1);
-    FillPatternKeep(cr, Linear(0, -0.05, kWood, 0, 0.67, kWoodDark));
+    FillWith(cr, Linear(0, -0.05, kWood, 0, 0.67, kWoodDark));
     Stroke(cr, kOutline, 1.3 * px);
     for (double x : {-0.5, 0.5}) {
         cairo_new_path(cr);
@@ -1163,7 +1149,7 @@ void IconSnail(cairo_t* cr, double px) {
     cairo_curve_to(cr, 0.5, 0.1, 0.62, -0.05, 0.78, 0.02);
     cairo_curve_to(cr, 0.92, 0.1, 0.9, 0.4, 0.8, 0.62);
     cairo_close_path(cr);
-    FillPatternKeep(cr, Linear(0, 0, Rgb{246, 226, 180}, 0, 0.62, Rgb{200, 160, 110}));
+    FillWith(cr, Linear(0, 0, Rgb{246, 226, 180}, 0, 0.62, Rgb{200, 160, 110}));
     Stroke(cr, kOutline, 1.2 * px);
     // Eye stalks.
     for (const auto& s : std::array<std::array<double, 4>, 2>{
@@ -1212,7 +1198,7 @@ void IconShield(cairo_t* cr, double px, int frame) {
         cairo_close_path(cr);
     };
     shape(1.0);
-    FillPatternKeep(cr, Linear(0, -0.6, palette::kGoldLight, 0, 0.7, palette::kGoldDark));
+    FillWith(cr, Linear(0, -0.6, palette::kGoldLight, 0, 0.7, palette::kGoldDark));
     Stroke(cr, kOutline, 1.3 * px);
     shape(0.74);
     FillPattern(cr, Linear(-0.5, -0.5, Rgb{210, 246, 255}, 0.5, 0.6, Rgb{60, 150, 190}));
@@ -1242,8 +1228,7 @@ void IconHunted(cairo_t* cr, double px, int frame) {
     cairo_curve_to(cr, -0.2, -0.34, 0.2, -0.34, 0.42, 0);
     cairo_curve_to(cr, 0.2, 0.34, -0.2, 0.34, -0.42, 0);
     cairo_close_path(cr);
-    FillPatternKeep(
-        cr, BallLight(0, 0, 0.42, Rgb{255, 250, 190}, Rgb{255, 214, 60}, Rgb{230, 140, 20}));
+    FillWith(cr, BallLight(0, 0, 0.42, Rgb{255, 250, 190}, Rgb{255, 214, 60}, Rgb{230, 140, 20}));
     Stroke(cr, kOutline, 1.1 * px);
     const double slit[4] = {0.1, 0.07, 0.05, 0.07};
     cairo_new_path(cr);
@@ -1308,7 +1293,7 @@ void IconFlag(cairo_t* cr, double px, int frame) {
         cairo_line_to(cr, x, y);
     }
     cairo_close_path(cr);
-    FillPatternKeep(cr, Linear(x0, 0, kNearWhite, x1, 0, Rgb{206, 214, 226}));
+    FillWith(cr, Linear(x0, 0, kNearWhite, x1, 0, Rgb{206, 214, 226}));
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     Stroke(cr, kOutline, 1.2 * px);
 }
@@ -1319,8 +1304,8 @@ void IconDiverTreasure(cairo_t* cr, double px) {
              {{-0.5, 0.66}, {0.5, 0.66}, {0.0, 0.7}, {-0.24, 0.44}, {0.26, 0.44}}}) {
         cairo_new_path(cr);
         Ellipse(cr, c[0], c[1], 0.36, 0.18);
-        FillPatternKeep(
-            cr, Linear(0, c[1] - 0.18, palette::kGoldLight, 0, c[1] + 0.18, palette::kGoldDark));
+        FillWith(cr,
+                 Linear(0, c[1] - 0.18, palette::kGoldLight, 0, c[1] + 0.18, palette::kGoldDark));
         Stroke(cr, kOutline, 1.0 * px);
     }
     // ... topped with the diver's mask: a strap, a wide glass, a snorkel.
@@ -1359,8 +1344,8 @@ void IconDiverTreasure(cairo_t* cr, double px) {
 void SignTag(cairo_t* cr, double cx, double cy, double r, Sign sign, Rgb colour) {
     cairo_new_path(cr);
     Circle(cr, cx, cy, r);
-    FillPatternKeep(cr, BallLight(cx, cy, r, Mix(colour, kNearWhite, 0.45), colour,
-                                  Mix(colour, kOutline, 0.35)));
+    FillWith(cr, BallLight(cx, cy, r, Mix(colour, kNearWhite, 0.45), colour,
+                           Mix(colour, kOutline, 0.35)));
     Stroke(cr, kOutline, 1.2);
     const double arm = r * 0.58, w = std::max(1.6, r * 0.36);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);

@@ -112,10 +112,6 @@ Glass GlassFor(State state, const Glass& base) {
     return g;
 }
 
-void Stop(cairo_pattern_t* p, double at, Rgb c, double alpha = 1.0) {
-    cairo_pattern_add_color_stop_rgba(p, at, c.r / 255.0, c.g / 255.0, c.b / 255.0, alpha);
-}
-
 // Fills everything inside the current clip except `s` moved by (dx, dy):
 // with the body as the clip, a shadow cast inward from the rim.
 void InnerShadow(cairo_t* cr, const Shape& s, double inset, double dx, double dy, Rgb colour,
@@ -148,17 +144,17 @@ void DrawGlass(cairo_t* cr, const Shape& s, State state, const Glass& base) {
 
     // The body: bright at its crown, sinking into deep water at its foot.
     cairo_pattern_t* body = cairo_pattern_create_linear(0, top, 0, bottom);
-    Stop(body, 0.0, g.top);
-    Stop(body, 0.48, g.mid);
-    Stop(body, 1.0, g.deep);
+    AddStop(body, 0.0, g.top);
+    AddStop(body, 0.48, g.mid);
+    AddStop(body, 1.0, g.deep);
     cairo_set_source(cr, body);
     cairo_paint(cr);
     cairo_pattern_destroy(body);
 
     // Light gathered in the lower rim, as in a bubble under water.
     cairo_pattern_t* caustic = cairo_pattern_create_linear(0, top + height * 0.45, 0, bottom);
-    Stop(caustic, 0.0, g.caustic, 0.0);
-    Stop(caustic, 1.0, g.caustic, state == State::Pressed ? 0.3 : 0.8);
+    AddStop(caustic, 0.0, g.caustic, 0.0);
+    AddStop(caustic, 1.0, g.caustic, state == State::Pressed ? 0.3 : 0.8);
     ShapePath(cr, s, rim + 1.3);
     cairo_set_line_width(cr, 2.6);
     cairo_set_source(cr, caustic);
@@ -177,8 +173,8 @@ void DrawGlass(cairo_t* cr, const Shape& s, State state, const Glass& base) {
                               : state == State::Lit      ? 0.62
                                                          : 0.5;
     cairo_pattern_t* sheen = cairo_pattern_create_linear(0, top + rim, 0, s.cy);
-    Stop(sheen, 0.0, kText, sheenAlpha);
-    Stop(sheen, 1.0, kText, 0.0);
+    AddStop(sheen, 0.0, kText, sheenAlpha);
+    AddStop(sheen, 1.0, kText, 0.0);
     cairo_save(cr);
     cairo_translate(cr, s.cx + s.lean * (s.cy - top) * 0.45, top + rim + height * 0.24);
     cairo_scale(cr, s.rx * 0.86, height * 0.23);
@@ -448,9 +444,9 @@ void WriteLines(cairo_t* cr, const std::vector<Line>& lines, double cx, double c
         cairo_pattern_t* gold = nullptr;
         if (l.role == Role::GoldWord && !ink.dim) {
             gold = cairo_pattern_create_linear(0, baseline - size * 0.75, 0, baseline);
-            Stop(gold, 0.0, state == State::Lit ? Rgb{255, 252, 226} : kGoldLight);
-            Stop(gold, 0.55, state == State::Lit ? kGoldLight : Rgb{255, 222, 104});
-            Stop(gold, 1.0, kGold);
+            AddStop(gold, 0.0, state == State::Lit ? Rgb{255, 252, 226} : kGoldLight);
+            AddStop(gold, 0.55, state == State::Lit ? kGoldLight : Rgb{255, 222, 104});
+            AddStop(gold, 1.0, kGold);
         }
         WriteAt(cr, l.text, size, left + icon, baseline, colour, ink.outline, caption ? 3.0 : 3.8,
                 gold);

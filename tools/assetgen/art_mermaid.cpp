@@ -105,15 +105,8 @@ void Fin(cairo_t* cr, Point base, Point d, double length, double span, double fl
     const Point cB = Add(Add(base, Scale(d, length * 0.35)), Scale(n, -span * 0.9 + flare));
     cairo_curve_to(cr, tipB.x, tipB.y, cB.x, cB.y, sideB.x, sideB.y);
     cairo_close_path(cr);
-    cairo_pattern_t* g =
-        cairo_pattern_create_linear(base.x, base.y, base.x + d.x * length, base.y + d.y * length);
-    cairo_pattern_add_color_stop_rgb(g, 0, palette::kTail.r / 255.0, palette::kTail.g / 255.0,
-                                     palette::kTail.b / 255.0);
-    cairo_pattern_add_color_stop_rgb(g, 1, palette::kTailLight.r / 255.0,
-                                     palette::kTailLight.g / 255.0, palette::kTailLight.b / 255.0);
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
+    FillWith(cr, LinearGradient(base.x, base.y, base.x + d.x * length, base.y + d.y * length,
+                                {{0, palette::kTail}, {1, palette::kTailLight}}));
     Outline(cr, 1.0);
     // Ribs.
     SetColour(cr, palette::kTailDark, 0.8);
@@ -220,16 +213,9 @@ void DrawSideFigure(cairo_t* cr, const SidePose& pose) {
 
     // The tail and body as one tube.
     TubePath(cr, spine, width);
-    cairo_pattern_t* body = cairo_pattern_create_linear(0, -6, 0, 8);
-    cairo_pattern_add_color_stop_rgb(body, 0, palette::kTailDark.r / 255.0,
-                                     palette::kTailDark.g / 255.0, palette::kTailDark.b / 255.0);
-    cairo_pattern_add_color_stop_rgb(body, 0.45, palette::kTail.r / 255.0, palette::kTail.g / 255.0,
-                                     palette::kTail.b / 255.0);
-    cairo_pattern_add_color_stop_rgb(body, 1, palette::kTailLight.r / 255.0,
-                                     palette::kTailLight.g / 255.0, palette::kTailLight.b / 255.0);
-    cairo_set_source(cr, body);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(body);
+    FillWith(cr, LinearGradient(
+                     0, -6, 0, 8,
+                     {{0, palette::kTailDark}, {0.45, palette::kTail}, {1, palette::kTailLight}}));
     Outline(cr);
     // The upper body in skin over the tube's front part, down to the hips.
     {
@@ -237,15 +223,8 @@ void DrawSideFigure(cairo_t* cr, const SidePose& pose) {
         std::vector<double> w(width.begin(), width.begin() + 18);
         w.back() = width[17] * 0.98;
         TubePath(cr, p, w);
-        cairo_pattern_t* skin = cairo_pattern_create_linear(0, -5, 0, 6);
-        cairo_pattern_add_color_stop_rgb(skin, 0, palette::kSkinShade.r / 255.0,
-                                         palette::kSkinShade.g / 255.0,
-                                         palette::kSkinShade.b / 255.0);
-        cairo_pattern_add_color_stop_rgb(skin, 0.6, palette::kSkin.r / 255.0,
-                                         palette::kSkin.g / 255.0, palette::kSkin.b / 255.0);
-        cairo_set_source(cr, skin);
-        cairo_fill_preserve(cr);
-        cairo_pattern_destroy(skin);
+        FillWith(cr,
+                 LinearGradient(0, -5, 0, 6, {{0, palette::kSkinShade}, {0.6, palette::kSkin}}));
         Outline(cr);
         // The waistline of the tail: a scalloped band at the hips.
         const Point hip = spine[17];
@@ -270,11 +249,7 @@ void DrawSideFigure(cairo_t* cr, const SidePose& pose) {
 
     // Head.
     Ellipse(cr, 0, 0, 6.3, 6.1);
-    cairo_pattern_t* face =
-        RadialLight(0.5, 0.5, 7, 2.5, -1.5, palette::kSkin, palette::kSkinShade);
-    cairo_set_source(cr, face);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(face);
+    FillWith(cr, RadialLight(0.5, 0.5, 7, 2.5, -1.5, palette::kSkin, palette::kSkinShade));
     Outline(cr);
     // Hair cap over the back and top of the head.
     cairo_new_path(cr);
@@ -350,16 +325,9 @@ void DrawFrontFigure(cairo_t* cr, const FrontPose& pose) {
     d = Scale(d, 1 / std::hypot(d.x, d.y));
     Fin(cr, tail.back(), d, 9, 9, pose.sway * 1.5);
     TubePath(cr, tail, tw);
-    cairo_pattern_t* tg = cairo_pattern_create_linear(-6, 0, 6, 0);
-    cairo_pattern_add_color_stop_rgb(tg, 0, palette::kTailDark.r / 255.0,
-                                     palette::kTailDark.g / 255.0, palette::kTailDark.b / 255.0);
-    cairo_pattern_add_color_stop_rgb(tg, 0.4, palette::kTail.r / 255.0, palette::kTail.g / 255.0,
-                                     palette::kTail.b / 255.0);
-    cairo_pattern_add_color_stop_rgb(tg, 1, palette::kTailLight.r / 255.0,
-                                     palette::kTailLight.g / 255.0, palette::kTailLight.b / 255.0);
-    cairo_set_source(cr, tg);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(tg);
+    FillWith(cr, LinearGradient(
+                     -6, 0, 6, 0,
+                     {{0, palette::kTailDark}, {0.4, palette::kTail}, {1, palette::kTailLight}}));
     Outline(cr);
     TailScales(cr, tail, tw, 2, 22);
 
@@ -374,16 +342,9 @@ void DrawFrontFigure(cairo_t* cr, const FrontPose& pose) {
     cairo_curve_to(cr, 4.2, 15, 6.6, 13.5, 6.8, 10);
     cairo_curve_to(cr, 6.5, 7.8, 2.4, 7.5, 2.2, 4);
     cairo_close_path(cr);
-    cairo_pattern_t* sg = cairo_pattern_create_linear(-7, 0, 7, 0);
-    cairo_pattern_add_color_stop_rgb(sg, 0, palette::kSkinShade.r / 255.0,
-                                     palette::kSkinShade.g / 255.0, palette::kSkinShade.b / 255.0);
-    cairo_pattern_add_color_stop_rgb(sg, 0.45, palette::kSkin.r / 255.0, palette::kSkin.g / 255.0,
-                                     palette::kSkin.b / 255.0);
-    cairo_pattern_add_color_stop_rgb(sg, 1, palette::kSkinShade.r / 255.0,
-                                     palette::kSkinShade.g / 255.0, palette::kSkinShade.b / 255.0);
-    cairo_set_source(cr, sg);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(sg);
+    FillWith(cr, LinearGradient(
+                     -7, 0, 7, 0,
+                     {{0, palette::kSkinShade}, {0.45, palette::kSkin}, {1, palette::kSkinShade}}));
     Outline(cr);
     // Waistline of the tail.
     SetColour(cr, palette::kTailDark);
@@ -408,10 +369,7 @@ void DrawFrontFigure(cairo_t* cr, const FrontPose& pose) {
 
     // Head and face.
     Ellipse(cr, 0, 0, 6.2, 6.4);
-    cairo_pattern_t* face = RadialLight(0, 0.5, 7, -1.5, -1.5, palette::kSkin, palette::kSkinShade);
-    cairo_set_source(cr, face);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(face);
+    FillWith(cr, RadialLight(0, 0.5, 7, -1.5, -1.5, palette::kSkin, palette::kSkinShade));
     Outline(cr);
     // Fringe: a cap over the top of the head with a parting.
     cairo_new_path(cr);
@@ -564,10 +522,7 @@ void DrawSeaFloor(Sheet& b007) {
                 }
                 cairo_line_to(cr, w, h);
                 cairo_close_path(cr);
-                cairo_pattern_t* g = VerticalGradient(h - base - amplitude, top, h, bottom);
-                cairo_set_source(cr, g);
-                cairo_fill_preserve(cr);
-                cairo_pattern_destroy(g);
+                FillWith(cr, VerticalGradient(h - base - amplitude, top, h, bottom));
                 SetColour(cr, Mix(top, {0, 0, 0}, 0.45));
                 cairo_set_line_width(cr, 1.2);
                 cairo_stroke(cr);
@@ -592,11 +547,8 @@ void DrawSeaFloor(Sheet& b007) {
                         cairo_line_to(cr, x, y);
                 }
                 cairo_close_path(cr);
-                cairo_pattern_t* g = RadialLight(cx, cy, std::max(rx, ry), cx - rx * 0.3,
-                                                 cy - ry * 0.6, {150, 140, 120}, {62, 66, 78});
-                cairo_set_source(cr, g);
-                cairo_fill_preserve(cr);
-                cairo_pattern_destroy(g);
+                FillWith(cr, RadialLight(cx, cy, std::max(rx, ry), cx - rx * 0.3, cy - ry * 0.6,
+                                         {150, 140, 120}, {62, 66, 78}));
                 SetColour(cr, {34, 36, 56});
                 cairo_set_line_width(cr, 1.5);
                 cairo_stroke(cr);
@@ -676,10 +628,7 @@ void DrawSeaFloor(Sheet& b007) {
                 cairo_line_to(cr, x, h - 26 - 5 * std::sin(x / 37.0) - 3 * std::sin(x / 11.0 + 1));
             cairo_line_to(cr, w, h);
             cairo_close_path(cr);
-            cairo_pattern_t* sand = VerticalGradient(h - 36, {226, 200, 140}, h, {170, 140, 96});
-            cairo_set_source(cr, sand);
-            cairo_fill_preserve(cr);
-            cairo_pattern_destroy(sand);
+            FillWith(cr, VerticalGradient(h - 36, {226, 200, 140}, h, {170, 140, 96}));
             SetColour(cr, {120, 96, 70});
             cairo_set_line_width(cr, 1.2);
             cairo_stroke(cr);

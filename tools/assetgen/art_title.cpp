@@ -161,10 +161,6 @@ void SetSource(cairo_t* cr, cairo_pattern_t* p) {
     cairo_pattern_destroy(p);
 }
 
-void AddStop(cairo_pattern_t* p, double at, Rgb c, double alpha = 1.0) {
-    cairo_pattern_add_color_stop_rgba(p, at, c.r / 255.0, c.g / 255.0, c.b / 255.0, alpha);
-}
-
 // Strokes the current path with the outline colour, keeping the path.
 void Outline(cairo_t* cr, Rgb colour, double width) {
     cairo_set_line_width(cr, width);
@@ -328,12 +324,8 @@ void HairLock(cairo_t* cr, std::vector<P> ctrl, double rootWidth, double sway, d
     const std::vector<P> spine = SampleCurve(ctrl, 48);
     Ribbon(cr, spine,
            [&](double t) { return rootWidth * 0.5 * (1 - t * t * 0.92) * (1 - t * 0.1); });
-    cairo_pattern_t* g =
-        cairo_pattern_create_linear(ctrl.front().x, ctrl.front().y, ctrl.back().x, ctrl.back().y);
-    AddStop(g, 0, kHair);
-    AddStop(g, 1, Mix(kHair, kHairDark, 0.35));
-    SetSource(cr, g);
-    cairo_fill_preserve(cr);
+    FillWith(cr, LinearGradient(ctrl.front().x, ctrl.front().y, ctrl.back().x, ctrl.back().y,
+                                {{0, kHair}, {1, Mix(kHair, kHairDark, 0.35)}}));
     Outline(cr, kHairLine, 2.2);
     cairo_new_path(cr);
     if (!detail) return;
@@ -585,12 +577,7 @@ void DrawFin(cairo_t* cr, const std::vector<P>& spine, double stroke) {
                              {46, -20}, {38, -6},  {34, 0},   {38, 6},   {46, 20},
                              {52, 34},  {44, 38},  {26, 28},  {10, 16},  {-4, 9}};
     SmoothClosed(cr, fin);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 52, 0);
-    AddStop(g, 0, kTail);
-    AddStop(g, 0.55, kTailLight);
-    AddStop(g, 1, kFinPale);
-    SetSource(cr, g);
-    cairo_fill_preserve(cr);
+    FillWith(cr, LinearGradient(0, 0, 52, 0, {{0, kTail}, {0.55, kTailLight}, {1, kFinPale}}));
     cairo_save(cr);
     cairo_clip_preserve(cr);
     // The ribs of the fin.
@@ -699,11 +686,7 @@ void DrawHipFin(cairo_t* cr, double flutter) {
             });
     };
     shape();
-    cairo_pattern_t* g = cairo_pattern_create_linear(62, 250, 12, 336);
-    AddStop(g, 0, kTailLight);
-    AddStop(g, 1, kFinPale);
-    SetSource(cr, g);
-    cairo_fill_preserve(cr);
+    FillWith(cr, LinearGradient(62, 250, 12, 336, {{0, kTailLight}, {1, kFinPale}}));
     cairo_save(cr);
     cairo_clip_preserve(cr);
     cairo_new_path(cr);
@@ -918,13 +901,11 @@ void DrawSchoolFish(cairo_t* cr, double turn, double tail, double line) {
     cairo_new_path(cr);
     // The body: blue back, silver belly, a yellow stripe.
     Ellipse(cr, cx, cy, rx, ry);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, cy - ry, 0, cy + ry);
-    AddStop(g, 0, kFishTop);
-    AddStop(g, 0.45, Mix(kFishTop, kFishBelly, 0.55));
-    AddStop(g, 0.7, kFishBelly);
-    AddStop(g, 1, Mix(kFishBelly, kFishTop, 0.3));
-    SetSource(cr, g);
-    cairo_fill_preserve(cr);
+    FillWith(cr, LinearGradient(0, cy - ry, 0, cy + ry,
+                                {{0, kFishTop},
+                                 {0.45, Mix(kFishTop, kFishBelly, 0.55)},
+                                 {0.7, kFishBelly},
+                                 {1, Mix(kFishBelly, kFishTop, 0.3)}}));
     cairo_save(cr);
     cairo_clip(cr);
     cairo_rectangle(cr, cx - rx * 0.45, cy - 0.4, rx * 1.6, 1.9);
@@ -1101,12 +1082,7 @@ void DrawLettering(cairo_t* cr, const Lettering& l) {
     cairo_set_line_width(cr, l.outlineWidth * 0.38);
     SetColour(cr, Mix(l.top, kText, 0.6));
     cairo_stroke_preserve(cr);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, top, 0, bottom);
-    AddStop(g, 0, l.top);
-    AddStop(g, 0.5, l.middle);
-    AddStop(g, 1, l.bottom);
-    SetSource(cr, g);
-    cairo_fill_preserve(cr);
+    FillWith(cr, LinearGradient(0, top, 0, bottom, {{0, l.top}, {0.5, l.middle}, {1, l.bottom}}));
     // The shine: a wavy band of light across the upper half.
     cairo_save(cr);
     cairo_clip(cr);
@@ -1153,12 +1129,8 @@ void DrawLogo(Sheet& b001) {
             Band(
                 cr, crest, [](double t) { return 3 + 11 * std::sin(kPi * std::min(t * 1.1, 1.0)); },
                 [](double t) { return -(3 + 5 * std::sin(kPi * t)); });
-            cairo_pattern_t* wave = cairo_pattern_create_linear(0, 190, 0, 222);
-            AddStop(wave, 0, kFoam);
-            AddStop(wave, 0.4, kTailLight);
-            AddStop(wave, 1, kTeal);
-            SetSource(cr, wave);
-            cairo_fill_preserve(cr);
+            FillWith(cr,
+                     LinearGradient(0, 190, 0, 222, {{0, kFoam}, {0.4, kTailLight}, {1, kTeal}}));
             Outline(cr, kInk, 4);
             cairo_new_path(cr);
             // The curl.
@@ -1227,11 +1199,9 @@ void Seaweed(cairo_t* cr, P root, double height, double lean, double width, Rgb 
     Ribbon(cr, spine, [&](double t) {
         return width * (0.6 + 0.4 * std::sin(t * 22 + root.x) * 0.5) * (1 - t * 0.85);
     });
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, root.y, 0, root.y - height);
-    AddStop(g, 0, Mix(colour, kWeedDark, 0.4));
-    AddStop(g, 1, Mix(colour, kGoldLight, 0.25));
-    SetSource(cr, g);
-    cairo_fill_preserve(cr);
+    FillWith(
+        cr, LinearGradient(0, root.y, 0, root.y - height,
+                           {{0, Mix(colour, kWeedDark, 0.4)}, {1, Mix(colour, kGoldLight, 0.25)}}));
     Outline(cr, kWeedDark, 1.8);
     cairo_new_path(cr);
     SmoothOpen(cr, std::vector<P>(spine.begin(), spine.end() - 6));
@@ -1735,12 +1705,10 @@ void DrawVictoryText(Sheet& b004) {
             // Two pillars flanking the window.
             for (double x : {2.0, 421.0}) {
                 RoundedRect(cr, x, 10, 16, 206, 3);
-                cairo_pattern_t* g = cairo_pattern_create_linear(x, 0, x + 16, 0);
-                AddStop(g, 0, kPillar);
-                AddStop(g, 0.4, Mix(kPillar, kText, 0.5));
-                AddStop(g, 1, kPillarDark);
-                SetSource(cr, g);
-                cairo_fill_preserve(cr);
+                FillWith(cr,
+                         LinearGradient(
+                             x, 0, x + 16, 0,
+                             {{0, kPillar}, {0.4, Mix(kPillar, kText, 0.5)}, {1, kPillarDark}}));
                 Outline(cr, kInk, 2);
                 cairo_new_path(cr);
                 for (int i = 0; i < 3; ++i) {

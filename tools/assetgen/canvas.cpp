@@ -266,18 +266,33 @@ void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
     cairo_restore(cr);
 }
 
-cairo_pattern_t* VerticalGradient(double y0, Rgb top, double y1, Rgb bottom) {
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
-    cairo_pattern_add_color_stop_rgb(p, 0, top.r / 255.0, top.g / 255.0, top.b / 255.0);
-    cairo_pattern_add_color_stop_rgb(p, 1, bottom.r / 255.0, bottom.g / 255.0, bottom.b / 255.0);
+void AddStop(cairo_pattern_t* pattern, double at, Rgb colour, double alpha) {
+    cairo_pattern_add_color_stop_rgba(pattern, at, colour.r / 255.0, colour.g / 255.0,
+                                      colour.b / 255.0, alpha);
+}
+
+cairo_pattern_t* LinearGradient(double x0, double y0, double x1, double y1,
+                                std::initializer_list<std::pair<double, Rgb>> stops) {
+    cairo_pattern_t* p = cairo_pattern_create_linear(x0, y0, x1, y1);
+    for (const auto& [at, colour] : stops) AddStop(p, at, colour);
     return p;
+}
+
+void FillWith(cairo_t* cr, cairo_pattern_t* pattern) {
+    cairo_set_source(cr, pattern);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(pattern);
+}
+
+cairo_pattern_t* VerticalGradient(double y0, Rgb top, double y1, Rgb bottom) {
+    return LinearGradient(0, y0, 0, y1, {{0, top}, {1, bottom}});
 }
 
 cairo_pattern_t* RadialLight(double cx, double cy, double r, double fx, double fy, Rgb inner,
                              Rgb outer) {
     cairo_pattern_t* p = cairo_pattern_create_radial(fx, fy, 0, cx, cy, r);
-    cairo_pattern_add_color_stop_rgb(p, 0, inner.r / 255.0, inner.g / 255.0, inner.b / 255.0);
-    cairo_pattern_add_color_stop_rgb(p, 1, outer.r / 255.0, outer.g / 255.0, outer.b / 255.0);
+    AddStop(p, 0, inner);
+    AddStop(p, 1, outer);
     return p;
 }
 

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace assetgen {
@@ -97,6 +99,14 @@ void SetColour(cairo_t* cr, Rgb c, double alpha = 1.0);
 Rgb Mix(Rgb a, Rgb b, double t); // t = 0 gives a, 1 gives b
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
+// A colour stop of a gradient.
+void AddStop(cairo_pattern_t* pattern, double at, Rgb colour, double alpha = 1.0);
+// A linear gradient from (x0, y0) to (x1, y1) through the stops (offset, colour).
+cairo_pattern_t* LinearGradient(double x0, double y0, double x1, double y1,
+                                std::initializer_list<std::pair<double, Rgb>> stops);
+// Fills the current path with a pattern, keeping the path, and lets the
+// pattern go.
+void FillWith(cairo_t* cr, cairo_pattern_t* pattern);
 // A vertical linear gradient from `top` to `bottom` between the two heights.
 cairo_pattern_t* VerticalGradient(double y0, Rgb top, double y1, Rgb bottom);
 // A radial gradient with a lit spot at (fx, fy) fading to `outer` at radius r about (cx, cy).
