@@ -34,7 +34,12 @@ struct GameRun {
             if (p.peeks == closeAt) p.Push({MsgKind::Destroy, 0, 0});
         };
     }
-    int Go() { return RunGame(p, RunOptions{true, 7}); }
+    int Go() {
+        RunOptions options;
+        options.seedGiven = true;
+        options.seed = 7;
+        return RunGame(p, options);
+    }
 
     bool Logged(const std::string& entry) const {
         return std::find(p.log.begin(), p.log.end(), entry) != p.log.end();

@@ -32,7 +32,9 @@ struct ScriptedRun {
     }
     int Go() {
         if (closeAt == 0) closeAt = messages.empty() ? 3 : messages.rbegin()->first + 3;
-        return RunGame(p, RunOptions{true, 1});
+        RunOptions options;
+        options.seedGiven = true;
+        return RunGame(p, options);
     }
     int Count(const std::string& entry) const {
         return int(std::count(p.log.begin(), p.log.end(), entry));

@@ -9,7 +9,7 @@ SIRELLE_BUILD_PACKAGES=(
     timgm6mb-soundfont
 )
 SIRELLE_TEST_PACKAGES=(
-    googletest libgtest-dev libbenchmark-dev
+    googletest libgtest-dev libbenchmark-dev nlohmann-json3-dev
     xvfb openbox wmctrl xdotool x11-utils imagemagick
 )
 

@@ -16,6 +16,12 @@ uint8_t WindowedDisplay = 1;
 uint8_t ModeSwitchRequested = 0;
 uint8_t SwitchingMode = 0;
 
+std::string DataFolder;
+
+std::string DataPath(const char* name) {
+    return DataFolder + "Data/" + name;
+}
+
 namespace {
 Platform* gPlatform = nullptr;
 }

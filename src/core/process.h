@@ -32,6 +32,13 @@ void SetPlatform(Platform* platform);
 // Puts every flag above back to its start value.
 void ResetProcessFlags();
 
+// The folder that holds Data/, ending in '/'; empty for the working
+// directory, where the game looks for it. The headless runner points it at
+// the build's data.
+extern std::string DataFolder;
+// The path of one of the game's data files ("D001", "V001").
+std::string DataPath(const char* name);
+
 // Shows the text in a "Fatal error" box, shuts the game down in order (the
 // settings are saved) and ends the run with exit code 1. Never returns.
 [[noreturn]] void FatalError(const std::string& text);

@@ -59,13 +59,16 @@ bool HeadlessPlatform::Present(const uint32_t* pixels, bool vs) {
     ++presents;
     lastFrame = pixels;
     vsync = vs;
+    if (onPresent) onPresent(pixels);
     return true;
 }
 
 bool HeadlessPlatform::PeekMessage(Message& out) {
     ++peeks;
     if (onPeek) onPeek();
-    return queue_.Pop(out);
+    lastPeekTook = queue_.Pop(out);
+    if (lastPeekTook) lastTaken = out;
+    return lastPeekTook;
 }
 
 BoxAnswer HeadlessPlatform::MessageBox(const std::string& text, const std::string& title,

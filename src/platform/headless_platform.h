@@ -43,10 +43,17 @@ class HeadlessPlatform final : public Platform {
     // Called at every PeekMessage, before a message is taken; lets a driver
     // feed the queue frame by frame.
     std::function<void()> onPeek;
+    // Called at every Present with the frame shown.
+    std::function<void(const uint32_t* pixels)> onPresent;
 
     // Queues a message as the window system would (moves coalesce).
     void Push(const Message& m) { queue_.Push(m); }
     size_t Pending() const { return queue_.Size(); }
+    // Drops every queued message.
+    void ClearMessages() { queue_.Clear(); }
+    // What the last PeekMessage took, when it took one.
+    bool lastPeekTook = false;
+    Message lastTaken{};
 
     uint64_t now = 0;             // the virtual clock, ms
     std::vector<uint32_t> sleeps; // every Sleep, in order

@@ -8,6 +8,7 @@
 #include "data/pack.h"
 #include "data/settings.h"
 #include "frontend/title_loop.h"
+#include "game/game_loop.h"
 #include "gfx/display.h"
 #include "input/input.h"
 #include "platform/platform.h"
@@ -145,14 +146,13 @@ void FatalError(const std::string& text) {
 
 namespace {
 
-constexpr const char* kArchivePath = "Data/D001";
-
 int RunSequence(const RunOptions& options) {
     // A missing archive does not stop the game: every read from it fails and
     // the game runs on without the pictures, sounds and music. Say so once.
     ResetPackBuffers();
-    if (!PackOpen(kArchivePath))
-        std::fprintf(stderr, "Sirelle: cannot read the game data %s\n", kArchivePath);
+    const std::string archive = DataPath("D001");
+    if (!PackOpen(archive.c_str()))
+        std::fprintf(stderr, "Sirelle: cannot read the game data %s\n", archive.c_str());
     if (!LoadLibraries()) {
         FreeLibraries();
         return gStopExitCode;
@@ -167,7 +167,21 @@ int RunSequence(const RunOptions& options) {
         FreeLibraries();
         return gStopExitCode;
     }
-    TitleLoop();
+    if (options.beforeFirstScreen) options.beforeFirstScreen();
+    switch (options.firstScreen) {
+    case FirstScreen::Title:
+        TitleLoop();
+        break;
+    case FirstScreen::NewGame:
+        GameLoop(kStartNewGame);
+        break;
+    case FirstScreen::LatestGame:
+        GameLoop(kStartLatest);
+        break;
+    case FirstScreen::BestGame:
+        GameLoop(kStartBest);
+        break;
+    }
     ShutdownStuff();
     ReleaseAll();
     FreeLibraries();
@@ -181,6 +195,8 @@ int RunGame(Platform& platform, const RunOptions& options) {
     ResetProcessFlags();
     Settings = SettingsRecord{};
     CurrentDifficulty = 0;
+    DataFolder = options.dataFolder;
+    if (!DataFolder.empty() && DataFolder.back() != '/') DataFolder += '/';
     gStopExitCode = 0;
     gInFatalError = false;
     int exitCode;

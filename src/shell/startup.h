@@ -3,14 +3,25 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 namespace sirelle {
 
 class Platform;
 
+// The screen a run starts on: the title screen, or (for the headless runner's
+// short scenarios) straight into a game of the given start type.
+enum class FirstScreen : uint8_t { Title, NewGame, LatestGame, BestGame };
+
 struct RunOptions {
     bool seedGiven = false; // seed the random generator with `seed`, not the clock
     uint32_t seed = 1;
+    FirstScreen firstScreen = FirstScreen::Title;
+    std::string dataFolder; // holds Data/; empty for the working directory
+    // Called once start-up is complete, just before the first screen is set
+    // up: a driver's last chance to change the settings the screen reads.
+    std::function<void()> beforeFirstScreen;
 };
 
 // Runs the whole game on the platform. Returns the exit code: 0 after the

@@ -19,6 +19,10 @@ void ReadText(const unsigned char* p, char (&out)[31]) {
 
 } // namespace
 
+VersionRecord ReadVersionRecord() {
+    return ReadVersionRecord(DataPath("V001").c_str());
+}
+
 VersionRecord ReadVersionRecord(const char* path) {
     VersionRecord record;
     std::FILE* f = std::fopen(path, "rb");

@@ -15,11 +15,12 @@ struct VersionRecord {
     char libText2[31] = "(unknown)";
 };
 
-constexpr const char* kVersionPath = "Data/V001";
 constexpr int kVersionRecordSize = 72;
 
-// Reads the record; the defaults when the file is missing or short.
-VersionRecord ReadVersionRecord(const char* path = kVersionPath);
+// Reads the record (by default Data/V001); the defaults when the file is
+// missing or short.
+VersionRecord ReadVersionRecord();
+VersionRecord ReadVersionRecord(const char* path);
 // The box's four lines, with the graphics library's version last.
 std::string VersionBoxText(const VersionRecord& record, const std::string& graphicsVersion);
 // Reads Data/V001 anew and shows the box.

@@ -1,0 +1,28 @@
+// Runs the headless runner, sirelle-sim, as a separate process, the way
+// scenario scripts use it from outside, and reads back what it wrote.
+#pragma once
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace sirelle::test {
+
+struct SimResult {
+    int status = -1;  // the exit status
+    std::string out;  // what it printed on stdout
+    std::string err;  // and on stderr
+};
+
+// Runs sirelle-sim with `args` in the current folder; `script` (when not
+// empty) is written to a file and passed with --script. TMPDIR is the current
+// folder's "tmp", so a temporary home can be seen.
+SimResult RunSim(const std::vector<std::string>& args, const std::string& script = {});
+
+// Runs it with --dump and returns the parsed final state; the run must exit 0.
+nlohmann::json SimDump(const std::vector<std::string>& args, const std::string& script = {});
+
+nlohmann::json ReadJson(const std::filesystem::path& path);
+
+} // namespace sirelle::test

@@ -1,0 +1,324 @@
+// The headless runner as it is used from outside: its command line, its
+// scripts, its state dump, its shots and its frame costs.
+#include "pack_writer.h"
+#include "sim_support.h"
+#include "test_support.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <regex>
+
+namespace sirelle {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using test::RunSim;
+using test::SimDump;
+
+class SimTest : public ::testing::Test {
+  protected:
+    test::ScratchDir dir;
+};
+
+TEST_F(SimTest, SameSeedAndScriptGiveTheSameDump) {
+    const std::string script = "move 100 120\nframes 3\nmove 400 300 held\nkey alt+enter\n"
+                               "frames 4\nkey alt+enter\nrdown 10 10\ndown 12 12\nup 12 12\n"
+                               "frames 6\n";
+    for (const char* start : {"title", "new"}) {
+        const auto a = RunSim({"--seed", "77", "--start", start, "--dump", "a.json"}, script);
+        const auto b = RunSim({"--seed", "77", "--start", start, "--dump", "b.json"}, script);
+        ASSERT_EQ(a.status, 0) << a.err;
+        ASSERT_EQ(b.status, 0) << b.err;
+        const auto first = test::ReadBytes("a.json");
+        EXPECT_FALSE(first.empty());
+        EXPECT_EQ(first, test::ReadBytes("b.json")) << start;
+    }
+}
+
+// Queued messages reach the game one per frame; the dump shows what the last
+// frame took and what is still queued.
+TEST_F(SimTest, OneMessagePerFrame) {
+    const json d = SimDump({}, "key alt+enter\nkey alt+enter\nframes 1\ndump one.json\n"
+                               "frames 1\ndump two.json\nframes 1\n");
+    const json one = test::ReadJson("one.json"), two = test::ReadJson("two.json");
+    EXPECT_EQ(one["frame"], 1);
+    EXPECT_EQ(one["input"]["pending"], 1);
+    EXPECT_EQ(one["input"]["last"]["kind"], "command");
+    EXPECT_EQ(one["input"]["last"]["wParam"], 101);
+    EXPECT_EQ(one["WindowedDisplay"], 0);
+    EXPECT_EQ(two["input"]["pending"], 0);
+    EXPECT_EQ(two["WindowedDisplay"], 1);
+    EXPECT_EQ(d["frame"], 3);
+    EXPECT_EQ(d["input"]["last"], nullptr); // the third frame found nothing
+}
+
+TEST_F(SimTest, MovesCoalesceIntoTheLatest) {
+    // Three moves leave one, at the last position.
+    const json a = SimDump({}, "move 10 10\nmove 20 20\nmove 30 40\ndump queued.json\nframes 1\n");
+    EXPECT_EQ(test::ReadJson("queued.json")["input"]["pending"], 1);
+    EXPECT_EQ(a["input"]["last"], json::parse(R"({"kind":"move","x":30,"y":40,"buttons":0})"));
+    EXPECT_EQ(a["input"]["pending"], 0);
+
+    // A move after a press replaces the earlier move and queues behind the press.
+    SimDump({}, "move 1 1\ndown 5 5\nmove 9 9\ndump q.json\nframes 1\ndump f1.json\n"
+                "frames 1\ndump f2.json\n");
+    EXPECT_EQ(test::ReadJson("q.json")["input"]["pending"], 2);
+    EXPECT_EQ(test::ReadJson("f1.json")["input"]["last"],
+              json::parse(R"({"kind":"down","x":5,"y":5,"buttons":1})"));
+    EXPECT_EQ(test::ReadJson("f2.json")["input"]["last"],
+              json::parse(R"({"kind":"move","x":9,"y":9,"buttons":0})"));
+}
+
+TEST_F(SimTest, MouseCommandsMakeTheirMessages) {
+    struct Case {
+        const char* line;
+        const char* kind;
+        int x, y, buttons;
+    };
+    const Case cases[] = {
+        {"move 3 4", "move", 3, 4, 0},   {"move 3 4 held", "move", 3, 4, 1},
+        {"down 5 6", "down", 5, 6, 1},   {"up 7 8", "up", 7, 8, 0},
+        {"dbl 9 10", "dbl", 9, 10, 1},   {"rdown 11 12", "rdown", 11, 12, 2},
+        {"move -5 700", "move", -5, 700, 0},
+    };
+    // On the game screen, where a press does not leave the screen.
+    for (const auto& c : cases) {
+        const json d = SimDump({"--start", "new"}, std::string(c.line) + "\nframes 1\n");
+        const json& last = d["input"]["last"];
+        EXPECT_EQ(last["kind"], c.kind) << c.line;
+        EXPECT_EQ(last["x"], c.x) << c.line;
+        EXPECT_EQ(last["y"], c.y) << c.line;
+        EXPECT_EQ(last["buttons"], c.buttons) << c.line;
+    }
+    for (const auto& [line, kind] : {std::pair{"leave", "leave"}, {"close", "destroy"},
+                                     {"key ctrl+alt+v", "command"}}) {
+        const json d = SimDump({"--start", "new"}, std::string(line) + "\nframes 1\n");
+        EXPECT_EQ(d["input"]["last"]["kind"], kind) << line;
+    }
+}
+
+TEST_F(SimTest, SetAndActorReachTheirVariables) {
+    const json d = SimDump({}, R"(frames 1
+set settings.latest.0.levelNumber 11
+set settings.cleanScore.1.3 4321
+set settings.playerName  Ondine Z   # a comment
+set settings.best.2.shotSpeed 3.25
+set CurrentDifficulty 2
+set settings.optVsync 1
+actor FloaterTable 3 x=12.5 kind=50 hitRect.2=7 hitRect.3=-8
+actor FloaterTable 3 y=-40
+actor popups 14 size=250 active=0
+actor particles 999 life=5
+frames 1
+)");
+    EXPECT_EQ(d["settings"]["latest"][0]["levelNumber"], 11);
+    EXPECT_EQ(d["settings"]["cleanScore"][1][3], 4321);
+    EXPECT_EQ(d["settings"]["playerName"], "Ondine Z");
+    EXPECT_EQ(d["settings"]["best"][2]["shotSpeed"], 3.25);
+    EXPECT_EQ(d["CurrentDifficulty"], 2);
+    EXPECT_EQ(d["settings"]["optVsync"], 1);
+    // Only the active slots are listed, each with its index; `active`
+    // becomes 1 unless given, and fields set earlier stay.
+    const json& floaters = d["actors"]["FloaterTable"];
+    ASSERT_EQ(floaters.size(), 1u);
+    EXPECT_EQ(floaters[0]["slot"], 3);
+    EXPECT_EQ(floaters[0]["x"], 12.5);
+    EXPECT_EQ(floaters[0]["y"], -40);
+    EXPECT_EQ(floaters[0]["kind"], 50);
+    EXPECT_EQ(floaters[0]["active"], 1);
+    EXPECT_EQ(floaters[0]["hitRect"], json::parse("[0, 0, 7, -8]"));
+    EXPECT_TRUE(d["actors"]["popups"].empty());
+    ASSERT_EQ(d["actors"]["particles"].size(), 1u);
+    EXPECT_EQ(d["actors"]["particles"][0]["slot"], 999);
+    for (const char* table : {"treasure", "plants", "FloaterTable", "eels", "shots", "effects",
+                              "particles", "popups"})
+        EXPECT_TRUE(d["actors"].contains(table)) << table;
+}
+
+// A set before the first frame comes before the first screen reads the
+// settings: the title screen opens in the display mode it finds there.
+TEST_F(SimTest, SetBeforeTheFirstFrameShapesTheFirstScreen) {
+    const json before = SimDump({}, "set settings.windowed 0\nframes 1\n");
+    EXPECT_EQ(before["WindowedDisplay"], 0);
+    const json after = SimDump({}, "frames 1\nset settings.windowed 0\nframes 1\n");
+    EXPECT_EQ(after["WindowedDisplay"], 1);
+}
+
+TEST_F(SimTest, BadScriptLinesFailWithTheirLineNumber) {
+    const char* bad[] = {
+        "set levelNumbr 3",                        // no such variable
+        "set settings.latest 3",                   // a record, not one variable
+        "set settings.latest.3.score 1",           // past the end of the list
+        "set settings.optBubbles 256",             // does not fit a byte
+        "set settings.difficulty two",             // not a number
+        "set settings.difficulty 1.5",             // not a whole number
+        "set settings.best.0.shotSpeed fast",      // not a number
+        "set settings.playerName TenLetters",      // longer than the field
+        "set",                                     // no name
+        "actor sharks 0 x=1",                      // no such table
+        "actor eels 3 x=1",                        // slot past the end
+        "actor eels 0 colour=1",                   // no such field
+        "actor eels 0 x",                          // not FIELD=VALUE
+        "actor eels 0 kind=2147483648",            // does not fit
+        "actor eels",                              // no slot
+        "frames",                                  // no count
+        "frames -1",                               // negative
+        "frames 2x",                               // not a number
+        "move 10",                                 // no Y
+        "move 10 20 pressed",                      // only "held" may follow
+        "down 1 2 3",                              // too much
+        "move 40000 1",                            // outside 16 bits
+        "key alt+f4",                              // no such accelerator
+        "jump 3",                                  // no such command
+        "dump",                                    // no file
+    };
+    for (const char* line : bad) {
+        const auto r = RunSim({"--dump", "never.json"},
+                              "frames 1\n# a comment line\n" + std::string(line) + "\nframes 1\n");
+        EXPECT_EQ(r.status, 2) << line;
+        EXPECT_NE(r.err.find("line 3"), std::string::npos) << line << ": " << r.err;
+        // The script is refused before the game starts.
+        EXPECT_FALSE(fs::exists("never.json")) << line;
+    }
+}
+
+TEST_F(SimTest, BadCommandLinesExitWith2) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--frobnicate"}, {"--frames"},          {"--frames", "-3"},   {"--seed", "x"},
+        {"--seed", "-1"}, {"--start", "middle"}, {"--shot", "0:a.png"}, {"--shot", "a.png"},
+        {"--shot", "3:"}, {"--script", "missing.sim"},
+    };
+    for (const auto& args : bad) {
+        const auto r = RunSim(args);
+        EXPECT_EQ(r.status, 2) << args[0];
+        EXPECT_FALSE(r.err.empty()) << args[0];
+    }
+    EXPECT_EQ(RunSim({"--help"}).status, 0);
+}
+
+// The virtual clock moves by exactly one frame's length per frame: 32 ms on
+// the title screen, 18 ms in a game.
+TEST_F(SimTest, FramesAdvanceTheVirtualClockByTheirLength) {
+    for (const auto& [start, length] : {std::pair{"title", 32}, {"new", 18}}) {
+        SimDump({"--start", start}, "frames 5\ndump a.json\nframes 10\ndump b.json\n");
+        const json a = test::ReadJson("a.json"), b = test::ReadJson("b.json");
+        EXPECT_EQ(b["frame"], 15);
+        EXPECT_EQ(b["clockMs"].get<int>() - a["clockMs"].get<int>(), 10 * length) << start;
+    }
+}
+
+TEST_F(SimTest, StartChoosesTheScreenAndItsMusic) {
+    const json title = SimDump({"--frames", "2"});
+    EXPECT_EQ(title["screen"], "title");
+    EXPECT_EQ(title["music"], "D001");
+    EXPECT_EQ(title["OnTitleScreen"], 1);
+    for (const char* start : {"new", "latest", "best"}) {
+        const json game = SimDump({"--start", start, "--frames", "2"});
+        EXPECT_EQ(game["screen"], "game") << start;
+        EXPECT_EQ(game["music"], "D002") << start;
+        EXPECT_EQ(game["frame"], 2) << start;
+    }
+}
+
+// Closing the window ends the run when the game has quit, not when the
+// script runs out; the exit status is still 0.
+TEST_F(SimTest, ClosingTheWindowEndsTheRun) {
+    const json d = SimDump({"--frames", "50"}, "frames 2\nclose\nframes 20\n");
+    EXPECT_EQ(d["screen"], "quit");
+    EXPECT_EQ(d["QuitRequested"], 1);
+    EXPECT_EQ(d["frame"], 4); // the close, then the quit it posts, one frame each
+}
+
+TEST_F(SimTest, SoundsOfTheLastFrameAndTheirTotals) {
+    const json d = SimDump({"--start", "new"}, "frames 2\ndown 300 300\nframes 1\n");
+    EXPECT_EQ(d["sounds"], json::parse(R"(["A001"])"));
+    EXPECT_EQ(d["soundCounts"]["A001"], 1);
+    ASSERT_EQ(d["soundCounts"].size(), 15u);
+    EXPECT_EQ(d["soundCounts"]["A015"], 0);
+}
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+};
+
+Picture ReadPng(const std::string& path) {
+    Picture p;
+    cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
+    if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
+        p.width = cairo_image_surface_get_width(s);
+        p.height = cairo_image_surface_get_height(s);
+        const int stride = cairo_image_surface_get_stride(s);
+        const unsigned char* data = cairo_image_surface_get_data(s);
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x)
+                p.pixels.push_back(reinterpret_cast<const uint32_t*>(data + y * stride)[x] &
+                                   0xFFFFFF);
+    }
+    cairo_surface_destroy(s);
+    return p;
+}
+
+TEST_F(SimTest, ShotsArePngsOfThePresentedFrame) {
+    const auto r = RunSim({"--shot", "3:three.png", "--shot", "1:one.png"},
+                          "frames 3\nshot after-three.png\nframes 2\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Picture three = ReadPng("three.png"), after = ReadPng("after-three.png"),
+                  one = ReadPng("one.png");
+    EXPECT_EQ(three.width, 800);
+    EXPECT_EQ(three.height, 600);
+    ASSERT_EQ(three.pixels.size(), 800u * 600u);
+    EXPECT_EQ(three.pixels, after.pixels);
+    // A real picture: many colours, and the title screen's art on it.
+    std::vector<uint32_t> colours = three.pixels;
+    std::sort(colours.begin(), colours.end());
+    EXPECT_GT(std::unique(colours.begin(), colours.end()) - colours.begin(), 1000);
+    EXPECT_EQ(one.width, 800);
+
+    // Nothing has been shown before the first frame.
+    const auto early = RunSim({}, "shot early.png\nframes 1\n");
+    EXPECT_EQ(early.status, 1);
+    EXPECT_NE(early.err.find("no frame"), std::string::npos) << early.err;
+}
+
+TEST_F(SimTest, AGivenHomeKeepsItsSettingsAndATemporaryOneGoes) {
+    SimDump({"--home", "player"}, "set settings.difficulty 2\nset settings.optWaves 0\n"
+                                  "set settings.playerName Nerissa\nframes 1\n");
+    ASSERT_TRUE(fs::exists("player/Settings/S001"));
+    const json again = SimDump({"--home", "player", "--frames", "1"});
+    EXPECT_EQ(again["settings"]["difficulty"], 2);
+    EXPECT_EQ(again["settings"]["optWaves"], 0);
+    EXPECT_EQ(again["settings"]["playerName"], "Nerissa");
+
+    SimDump({"--frames", "1"}, "set settings.difficulty 2\n");
+    EXPECT_TRUE(fs::is_empty("tmp")); // the temporary home was removed
+    EXPECT_FALSE(fs::exists("Settings"));
+}
+
+// Data with a damaged picture stops the game with its fatal error.
+TEST_F(SimTest, AFatalErrorExitsWith1) {
+    fs::create_directories("broken/Data");
+    const auto archive = pack::Build({{"B001", std::vector<uint8_t>(10, 7), false}});
+    test::WriteBytes("broken/Data/D001", archive);
+    const auto r = RunSim({"--data", "broken", "--frames", "5", "--dump", "d.json"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Fatal error"), std::string::npos) << r.err;
+    EXPECT_EQ(test::ReadJson("d.json")["screen"], "quit");
+}
+
+TEST_F(SimTest, BenchPrintsOneLinePerScreen) {
+    const std::regex line(R"(bench screen=(title|game) frames=(\d+) mean_us=[\d.]+ p50_us=[\d.]+ )"
+                          R"(p99_us=[\d.]+ max_us=[\d.]+\n)");
+    for (const auto& [start, screen] : {std::pair{"title", "title"}, {"new", "game"}}) {
+        const auto r = RunSim({"--start", start, "--frames", "20", "--bench"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(r.out, m, line)) << r.out;
+        EXPECT_EQ(m[1], screen);
+        EXPECT_EQ(m[2], "20");
+    }
+}
+
+} // namespace
+} // namespace sirelle

@@ -1,0 +1,199 @@
+#include "fields.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace sirelle::sim {
+
+std::string Quoted(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += '\'';
+    out += text;
+    out += '\'';
+    return out;
+}
+
+std::string_view IndexName(size_t index) {
+    // Enough for the largest table (the particles) and then some; built once.
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n(4096);
+        for (size_t i = 0; i < n.size(); ++i) n[i] = std::to_string(i);
+        return n;
+    }();
+    return index < names.size() ? std::string_view(names[index]) : std::string_view("?");
+}
+
+namespace {
+
+template <typename T> bool ParseInteger(std::string_view text, void* p, std::string& error) {
+    long long value = 0;
+    const char* first = text.data();
+    const char* last = first + text.size();
+    if (!text.empty() && text[0] == '+') ++first;
+    const auto [end, ec] = std::from_chars(first, last, value);
+    if (ec == std::errc::result_out_of_range || (ec == std::errc() && end == last &&
+                                                 (value < (long long)std::numeric_limits<T>::min() ||
+                                                  (value > 0 && (unsigned long long)value >
+                                                                    std::numeric_limits<T>::max())))) {
+        error = "value " + std::string(text) + " does not fit the variable";
+        return false;
+    }
+    if (ec != std::errc() || end != last || first == last) {
+        error = Quoted(text) + " is not a whole number";
+        return false;
+    }
+    const T v = T(value);
+    std::memcpy(p, &v, sizeof v);
+    return true;
+}
+
+template <typename T> std::string IntegerJson(const void* p) {
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return std::to_string(v);
+}
+
+} // namespace
+
+bool ParseLeaf(Leaf leaf, std::string_view text, std::string& error) {
+    switch (leaf.type) {
+    case LeafType::Bool: {
+        if (text != "0" && text != "1") {
+            error = Quoted(text) + " is not 0 or 1";
+            return false;
+        }
+        const bool v = text == "1";
+        std::memcpy(leaf.p, &v, sizeof v);
+        return true;
+    }
+    case LeafType::I8: return ParseInteger<int8_t>(text, leaf.p, error);
+    case LeafType::U8: return ParseInteger<uint8_t>(text, leaf.p, error);
+    case LeafType::I16: return ParseInteger<int16_t>(text, leaf.p, error);
+    case LeafType::U16: return ParseInteger<uint16_t>(text, leaf.p, error);
+    case LeafType::I32: return ParseInteger<int32_t>(text, leaf.p, error);
+    case LeafType::U32: return ParseInteger<uint32_t>(text, leaf.p, error);
+    case LeafType::I64: return ParseInteger<int64_t>(text, leaf.p, error);
+    case LeafType::U64: return ParseInteger<uint64_t>(text, leaf.p, error);
+    case LeafType::F64: {
+        double v = 0;
+        const char* first = text.data();
+        const char* last = first + text.size();
+        if (!text.empty() && text[0] == '+') ++first;
+        const auto [end, ec] = std::from_chars(first, last, v);
+        if (ec != std::errc() || end != last || first == last || !std::isfinite(v)) {
+            error = Quoted(text) + " is not a number";
+            return false;
+        }
+        std::memcpy(leaf.p, &v, sizeof v);
+        return true;
+    }
+    case LeafType::Text:
+        if (text.size() + 1 > leaf.size) {
+            error = "text longer than " + std::to_string(leaf.size - 1) + " characters";
+            return false;
+        }
+        if (text.find('\0') != std::string_view::npos) {
+            error = "text with a NUL";
+            return false;
+        }
+        std::memset(leaf.p, 0, leaf.size);
+        std::memcpy(leaf.p, text.data(), text.size());
+        return true;
+    }
+    error = "unknown variable type";
+    return false;
+}
+
+std::string LeafJson(Leaf leaf) {
+    switch (leaf.type) {
+    case LeafType::Bool: return *static_cast<const bool*>(leaf.p) ? "1" : "0";
+    case LeafType::I8: return IntegerJson<int8_t>(leaf.p);
+    case LeafType::U8: return IntegerJson<uint8_t>(leaf.p);
+    case LeafType::I16: return IntegerJson<int16_t>(leaf.p);
+    case LeafType::U16: return IntegerJson<uint16_t>(leaf.p);
+    case LeafType::I32: return IntegerJson<int32_t>(leaf.p);
+    case LeafType::U32: return IntegerJson<uint32_t>(leaf.p);
+    case LeafType::I64: return IntegerJson<int64_t>(leaf.p);
+    case LeafType::U64: return IntegerJson<uint64_t>(leaf.p);
+    case LeafType::F64: {
+        double v;
+        std::memcpy(&v, leaf.p, sizeof v);
+        if (!std::isfinite(v)) return "null"; // JSON has no infinities
+        char buffer[64];
+        const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+        return ec == std::errc() ? std::string(buffer, end) : "null";
+    }
+    case LeafType::Text: {
+        // Up to the NUL, never past the field; bytes outside printable ASCII
+        // are escaped (read as Latin-1), so the dump is always valid JSON.
+        const auto* s = static_cast<const unsigned char*>(leaf.p);
+        std::string out = "\"";
+        for (size_t i = 0; i < leaf.size && s[i] != 0; ++i) {
+            const unsigned char c = s[i];
+            if (c == '"' || c == '\\') {
+                out += '\\';
+                out += char(c);
+            } else if (c < 0x20 || c >= 0x7F) {
+                char escape[8];
+                std::snprintf(escape, sizeof escape, "\\u%04x", unsigned(c));
+                out += escape;
+            } else {
+                out += char(c);
+            }
+        }
+        return out + "\"";
+    }
+    }
+    return "null";
+}
+
+PathFinder::PathFinder(std::string_view path) {
+    size_t start = 0;
+    while (true) {
+        const size_t dot = path.find('.', start);
+        segments_.emplace_back(path.substr(start, dot - start));
+        if (dot == std::string_view::npos) break;
+        start = dot + 1;
+    }
+}
+
+void PathFinder::Value(std::string_view name, Leaf leaf) {
+    if (found_ || depth_ != matched_ || matched_ + 1 != segments_.size()) return;
+    if (name == segments_.back()) {
+        found_ = true;
+        leaf_ = leaf;
+    }
+}
+
+void PathFinder::Begin(std::string_view name, bool) {
+    if (!found_ && depth_ == matched_ && matched_ < segments_.size() &&
+        name == segments_[matched_]) {
+        if (matched_ + 1 == segments_.size())
+            foundRecord_ = true;
+        else
+            ++matched_;
+    }
+    ++depth_;
+}
+
+void PathFinder::End(bool) {
+    --depth_;
+    if (matched_ > depth_) matched_ = depth_;
+}
+
+bool PathFinder::Result(Leaf& out, std::string& error) const {
+    if (found_) {
+        out = leaf_;
+        return true;
+    }
+    std::string path;
+    for (size_t i = 0; i < segments_.size(); ++i) path += (i ? "." : "") + segments_[i];
+    error = foundRecord_ ? Quoted(path) + " is a record or a list, not one variable"
+                         : "no variable named " + Quoted(path);
+    return false;
+}
+
+} // namespace sirelle::sim

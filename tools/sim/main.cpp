@@ -1,0 +1,181 @@
+// sirelle-sim: plays the real game headless from a script, dumps its state,
+// writes frames as PNG and measures what a frame costs.
+#include "runner.h"
+#include "script.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <iterator>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <unistd.h>
+
+#ifndef SIRELLE_DATA_DIR
+#define SIRELLE_DATA_DIR "."
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace sirelle;
+
+constexpr const char* kUsage =
+    "usage: sirelle-sim [--data DIR] [--home DIR] [--seed N] [--start title|new|latest|best]\n"
+    "                   [--script FILE|-] [--frames N] [--dump FILE|-] [--shot N:FILE]... "
+    "[--bench]\n";
+
+int BadCommandLine(const std::string& why) {
+    std::fprintf(stderr, "sirelle-sim: %s\n%s", why.c_str(), kUsage);
+    return 2;
+}
+
+template <typename T> bool ToNumber(std::string_view text, T low, T high, T& out) {
+    T v{};
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty() || v < low ||
+        v > high)
+        return false;
+    out = v;
+    return true;
+}
+
+// Files named on the command line or in the script are relative to where the
+// runner was started, not to the game's working directory.
+std::string Absolute(const std::string& path) {
+    if (path.empty() || path == "-") return path;
+    std::error_code ec;
+    const fs::path p = fs::absolute(path, ec);
+    return ec ? path : p.string();
+}
+
+struct TempHome {
+    fs::path path;
+    ~TempHome() {
+        if (path.empty()) return;
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    sim::SimOptions options;
+    options.dataDir = SIRELLE_DATA_DIR;
+    std::string scriptPath;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (arg == "--bench") {
+            options.bench = true;
+            continue;
+        }
+        static constexpr std::string_view kWithValue[] = {"--data",   "--home",  "--seed",
+                                                          "--start",  "--script", "--frames",
+                                                          "--dump",   "--shot"};
+        if (std::find(std::begin(kWithValue), std::end(kWithValue), arg) == std::end(kWithValue))
+            return BadCommandLine("unknown option " + std::string(arg));
+        if (i + 1 >= argc) return BadCommandLine(std::string(arg) + " needs a value");
+        const std::string value = argv[++i];
+        if (arg == "--data") {
+            options.dataDir = value;
+        } else if (arg == "--home") {
+            options.homeDir = value;
+        } else if (arg == "--seed") {
+            if (!ToNumber<uint32_t>(value, 0, UINT32_MAX, options.seed))
+                return BadCommandLine("--seed '" + value + "' is not a number from 0 to 4294967295");
+        } else if (arg == "--start") {
+            if (value == "title")
+                options.start = FirstScreen::Title;
+            else if (value == "new")
+                options.start = FirstScreen::NewGame;
+            else if (value == "latest")
+                options.start = FirstScreen::LatestGame;
+            else if (value == "best")
+                options.start = FirstScreen::BestGame;
+            else
+                return BadCommandLine("--start '" + value + "' is not title, new, latest or best");
+        } else if (arg == "--script") {
+            scriptPath = value;
+        } else if (arg == "--frames") {
+            if (!ToNumber<int64_t>(value, 0, INT64_MAX / 4, options.extraFrames))
+                return BadCommandLine("--frames '" + value + "' is not a whole number >= 0");
+        } else if (arg == "--dump") {
+            options.dumpFile = value;
+        } else if (arg == "--shot") {
+            const size_t colon = value.find(':');
+            sim::ShotRequest shot;
+            if (colon == std::string::npos || colon + 1 == value.size() ||
+                !ToNumber<int64_t>(std::string_view(value).substr(0, colon), 1, INT64_MAX,
+                                   shot.frame))
+                return BadCommandLine("--shot '" + value + "' is not N:FILE with N from 1");
+            shot.file = value.substr(colon + 1);
+            options.shots.push_back(shot);
+        }
+    }
+
+    if (!scriptPath.empty()) {
+        std::ifstream file;
+        std::istream* in = &std::cin;
+        if (scriptPath != "-") {
+            file.open(scriptPath);
+            if (!file) {
+                std::fprintf(stderr, "sirelle-sim: cannot read the script %s\n", scriptPath.c_str());
+                return 2;
+            }
+            in = &file;
+        }
+        std::string error;
+        if (!sim::ParseScript(*in, options.script, error) ||
+            !sim::CheckScript(options.script, error)) {
+            std::fprintf(stderr, "sirelle-sim: %s: %s\n",
+                         scriptPath == "-" ? "script" : scriptPath.c_str(), error.c_str());
+            return 2;
+        }
+    }
+
+    // Every file name is taken from where the runner started.
+    options.dataDir = Absolute(options.dataDir);
+    options.dumpFile = Absolute(options.dumpFile);
+    for (auto& shot : options.shots) shot.file = Absolute(shot.file);
+    for (auto& c : options.script)
+        if (c.kind == sim::Command::Kind::Dump || c.kind == sim::Command::Kind::Shot)
+            c.file = Absolute(c.file);
+
+    // The game's working directory: the given home (kept), or a fresh
+    // temporary one (removed at exit).
+    TempHome temp;
+    std::error_code ec;
+    if (options.homeDir.empty()) {
+        std::string pattern = (fs::temp_directory_path(ec) / "sirelle-sim-XXXXXX").string();
+        if (ec || !mkdtemp(pattern.data())) {
+            std::fprintf(stderr, "sirelle-sim: cannot make a temporary folder: %s\n",
+                         std::strerror(errno));
+            return 1;
+        }
+        temp.path = pattern;
+        options.homeDir = pattern;
+    } else {
+        fs::create_directories(options.homeDir, ec);
+    }
+    const fs::path startedIn = fs::current_path(ec);
+    if (chdir(options.homeDir.c_str()) != 0) {
+        std::fprintf(stderr, "sirelle-sim: cannot work in %s: %s\n", options.homeDir.c_str(),
+                     std::strerror(errno));
+        return 1;
+    }
+    const int status = sim::RunSim(options);
+    if (!startedIn.empty()) fs::current_path(startedIn, ec);
+    return status;
+}

@@ -1,0 +1,401 @@
+#include "runner.h"
+
+#include "json_writer.h"
+#include "png.h"
+#include "state.h"
+
+#include "audio/music.h"
+#include "audio/sound.h"
+#include "core/process.h"
+#include "platform/headless_platform.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <system_error>
+
+namespace sirelle::sim {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const char* MessageName(MsgKind kind) {
+    switch (kind) {
+    case MsgKind::None: return "none";
+    case MsgKind::MouseMove: return "move";
+    case MsgKind::LeftDown: return "down";
+    case MsgKind::LeftUp: return "up";
+    case MsgKind::LeftDoubleClick: return "dbl";
+    case MsgKind::RightDown: return "rdown";
+    case MsgKind::MouseLeave: return "leave";
+    case MsgKind::Moved: return "moved";
+    case MsgKind::Size: return "size";
+    case MsgKind::Paint: return "paint";
+    case MsgKind::Command: return "command";
+    case MsgKind::Destroy: return "destroy";
+    case MsgKind::Quit: return "quit";
+    }
+    return "?";
+}
+
+// Parses `text` into a scratch copy of the variable, leaving it untouched.
+bool CheckValue(Leaf leaf, std::string_view text, std::string& error) {
+    std::vector<unsigned char> scratch(std::max<size_t>(leaf.size, 8));
+    leaf.p = scratch.data();
+    return ParseLeaf(leaf, text, error);
+}
+
+bool ApplySet(const Command& c, bool write, std::string& error) {
+    Leaf leaf;
+    if (!FindVariable(c.name, leaf, error)) return false;
+    return write ? ParseLeaf(leaf, c.value, error) : CheckValue(leaf, c.value, error);
+}
+
+bool ApplyActor(const Command& c, bool write, std::string& error) {
+    const ActorTableInfo* table = FindActorTable(c.table);
+    if (!table) {
+        error = "no actor table named " + Quoted(c.table);
+        return false;
+    }
+    if (c.slot >= table->count) {
+        error = "slot " + std::to_string(c.slot) + " is outside " + c.table + " (" +
+                std::to_string(table->count) + " slots)";
+        return false;
+    }
+    Actor& actor = table->slots[c.slot];
+    bool activeGiven = false;
+    for (const auto& [field, value] : c.fields) {
+        Leaf leaf;
+        if (!FindActorField(actor, field, leaf, error)) return false;
+        if (!(write ? ParseLeaf(leaf, value, error) : CheckValue(leaf, value, error)))
+        {
+            error = field + ": " + error;
+            return false;
+        }
+        if (field == "active") activeGiven = true;
+    }
+    if (write && !activeGiven) actor.active = 1;
+    return true;
+}
+
+class Runner {
+  public:
+    explicit Runner(const SimOptions& options) : o_(options) {
+        for (const auto& c : o_.script)
+            if (c.kind == Command::Kind::Shot) keepLastFrame_ = true;
+        if (!o_.shots.empty()) keepLastFrame_ = true;
+        platform_.config.seed = o_.seed;
+        platform_.onPeek = [this] { OnPeek(); };
+        platform_.onPresent = [this](const uint32_t* pixels) { OnPresent(pixels); };
+    }
+
+    int Run() {
+        RunOptions run;
+        run.seedGiven = true;
+        run.seed = o_.seed;
+        run.firstScreen = o_.start;
+        run.dataFolder = o_.dataDir;
+        run.beforeFirstScreen = [this] { Prologue(); };
+        const int gameStatus = RunGame(platform_, run);
+        returned_ = true;
+        if (!ended_) {
+            // The game quit by itself (or never got going).
+            CloseFrame();
+            ended_ = true;
+            if (!o_.dumpFile.empty()) WriteDump(o_.dumpFile);
+        }
+        if (o_.bench) PrintBench();
+        if (status_ != 0) return status_;
+        return gameStatus;
+    }
+
+  private:
+    const SimOptions& o_;
+    HeadlessPlatform platform_;
+    size_t next_ = 0;         // the next script command
+    int64_t framesLeft_ = 0;  // of the current `frames` block
+    bool extraDone_ = false;  // the --frames after the script have been granted
+    bool ended_ = false;
+    bool returned_ = false;   // the game's screens have returned
+    int status_ = 0;
+    int64_t frame_ = 0;       // frames run
+    size_t soundMark_ = 0;    // where the last frame's sounds start in clipsPlayed
+    std::map<int, std::string> clipNames_, pieceNames_;
+    bool namesKnown_ = false;
+    bool keepLastFrame_ = false;
+    bool anyPresented_ = false;
+    std::vector<uint32_t> lastPresented_;
+    // Frame cost.
+    bool frameOpen_ = false;
+    bool presentedThisFrame_ = false;
+    Clock::time_point frameStart_, lastPresentTime_;
+    std::string frameScreen_;
+    std::vector<std::pair<std::string, std::vector<double>>> costs_;
+
+    std::string Screen() const {
+        if (returned_) return "quit";
+        return OnTitleScreen ? "title" : "game";
+    }
+
+    void Prologue() {
+        LearnAudioNames();
+        // Everything before the first frame happens before the first screen
+        // reads the settings, so a script can choose the difficulty or the
+        // options of the screen it starts on.
+        while (!ended_ && next_ < o_.script.size() &&
+               o_.script[next_].kind != Command::Kind::Frames)
+            if (!Execute(o_.script[next_++])) EndRun();
+    }
+
+    void OnPeek() {
+        if (ended_) return;
+        CloseFrame();
+        while (framesLeft_ == 0) {
+            if (next_ < o_.script.size()) {
+                if (!Execute(o_.script[next_++])) return EndRun();
+                continue;
+            }
+            if (!extraDone_) {
+                extraDone_ = true;
+                framesLeft_ = o_.extraFrames;
+                continue;
+            }
+            return EndRun();
+        }
+        --framesLeft_;
+        ++frame_;
+        soundMark_ = platform_.clipsPlayed.size();
+        frameOpen_ = true;
+        presentedThisFrame_ = false;
+        if (o_.bench) {
+            frameScreen_ = Screen();
+            frameStart_ = Clock::now();
+        }
+    }
+
+    void OnPresent(const uint32_t* pixels) {
+        if (o_.bench) lastPresentTime_ = Clock::now();
+        presentedThisFrame_ = true;
+        anyPresented_ = true;
+        if (keepLastFrame_)
+            lastPresented_.assign(pixels, pixels + size_t(kFrameWidth) * kFrameHeight);
+    }
+
+    // The frame that ran since the last peek is over: note its cost and
+    // write the shots asked of it.
+    void CloseFrame() {
+        if (!frameOpen_) return;
+        frameOpen_ = false;
+        if (o_.bench) {
+            const auto end = presentedThisFrame_ ? lastPresentTime_ : Clock::now();
+            const double us = std::chrono::duration<double, std::micro>(end - frameStart_).count();
+            auto it = std::find_if(costs_.begin(), costs_.end(),
+                                   [&](const auto& e) { return e.first == frameScreen_; });
+            if (it == costs_.end()) {
+                costs_.emplace_back(frameScreen_, std::vector<double>{});
+                it = costs_.end() - 1;
+            }
+            it->second.push_back(us);
+        }
+        for (const auto& shot : o_.shots)
+            if (shot.frame == frame_) WriteShot(shot.file, 0);
+    }
+
+    void EndRun() {
+        CloseFrame();
+        ended_ = true;
+        if (!o_.dumpFile.empty()) WriteDump(o_.dumpFile);
+        // As if the player quit: the game shuts down in order and saves.
+        platform_.ClearMessages();
+        platform_.PostQuit();
+    }
+
+    void LearnAudioNames() {
+        if (namesKnown_) return;
+        namesKnown_ = true;
+        for (int i = 0; i < kSoundEffectCount; ++i) {
+            const int clip = GetSoundSlot(SoundHandles[i]).clip;
+            char name[8];
+            std::snprintf(name, sizeof name, "A%03d", i + 1);
+            if (clip >= 0) clipNames_[clip] = name;
+        }
+        for (int i = 0; i < kMusicPieceCount; ++i) {
+            const int piece = GetMusicSlot(MusicHandles[i]).piece;
+            char name[8];
+            std::snprintf(name, sizeof name, "D%03d", i + 1);
+            if (piece >= 0) pieceNames_[piece] = name;
+        }
+    }
+
+    bool Execute(const Command& c) {
+        std::string error;
+        bool ok = true;
+        switch (c.kind) {
+        case Command::Kind::Frames:
+            framesLeft_ = c.frames;
+            break;
+        case Command::Kind::Queue:
+            platform_.Push(c.message);
+            break;
+        case Command::Kind::Set:
+            ok = ApplySet(c, true, error);
+            break;
+        case Command::Kind::SetActor:
+            ok = ApplyActor(c, true, error);
+            break;
+        case Command::Kind::Dump:
+            return WriteDump(c.file);
+        case Command::Kind::Shot:
+            return WriteShot(c.file, c.line);
+        }
+        if (!ok) {
+            std::fprintf(stderr, "sirelle-sim: script line %d: %s\n", c.line, error.c_str());
+            status_ = 2;
+        }
+        return ok;
+    }
+
+    bool WriteShot(const std::string& file, int line) {
+        std::string error;
+        if (!anyPresented_) {
+            error = "no frame has been presented yet";
+        } else if (WritePng(file, lastPresented_.data(), kFrameWidth, kFrameHeight, error)) {
+            return true;
+        }
+        if (line > 0)
+            std::fprintf(stderr, "sirelle-sim: script line %d: %s\n", line, error.c_str());
+        else
+            std::fprintf(stderr, "sirelle-sim: shot of frame %lld: %s\n", (long long)frame_,
+                         error.c_str());
+        status_ = 1;
+        return false;
+    }
+
+    static std::string MessageJson(const Message& m) {
+        std::string json = "{\"kind\": " + JsonString(MessageName(m.kind));
+        switch (m.kind) {
+        case MsgKind::MouseMove:
+        case MsgKind::LeftDown:
+        case MsgKind::LeftUp:
+        case MsgKind::LeftDoubleClick:
+        case MsgKind::RightDown:
+            json += ", \"x\": " + std::to_string(LowWordSigned(m.lParam)) +
+                    ", \"y\": " + std::to_string(HighWordSigned(m.lParam)) +
+                    ", \"buttons\": " + std::to_string(m.wParam);
+            break;
+        case MsgKind::Command:
+        case MsgKind::Size:
+            json += ", \"wParam\": " + std::to_string(m.wParam);
+            break;
+        default:
+            break;
+        }
+        return json + "}";
+    }
+
+    std::string DumpText() {
+        JsonWriter w;
+        w.Raw("frame", std::to_string(frame_));
+        w.Raw("screen", JsonString(Screen()));
+        w.Raw("clockMs", std::to_string(platform_.now));
+        w.Begin("sounds", true);
+        if (frame_ > 0)
+            for (size_t i = soundMark_; i < platform_.clipsPlayed.size(); ++i) {
+                auto it = clipNames_.find(platform_.clipsPlayed[i]);
+                w.Raw({}, JsonString(it != clipNames_.end() ? it->second : "?"));
+            }
+        w.End(true);
+        w.Begin("soundCounts", false);
+        for (int i = 0; i < kSoundEffectCount; ++i) {
+            char name[8];
+            std::snprintf(name, sizeof name, "A%03d", i + 1);
+            int count = 0;
+            for (const auto& [clip, n] : platform_.clipStarts) {
+                auto it = clipNames_.find(clip);
+                if (it != clipNames_.end() && it->second == name) count += n;
+            }
+            w.Raw(name, std::to_string(count));
+        }
+        w.End(false);
+        auto piece = pieceNames_.find(platform_.piecePlaying);
+        w.Raw("music", piece != pieceNames_.end() ? JsonString(piece->second) : "null");
+        w.Begin("input", false);
+        w.Raw("pending", std::to_string(platform_.Pending()));
+        w.Raw("last", frame_ > 0 && platform_.lastPeekTook ? MessageJson(platform_.lastTaken)
+                                                           : "null");
+        w.End(false);
+        DescribeVariables(w);
+        DescribeActors(w);
+        return w.Finish();
+    }
+
+    bool WriteDump(const std::string& file) {
+        const std::string text = DumpText();
+        if (file == "-") {
+            std::fwrite(text.data(), 1, text.size(), stdout);
+            std::fflush(stdout);
+            return true;
+        }
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.close();
+        if (!out) {
+            std::fprintf(stderr, "sirelle-sim: cannot write the dump %s\n", file.c_str());
+            status_ = 1;
+            return false;
+        }
+        return true;
+    }
+
+    void PrintBench() const {
+        for (const auto& [screen, samples] : costs_) {
+            if (samples.empty()) continue;
+            std::vector<double> sorted = samples;
+            std::sort(sorted.begin(), sorted.end());
+            double sum = 0;
+            for (double s : sorted) sum += s;
+            auto rank = [&](double p) {
+                const size_t i = size_t(std::ceil(p * double(sorted.size())));
+                return sorted[std::clamp<size_t>(i, 1, sorted.size()) - 1];
+            };
+            std::printf("bench screen=%s frames=%zu mean_us=%.1f p50_us=%.1f p99_us=%.1f "
+                        "max_us=%.1f\n",
+                        screen.c_str(), sorted.size(), sum / double(sorted.size()), rank(0.50),
+                        rank(0.99), sorted.back());
+        }
+        std::fflush(stdout);
+    }
+};
+
+} // namespace
+
+bool CheckScript(const std::vector<Command>& script, std::string& error) {
+    for (const auto& c : script) {
+        std::string why;
+        bool ok = true;
+        if (c.kind == Command::Kind::Set)
+            ok = ApplySet(c, false, why);
+        else if (c.kind == Command::Kind::SetActor)
+            ok = ApplyActor(c, false, why);
+        if (!ok) {
+            error = "line " + std::to_string(c.line) + ": " + why;
+            return false;
+        }
+    }
+    return true;
+}
+
+int RunSim(const SimOptions& options) {
+    return Runner(options).Run();
+}
+
+} // namespace sirelle::sim

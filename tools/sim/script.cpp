@@ -1,0 +1,183 @@
+#include "script.h"
+
+#include "fields.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <sstream>
+
+namespace sirelle::sim {
+
+namespace {
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    return s;
+}
+
+// Takes the next word off the front of `rest`.
+std::string_view NextWord(std::string_view& rest) {
+    rest = Trim(rest);
+    size_t n = 0;
+    while (n < rest.size() && !std::isspace(static_cast<unsigned char>(rest[n]))) ++n;
+    const std::string_view word = rest.substr(0, n);
+    rest.remove_prefix(n);
+    return word;
+}
+
+bool ToInt(std::string_view word, int64_t low, int64_t high, int64_t& out) {
+    const char* first = word.data();
+    const char* last = first + word.size();
+    if (!word.empty() && word[0] == '+') ++first;
+    int64_t v = 0;
+    const auto [end, ec] = std::from_chars(first, last, v);
+    if (ec != std::errc() || end != last || first == last || v < low || v > high) return false;
+    out = v;
+    return true;
+}
+
+struct LineParser {
+    std::string_view rest;
+    std::string error;
+
+    bool Fail(std::string text) {
+        if (error.empty()) error = std::move(text);
+        return false;
+    }
+    bool Int(const char* what, int64_t low, int64_t high, int64_t& out) {
+        const std::string_view word = NextWord(rest);
+        if (word.empty()) return Fail(std::string("missing ") + what);
+        if (!ToInt(word, low, high, out))
+            return Fail(std::string(what) + " " + Quoted(word) + " is not a whole number from " +
+                        std::to_string(low) + " to " + std::to_string(high));
+        return true;
+    }
+    bool End() {
+        const std::string_view word = NextWord(rest);
+        if (!word.empty()) return Fail("unexpected " + Quoted(word));
+        return true;
+    }
+};
+
+bool ParseMouse(LineParser& p, MsgKind kind, uint32_t buttons, bool mayHold, Message& out) {
+    int64_t x = 0, y = 0;
+    if (!p.Int("X", -32768, 32767, x) || !p.Int("Y", -32768, 32767, y)) return false;
+    if (mayHold) {
+        const std::string_view word = NextWord(p.rest);
+        if (word == "held")
+            buttons |= kMkLButton;
+        else if (!word.empty())
+            return p.Fail("unexpected " + Quoted(word) + " (only 'held' may follow)");
+    }
+    out = Message{kind, buttons, MakeLParam(int(x), int(y))};
+    return p.End();
+}
+
+bool ParseCommand(std::string_view text, Command& c, bool& isCommand, LineParser& p) {
+    isCommand = false;
+    const size_t hash = text.find('#');
+    if (hash != std::string_view::npos) text = text.substr(0, hash);
+    p.rest = text;
+    const std::string_view verb = NextWord(p.rest);
+    if (verb.empty()) return true;
+    isCommand = true;
+    bool ok = false;
+    if (verb == "frames") {
+        c.kind = Command::Kind::Frames;
+        ok = p.Int("N", 0, INT64_MAX / 4, c.frames) && p.End();
+    } else if (verb == "move") {
+        c.kind = Command::Kind::Queue;
+        ok = ParseMouse(p, MsgKind::MouseMove, 0, true, c.message);
+    } else if (verb == "down") {
+        c.kind = Command::Kind::Queue;
+        ok = ParseMouse(p, MsgKind::LeftDown, kMkLButton, false, c.message);
+    } else if (verb == "up") {
+        c.kind = Command::Kind::Queue;
+        ok = ParseMouse(p, MsgKind::LeftUp, 0, false, c.message);
+    } else if (verb == "dbl") {
+        c.kind = Command::Kind::Queue;
+        ok = ParseMouse(p, MsgKind::LeftDoubleClick, kMkLButton, false, c.message);
+    } else if (verb == "rdown") {
+        c.kind = Command::Kind::Queue;
+        ok = ParseMouse(p, MsgKind::RightDown, kMkRButton, false, c.message);
+    } else if (verb == "leave") {
+        c.kind = Command::Kind::Queue;
+        c.message = Message{MsgKind::MouseLeave, 0, 0};
+        ok = p.End();
+    } else if (verb == "close") {
+        c.kind = Command::Kind::Queue;
+        c.message = Message{MsgKind::Destroy, 0, 0};
+        ok = p.End();
+    } else if (verb == "key") {
+        c.kind = Command::Kind::Queue;
+        std::string key(NextWord(p.rest));
+        std::transform(key.begin(), key.end(), key.begin(),
+                       [](unsigned char ch) { return char(std::tolower(ch)); });
+        if (key == "alt+enter")
+            c.message = Message{MsgKind::Command, kCmdSwitchMode, 0};
+        else if (key == "ctrl+alt+v")
+            c.message = Message{MsgKind::Command, kCmdVersionBox, 0};
+        else
+            return p.Fail(key.empty() ? "missing key (alt+enter or ctrl+alt+v)"
+                                        : "unknown key " + Quoted(key) + " (alt+enter or ctrl+alt+v)");
+        ok = p.End();
+    } else if (verb == "set") {
+        c.kind = Command::Kind::Set;
+        c.name = std::string(NextWord(p.rest));
+        // The value is the rest of the line, so a text may hold spaces.
+        c.value = std::string(Trim(p.rest));
+        if (c.name.empty()) return p.Fail("missing variable name");
+        ok = true;
+    } else if (verb == "actor") {
+        c.kind = Command::Kind::SetActor;
+        c.table = std::string(NextWord(p.rest));
+        if (c.table.empty()) return p.Fail("missing table name");
+        int64_t slot = 0;
+        if (!p.Int("SLOT", 0, 1 << 20, slot)) return p.Fail(p.error);
+        c.slot = int(slot);
+        for (std::string_view word = NextWord(p.rest); !word.empty(); word = NextWord(p.rest)) {
+            const size_t eq = word.find('=');
+            if (eq == std::string_view::npos || eq == 0)
+                return p.Fail(Quoted(word) + " is not FIELD=VALUE");
+            c.fields.emplace_back(std::string(word.substr(0, eq)), std::string(word.substr(eq + 1)));
+        }
+        ok = true;
+    } else if (verb == "dump" || verb == "shot") {
+        c.kind = verb == "dump" ? Command::Kind::Dump : Command::Kind::Shot;
+        c.file = std::string(Trim(p.rest));
+        if (c.file.empty()) return p.Fail("missing FILE");
+        ok = true;
+    } else {
+        return p.Fail("unknown command " + Quoted(verb));
+    }
+    return ok;
+}
+
+bool ParseLine(std::string_view text, Command& c, bool& isCommand, std::string& error) {
+    LineParser p;
+    const bool ok = ParseCommand(text, c, isCommand, p);
+    if (!ok) error = p.error;
+    return ok;
+}
+
+} // namespace
+
+bool ParseScript(std::istream& in, std::vector<Command>& out, std::string& error) {
+    std::string text;
+    for (int line = 1; std::getline(in, text); ++line) {
+        Command c;
+        c.line = line;
+        bool isCommand = false;
+        std::string why;
+        if (!ParseLine(text, c, isCommand, why)) {
+            error = "line " + std::to_string(line) + ": " + why;
+            return false;
+        }
+        if (isCommand) out.push_back(std::move(c));
+    }
+    return true;
+}
+
+} // namespace sirelle::sim

@@ -1,0 +1,42 @@
+// The runner's scripts: one command a line, '#' starts a comment.
+//
+//   frames N                    run N frames
+//   move X Y [held]             queue a mouse move (held: the left button is down)
+//   down X Y | up X Y | dbl X Y | rdown X Y
+//   leave                       the pointer leaves the client area
+//   key alt+enter | key ctrl+alt+v
+//   close                       the window is closed
+//   set NAME VALUE              set a variable before the next frame
+//   actor TABLE SLOT FIELD=VALUE...
+//   dump FILE | shot FILE       write the state or the last presented frame now
+#pragma once
+
+#include "platform/platform.h"
+
+#include <cstdint>
+#include <istream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace sirelle::sim {
+
+struct Command {
+    enum class Kind : uint8_t { Frames, Queue, Set, SetActor, Dump, Shot };
+    Kind kind = Kind::Frames;
+    int line = 0;
+    int64_t frames = 0;                                       // Frames
+    Message message;                                          // Queue
+    std::string name;                                         // Set: the variable
+    std::string value;                                        // Set: its value as written
+    std::string table;                                        // SetActor
+    int slot = 0;                                             // SetActor
+    std::vector<std::pair<std::string, std::string>> fields;  // SetActor: FIELD=VALUE
+    std::string file;                                         // Dump, Shot ("-" for stdout)
+};
+
+// Parses a whole script. On a malformed line returns false with `error`
+// naming the line ("line 3: ...").
+bool ParseScript(std::istream& in, std::vector<Command>& out, std::string& error);
+
+} // namespace sirelle::sim

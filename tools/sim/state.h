@@ -1,0 +1,50 @@
+// The game's variables by name: what the state dump shows and what the
+// script's `set` and `actor` commands reach. Every issue that adds state to
+// the game lists it here, in the Describe function of its record.
+#pragma once
+
+#include "fields.h"
+
+#include "data/settings.h"
+#include "game/actors.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sirelle {
+
+void Describe(sim::Visitor& v, ProgressRecord& r);
+void Describe(sim::Visitor& v, SettingsRecord& r);
+void Describe(sim::Visitor& v, HitRect& r);
+void Describe(sim::Visitor& v, Actor& r);
+
+template <> inline constexpr bool sim::kDescribedAsList<HitRect> = true;
+
+namespace sim {
+
+// Every variable `set` reaches, at the top level of the dump: the process
+// flags, CurrentDifficulty, `settings`, and the game's state.
+void DescribeVariables(Visitor& v);
+
+// Finds a variable for `set`. A game-state variable may be named with or
+// without its "game." prefix.
+bool FindVariable(std::string_view path, Leaf& out, std::string& error);
+
+struct ActorTableInfo {
+    const char* name;
+    Actor* slots;
+    int count;
+};
+// The actor tables, by their names in the rules.
+const std::vector<ActorTableInfo>& ActorTables();
+const ActorTableInfo* FindActorTable(std::string_view name);
+// Finds a field of one actor ("x", "hitRect.2").
+bool FindActorField(Actor& actor, std::string_view path, Leaf& out, std::string& error);
+
+// Writes each table's active slots, each with its `slot` index, as the
+// record "actors".
+void DescribeActors(Visitor& v);
+
+} // namespace sim
+} // namespace sirelle
