@@ -278,8 +278,7 @@ void DrawDart(cairo_t* cr, double beat) {
         cairo_close_path(cr);
     };
     body();
-    cairo_set_source(cr,
-                     LinearGradient(0, -0.5, 0, 0.5, {{0, c.back}, {0.45, c.flank}, {1, c.belly}}));
+    UsePattern(cr, LinearGradient(0, -0.5, 0, 0.5, {{0, c.back}, {0.45, c.flank}, {1, c.belly}}));
     cairo_fill(cr);
     // Dark bars across the back.
     cairo_save(cr);
@@ -351,8 +350,7 @@ void DrawBiter(cairo_t* cr, double beat) {
         cairo_close_path(cr);
     };
     body();
-    cairo_set_source(cr,
-                     LinearGradient(0, -0.5, 0, 0.5,
+    UsePattern(cr, LinearGradient(0, -0.5, 0, 0.5,
                                     {{0, c.back}, {0.3, c.flank}, {0.68, c.belly}, {1, c.fin}}));
     cairo_fill(cr);
     // Speckles on the flank.
@@ -423,8 +421,7 @@ void DrawPuffer(cairo_t* cr, int frame, double beat) {
         cairo_new_path(cr);
         Polygon(cr, {Add(base, Scale(side, 2.6)), tip, Add(base, Scale(side, -2.6))});
         const double band = (inside + 0.55 * (spine - inside)) / spine;
-        cairo_set_source(
-            cr, LinearGradient(base.x, base.y, tip.x, tip.y,
+        UsePattern(cr, LinearGradient(base.x, base.y, tip.x, tip.y,
                                {{0, spineA}, {band, spineA}, {band + 0.04, spineB}, {1, spineB}}));
         cairo_fill_preserve(cr);
         SetColour(cr, outline);
@@ -724,7 +721,7 @@ void DrawEel(cairo_t* cr, int frame) {
         EelHeadPath(cr);
         // The same bands as the body, so the neck joins without a seam.
         const double h = neck.half / 1.12;
-        cairo_set_source(cr, LinearGradient(0, -h, 0, h,
+        UsePattern(cr, LinearGradient(0, -h, 0, h,
                                             {{0, back},
                                              {0.34, back},
                                              {0.36, body},
@@ -1002,8 +999,7 @@ void ArmSegments(cairo_t* cr, double mid, double x0, double x1) {
             cairo_close_path(cr);
         };
         shape();
-        cairo_set_source(
-            cr, LinearGradient(0, mid - 6, 0, mid + 6,
+        UsePattern(cr, LinearGradient(0, mid - 6, 0, mid + 6,
                                {{0, c.light}, {0.3, c.base}, {0.72, c.base}, {1, c.dark}}));
         cairo_fill_preserve(cr);
         Line(cr, c.outline, 1.3);
@@ -1063,16 +1059,14 @@ void Pincer(cairo_t* cr, double length, double mid, double half, double armEnd) 
     for (auto [sign, tipX, tipY, thick] :
          {std::array{-1.0, length - 1.2, -0.6, 4.0}, {1.0, length - 3.2, 1.0, 3.0}}) {
         finger(sign, tipX, tipY, thick);
-        cairo_set_source(
-            cr, LinearGradient(palm1, 0, tipX, 0, {{0, c.base}, {0.6, c.base}, {1, c.tip}}));
+        UsePattern(cr, LinearGradient(palm1, 0, tipX, 0, {{0, c.base}, {0.6, c.base}, {1, c.tip}}));
         cairo_fill_preserve(cr);
         Line(cr, c.outline, 1.2);
     }
     // The palm over the fingers' roots.
     cairo_new_path(cr);
     Ellipse(cr, pc, 0, prx, half);
-    cairo_set_source(cr,
-                     LinearGradient(0, -half, 0, half, {{0, c.light}, {0.4, c.base}, {1, c.dark}}));
+    UsePattern(cr, LinearGradient(0, -half, 0, half, {{0, c.light}, {0.4, c.base}, {1, c.dark}}));
     cairo_fill_preserve(cr);
     Line(cr, c.outline, 1.3);
     cairo_new_path(cr);
@@ -1303,7 +1297,7 @@ void DrawKelpA(cairo_t* cr) {
     cairo_curve_to(cr, 3.4, 5.0, 1.2, 3.6, 0.2, 0.9);
     cairo_curve_to(cr, 2.2, 1.8, 4.0, 2.2, 5.8, 2.2);
     cairo_close_path(cr);
-    cairo_set_source(cr, LinearGradient(5.8, 0, 0.2, 0, {{0, light}, {0.45, light}, {1, thorn}}));
+    UsePattern(cr, LinearGradient(5.8, 0, 0.2, 0, {{0, light}, {0.45, light}, {1, thorn}}));
     cairo_fill_preserve(cr);
     Line(cr, outline, 0.7);
     // The stalk leans a pixel to the right going up: its middle runs from

@@ -278,6 +278,11 @@ cairo_pattern_t* LinearGradient(double x0, double y0, double x1, double y1,
     return p;
 }
 
+void UsePattern(cairo_t* cr, cairo_pattern_t* pattern) {
+    cairo_set_source(cr, pattern);
+    cairo_pattern_destroy(pattern);
+}
+
 void FillWith(cairo_t* cr, cairo_pattern_t* pattern) {
     cairo_set_source(cr, pattern);
     cairo_fill_preserve(cr);

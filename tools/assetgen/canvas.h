@@ -107,6 +107,9 @@ cairo_pattern_t* LinearGradient(double x0, double y0, double x1, double y1,
 // Fills the current path with a pattern, keeping the path, and lets the
 // pattern go.
 void FillWith(cairo_t* cr, cairo_pattern_t* pattern);
+// Makes the pattern the source and lets go of it (the context keeps it as
+// long as it is the source).
+void UsePattern(cairo_t* cr, cairo_pattern_t* pattern);
 // A vertical linear gradient from `top` to `bottom` between the two heights.
 cairo_pattern_t* VerticalGradient(double y0, Rgb top, double y1, Rgb bottom);
 // A radial gradient with a lit spot at (fx, fy) fading to `outer` at radius r about (cx, cy).
