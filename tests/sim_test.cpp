@@ -276,6 +276,11 @@ TEST_F(SimTest, ShotsArePngsOfThePresentedFrame) {
     EXPECT_GT(std::unique(colours.begin(), colours.end()) - colours.begin(), 1000);
     EXPECT_EQ(one.width, 800);
 
+    // A frame the run never reaches is an error, not a missing file.
+    const auto late = RunSim({"--shot", "9:late.png", "--frames", "4"});
+    EXPECT_EQ(late.status, 1);
+    EXPECT_FALSE(fs::exists("late.png"));
+
     // Nothing has been shown before the first frame.
     const auto early = RunSim({}, "shot early.png\nframes 1\n");
     EXPECT_EQ(early.status, 1);

@@ -113,6 +113,13 @@ class Runner {
             ended_ = true;
             if (!o_.dumpFile.empty()) WriteDump(o_.dumpFile);
         }
+        for (const auto& shot : o_.shots)
+            if (shot.frame > frame_) {
+                std::fprintf(stderr, "sirelle-sim: the run ended at frame %lld, before frame %lld: "
+                             "%s was not written\n", (long long)frame_, (long long)shot.frame,
+                             shot.file.c_str());
+                status_ = 1;
+            }
         if (o_.bench) PrintBench();
         if (status_ != 0) return status_;
         return gameStatus;
