@@ -10,9 +10,9 @@
 namespace sirelle::test {
 
 struct SimResult {
-    int status = -1;  // the exit status
-    std::string out;  // what it printed on stdout
-    std::string err;  // and on stderr
+    int status = -1; // the exit status
+    std::string out; // what it printed on stdout
+    std::string err; // and on stderr
 };
 
 // Runs sirelle-sim with `args` in the current folder; `script` (when not

@@ -77,9 +77,9 @@ TEST_F(SimTest, MouseCommandsMakeTheirMessages) {
         int x, y, buttons;
     };
     const Case cases[] = {
-        {"move 3 4", "move", 3, 4, 0},   {"move 3 4 held", "move", 3, 4, 1},
-        {"down 5 6", "down", 5, 6, 1},   {"up 7 8", "up", 7, 8, 0},
-        {"dbl 9 10", "dbl", 9, 10, 1},   {"rdown 11 12", "rdown", 11, 12, 2},
+        {"move 3 4", "move", 3, 4, 0},       {"move 3 4 held", "move", 3, 4, 1},
+        {"down 5 6", "down", 5, 6, 1},       {"up 7 8", "up", 7, 8, 0},
+        {"dbl 9 10", "dbl", 9, 10, 1},       {"rdown 11 12", "rdown", 11, 12, 2},
         {"move -5 700", "move", -5, 700, 0},
     };
     // On the game screen, where a press does not leave the screen.
@@ -91,8 +91,8 @@ TEST_F(SimTest, MouseCommandsMakeTheirMessages) {
         EXPECT_EQ(last["y"], c.y) << c.line;
         EXPECT_EQ(last["buttons"], c.buttons) << c.line;
     }
-    for (const auto& [line, kind] : {std::pair{"leave", "leave"}, {"close", "destroy"},
-                                     {"key ctrl+alt+v", "command"}}) {
+    for (const auto& [line, kind] :
+         {std::pair{"leave", "leave"}, {"close", "destroy"}, {"key ctrl+alt+v", "command"}}) {
         const json d = SimDump({"--start", "new"}, std::string(line) + "\nframes 1\n");
         EXPECT_EQ(d["input"]["last"]["kind"], kind) << line;
     }
@@ -131,8 +131,8 @@ frames 1
     EXPECT_TRUE(d["actors"]["popups"].empty());
     ASSERT_EQ(d["actors"]["particles"].size(), 1u);
     EXPECT_EQ(d["actors"]["particles"][0]["slot"], 999);
-    for (const char* table : {"treasure", "plants", "FloaterTable", "eels", "shots", "effects",
-                              "particles", "popups"})
+    for (const char* table :
+         {"treasure", "plants", "FloaterTable", "eels", "shots", "effects", "particles", "popups"})
         EXPECT_TRUE(d["actors"].contains(table)) << table;
 }
 
@@ -147,31 +147,31 @@ TEST_F(SimTest, SetBeforeTheFirstFrameShapesTheFirstScreen) {
 
 TEST_F(SimTest, BadScriptLinesFailWithTheirLineNumber) {
     const char* bad[] = {
-        "set levelNumbr 3",                        // no such variable
-        "set settings.latest 3",                   // a record, not one variable
-        "set settings.latest.3.score 1",           // past the end of the list
-        "set settings.optBubbles 256",             // does not fit a byte
-        "set settings.difficulty two",             // not a number
-        "set settings.difficulty 1.5",             // not a whole number
-        "set settings.best.0.shotSpeed fast",      // not a number
-        "set settings.playerName TenLetters",      // longer than the field
-        "set",                                     // no name
-        "actor sharks 0 x=1",                      // no such table
-        "actor eels 3 x=1",                        // slot past the end
-        "actor eels 0 colour=1",                   // no such field
-        "actor eels 0 x",                          // not FIELD=VALUE
-        "actor eels 0 kind=2147483648",            // does not fit
-        "actor eels",                              // no slot
-        "frames",                                  // no count
-        "frames -1",                               // negative
-        "frames 2x",                               // not a number
-        "move 10",                                 // no Y
-        "move 10 20 pressed",                      // only "held" may follow
-        "down 1 2 3",                              // too much
-        "move 40000 1",                            // outside 16 bits
-        "key alt+f4",                              // no such accelerator
-        "jump 3",                                  // no such command
-        "dump",                                    // no file
+        "set levelNumbr 3",                   // no such variable
+        "set settings.latest 3",              // a record, not one variable
+        "set settings.latest.3.score 1",      // past the end of the list
+        "set settings.optBubbles 256",        // does not fit a byte
+        "set settings.difficulty two",        // not a number
+        "set settings.difficulty 1.5",        // not a whole number
+        "set settings.best.0.shotSpeed fast", // not a number
+        "set settings.playerName TenLetters", // longer than the field
+        "set",                                // no name
+        "actor sharks 0 x=1",                 // no such table
+        "actor eels 3 x=1",                   // slot past the end
+        "actor eels 0 colour=1",              // no such field
+        "actor eels 0 x",                     // not FIELD=VALUE
+        "actor eels 0 kind=2147483648",       // does not fit
+        "actor eels",                         // no slot
+        "frames",                             // no count
+        "frames -1",                          // negative
+        "frames 2x",                          // not a number
+        "move 10",                            // no Y
+        "move 10 20 pressed",                 // only "held" may follow
+        "down 1 2 3",                         // too much
+        "move 40000 1",                       // outside 16 bits
+        "key alt+f4",                         // no such accelerator
+        "jump 3",                             // no such command
+        "dump",                               // no file
     };
     for (const char* line : bad) {
         const auto r = RunSim({"--dump", "never.json"},
@@ -185,9 +185,11 @@ TEST_F(SimTest, BadScriptLinesFailWithTheirLineNumber) {
 
 TEST_F(SimTest, BadCommandLinesExitWith2) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--frobnicate"}, {"--frames"},          {"--frames", "-3"},   {"--seed", "x"},
-        {"--seed", "-1"}, {"--start", "middle"}, {"--shot", "0:a.png"}, {"--shot", "a.png"},
-        {"--shot", "3:"}, {"--script", "missing.sim"},
+        {"--frobnicate"},      {"--frames"},
+        {"--frames", "-3"},    {"--seed", "x"},
+        {"--seed", "-1"},      {"--start", "middle"},
+        {"--shot", "0:a.png"}, {"--shot", "a.png"},
+        {"--shot", "3:"},      {"--script", "missing.sim"},
     };
     for (const auto& args : bad) {
         const auto r = RunSim(args);

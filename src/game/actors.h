@@ -15,14 +15,14 @@ struct HitRect {
 };
 
 struct Actor {
-    double x, y;     // position; for most kinds the centre of the sprite
-    double vx, vy;   // added to the position once per frame
-    double heading;  // floaters: entry direction; eels: 0 right, 1 left
-    double life;     // frames left to live
-    double phase;    // bobbing phase, radians
-    int32_t size;    // floater size class; a popup's number
-    int32_t kind;    // what the record is (coin 50, bad fish 60, pick-up code, ...)
-    int32_t frame;   // animation frame
+    double x, y;    // position; for most kinds the centre of the sprite
+    double vx, vy;  // added to the position once per frame
+    double heading; // floaters: entry direction; eels: 0 right, 1 left
+    double life;    // frames left to live
+    double phase;   // bobbing phase, radians
+    int32_t size;   // floater size class; a popup's number
+    int32_t kind;   // what the record is (coin 50, bad fish 60, pick-up code, ...)
+    int32_t frame;  // animation frame
     int32_t frameTimer;
     int32_t frameDelay;
     uint8_t active;  // 1 = slot in use

@@ -351,7 +351,7 @@ void DrawBiter(cairo_t* cr, double beat) {
     };
     body();
     UsePattern(cr, LinearGradient(0, -0.5, 0, 0.5,
-                                    {{0, c.back}, {0.3, c.flank}, {0.68, c.belly}, {1, c.fin}}));
+                                  {{0, c.back}, {0.3, c.flank}, {0.68, c.belly}, {1, c.fin}}));
     cairo_fill(cr);
     // Speckles on the flank.
     cairo_save(cr);
@@ -421,7 +421,8 @@ void DrawPuffer(cairo_t* cr, int frame, double beat) {
         cairo_new_path(cr);
         Polygon(cr, {Add(base, Scale(side, 2.6)), tip, Add(base, Scale(side, -2.6))});
         const double band = (inside + 0.55 * (spine - inside)) / spine;
-        UsePattern(cr, LinearGradient(base.x, base.y, tip.x, tip.y,
+        UsePattern(
+            cr, LinearGradient(base.x, base.y, tip.x, tip.y,
                                {{0, spineA}, {band, spineA}, {band + 0.04, spineB}, {1, spineB}}));
         cairo_fill_preserve(cr);
         SetColour(cr, outline);
@@ -722,16 +723,16 @@ void DrawEel(cairo_t* cr, int frame) {
         // The same bands as the body, so the neck joins without a seam.
         const double h = neck.half / 1.12;
         UsePattern(cr, LinearGradient(0, -h, 0, h,
-                                            {{0, back},
-                                             {0.34, back},
-                                             {0.36, body},
-                                             {0.64, body},
-                                             {0.66, belly},
-                                             {0.74, belly},
-                                             {0.76, bellyLight},
-                                             {0.88, bellyLight},
-                                             {0.9, belly},
-                                             {1, belly}}));
+                                      {{0, back},
+                                       {0.34, back},
+                                       {0.36, body},
+                                       {0.64, body},
+                                       {0.66, belly},
+                                       {0.74, belly},
+                                       {0.76, bellyLight},
+                                       {0.88, bellyLight},
+                                       {0.9, belly},
+                                       {1, belly}}));
         cairo_fill(cr);
         cairo_new_path(cr);
         for (double x : {12.0, 15.5, 19.0})
@@ -1000,7 +1001,7 @@ void ArmSegments(cairo_t* cr, double mid, double x0, double x1) {
         };
         shape();
         UsePattern(cr, LinearGradient(0, mid - 6, 0, mid + 6,
-                               {{0, c.light}, {0.3, c.base}, {0.72, c.base}, {1, c.dark}}));
+                                      {{0, c.light}, {0.3, c.base}, {0.72, c.base}, {1, c.dark}}));
         cairo_fill_preserve(cr);
         Line(cr, c.outline, 1.3);
         // A shine along the upper side, and a darker band round the rim.

@@ -34,10 +34,10 @@ template <typename T> bool ParseInteger(std::string_view text, void* p, std::str
     const char* last = first + text.size();
     if (!text.empty() && text[0] == '+') ++first;
     const auto [end, ec] = std::from_chars(first, last, value);
-    if (ec == std::errc::result_out_of_range || (ec == std::errc() && end == last &&
-                                                 (value < (long long)std::numeric_limits<T>::min() ||
-                                                  (value > 0 && (unsigned long long)value >
-                                                                    std::numeric_limits<T>::max())))) {
+    if (ec == std::errc::result_out_of_range ||
+        (ec == std::errc() && end == last &&
+         (value < (long long)std::numeric_limits<T>::min() ||
+          (value > 0 && (unsigned long long)value > std::numeric_limits<T>::max())))) {
         error = "value " + std::string(text) + " does not fit the variable";
         return false;
     }
@@ -69,14 +69,22 @@ bool ParseLeaf(Leaf leaf, std::string_view text, std::string& error) {
         std::memcpy(leaf.p, &v, sizeof v);
         return true;
     }
-    case LeafType::I8: return ParseInteger<int8_t>(text, leaf.p, error);
-    case LeafType::U8: return ParseInteger<uint8_t>(text, leaf.p, error);
-    case LeafType::I16: return ParseInteger<int16_t>(text, leaf.p, error);
-    case LeafType::U16: return ParseInteger<uint16_t>(text, leaf.p, error);
-    case LeafType::I32: return ParseInteger<int32_t>(text, leaf.p, error);
-    case LeafType::U32: return ParseInteger<uint32_t>(text, leaf.p, error);
-    case LeafType::I64: return ParseInteger<int64_t>(text, leaf.p, error);
-    case LeafType::U64: return ParseInteger<uint64_t>(text, leaf.p, error);
+    case LeafType::I8:
+        return ParseInteger<int8_t>(text, leaf.p, error);
+    case LeafType::U8:
+        return ParseInteger<uint8_t>(text, leaf.p, error);
+    case LeafType::I16:
+        return ParseInteger<int16_t>(text, leaf.p, error);
+    case LeafType::U16:
+        return ParseInteger<uint16_t>(text, leaf.p, error);
+    case LeafType::I32:
+        return ParseInteger<int32_t>(text, leaf.p, error);
+    case LeafType::U32:
+        return ParseInteger<uint32_t>(text, leaf.p, error);
+    case LeafType::I64:
+        return ParseInteger<int64_t>(text, leaf.p, error);
+    case LeafType::U64:
+        return ParseInteger<uint64_t>(text, leaf.p, error);
     case LeafType::F64: {
         double v = 0;
         const char* first = text.data();
@@ -109,15 +117,24 @@ bool ParseLeaf(Leaf leaf, std::string_view text, std::string& error) {
 
 std::string LeafJson(Leaf leaf) {
     switch (leaf.type) {
-    case LeafType::Bool: return *static_cast<const bool*>(leaf.p) ? "1" : "0";
-    case LeafType::I8: return IntegerJson<int8_t>(leaf.p);
-    case LeafType::U8: return IntegerJson<uint8_t>(leaf.p);
-    case LeafType::I16: return IntegerJson<int16_t>(leaf.p);
-    case LeafType::U16: return IntegerJson<uint16_t>(leaf.p);
-    case LeafType::I32: return IntegerJson<int32_t>(leaf.p);
-    case LeafType::U32: return IntegerJson<uint32_t>(leaf.p);
-    case LeafType::I64: return IntegerJson<int64_t>(leaf.p);
-    case LeafType::U64: return IntegerJson<uint64_t>(leaf.p);
+    case LeafType::Bool:
+        return *static_cast<const bool*>(leaf.p) ? "1" : "0";
+    case LeafType::I8:
+        return IntegerJson<int8_t>(leaf.p);
+    case LeafType::U8:
+        return IntegerJson<uint8_t>(leaf.p);
+    case LeafType::I16:
+        return IntegerJson<int16_t>(leaf.p);
+    case LeafType::U16:
+        return IntegerJson<uint16_t>(leaf.p);
+    case LeafType::I32:
+        return IntegerJson<int32_t>(leaf.p);
+    case LeafType::U32:
+        return IntegerJson<uint32_t>(leaf.p);
+    case LeafType::I64:
+        return IntegerJson<int64_t>(leaf.p);
+    case LeafType::U64:
+        return IntegerJson<uint64_t>(leaf.p);
     case LeafType::F64: {
         double v;
         std::memcpy(&v, leaf.p, sizeof v);

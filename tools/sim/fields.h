@@ -52,8 +52,7 @@ template <typename T> Leaf LeafOf(T& value) {
     else if constexpr (std::is_floating_point_v<U>) {
         static_assert(sizeof(U) == 8, "only doubles");
         leaf.type = LeafType::F64;
-    }
-    else if constexpr (std::is_signed_v<U>)
+    } else if constexpr (std::is_signed_v<U>)
         leaf.type = sizeof(U) == 1   ? LeafType::I8
                     : sizeof(U) == 2 ? LeafType::I16
                     : sizeof(U) == 4 ? LeafType::I32

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <iterator>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -81,9 +81,8 @@ int main(int argc, char** argv) {
             options.bench = true;
             continue;
         }
-        static constexpr std::string_view kWithValue[] = {"--data",   "--home",  "--seed",
-                                                          "--start",  "--script", "--frames",
-                                                          "--dump",   "--shot"};
+        static constexpr std::string_view kWithValue[] = {
+            "--data", "--home", "--seed", "--start", "--script", "--frames", "--dump", "--shot"};
         if (std::find(std::begin(kWithValue), std::end(kWithValue), arg) == std::end(kWithValue))
             return BadCommandLine("unknown option " + std::string(arg));
         if (i + 1 >= argc) return BadCommandLine(std::string(arg) + " needs a value");
@@ -94,7 +93,8 @@ int main(int argc, char** argv) {
             options.homeDir = value;
         } else if (arg == "--seed") {
             if (!ToNumber<uint32_t>(value, 0, UINT32_MAX, options.seed))
-                return BadCommandLine("--seed '" + value + "' is not a number from 0 to 4294967295");
+                return BadCommandLine("--seed '" + value +
+                                      "' is not a number from 0 to 4294967295");
         } else if (arg == "--start") {
             if (value == "title")
                 options.start = FirstScreen::Title;
@@ -131,7 +131,8 @@ int main(int argc, char** argv) {
         if (scriptPath != "-") {
             file.open(scriptPath);
             if (!file) {
-                std::fprintf(stderr, "sirelle-sim: cannot read the script %s\n", scriptPath.c_str());
+                std::fprintf(stderr, "sirelle-sim: cannot read the script %s\n",
+                             scriptPath.c_str());
                 return 2;
             }
             in = &file;

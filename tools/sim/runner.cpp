@@ -30,19 +30,32 @@ using Clock = std::chrono::steady_clock;
 
 const char* MessageName(MsgKind kind) {
     switch (kind) {
-    case MsgKind::None: return "none";
-    case MsgKind::MouseMove: return "move";
-    case MsgKind::LeftDown: return "down";
-    case MsgKind::LeftUp: return "up";
-    case MsgKind::LeftDoubleClick: return "dbl";
-    case MsgKind::RightDown: return "rdown";
-    case MsgKind::MouseLeave: return "leave";
-    case MsgKind::Moved: return "moved";
-    case MsgKind::Size: return "size";
-    case MsgKind::Paint: return "paint";
-    case MsgKind::Command: return "command";
-    case MsgKind::Destroy: return "destroy";
-    case MsgKind::Quit: return "quit";
+    case MsgKind::None:
+        return "none";
+    case MsgKind::MouseMove:
+        return "move";
+    case MsgKind::LeftDown:
+        return "down";
+    case MsgKind::LeftUp:
+        return "up";
+    case MsgKind::LeftDoubleClick:
+        return "dbl";
+    case MsgKind::RightDown:
+        return "rdown";
+    case MsgKind::MouseLeave:
+        return "leave";
+    case MsgKind::Moved:
+        return "moved";
+    case MsgKind::Size:
+        return "size";
+    case MsgKind::Paint:
+        return "paint";
+    case MsgKind::Command:
+        return "command";
+    case MsgKind::Destroy:
+        return "destroy";
+    case MsgKind::Quit:
+        return "quit";
     }
     return "?";
 }
@@ -76,8 +89,7 @@ bool ApplyActor(const Command& c, bool write, std::string& error) {
     for (const auto& [field, value] : c.fields) {
         Leaf leaf;
         if (!FindActorField(actor, field, leaf, error)) return false;
-        if (!(write ? ParseLeaf(leaf, value, error) : CheckValue(leaf, value, error)))
-        {
+        if (!(write ? ParseLeaf(leaf, value, error) : CheckValue(leaf, value, error))) {
             error = field + ": " + error;
             return false;
         }
@@ -115,9 +127,10 @@ class Runner {
         }
         for (const auto& shot : o_.shots)
             if (shot.frame > frame_) {
-                std::fprintf(stderr, "sirelle-sim: the run ended at frame %lld, before frame %lld: "
-                             "%s was not written\n", (long long)frame_, (long long)shot.frame,
-                             shot.file.c_str());
+                std::fprintf(stderr,
+                             "sirelle-sim: the run ended at frame %lld, before frame %lld: "
+                             "%s was not written\n",
+                             (long long)frame_, (long long)shot.frame, shot.file.c_str());
                 status_ = 1;
             }
         if (o_.bench) PrintBench();
@@ -128,14 +141,14 @@ class Runner {
   private:
     const SimOptions& o_;
     HeadlessPlatform platform_;
-    size_t next_ = 0;         // the next script command
-    int64_t framesLeft_ = 0;  // of the current `frames` block
-    bool extraDone_ = false;  // the --frames after the script have been granted
+    size_t next_ = 0;        // the next script command
+    int64_t framesLeft_ = 0; // of the current `frames` block
+    bool extraDone_ = false; // the --frames after the script have been granted
     bool ended_ = false;
-    bool returned_ = false;   // the game's screens have returned
+    bool returned_ = false; // the game's screens have returned
     int status_ = 0;
-    int64_t frame_ = 0;       // frames run
-    size_t soundMark_ = 0;    // where the last frame's sounds start in clipsPlayed
+    int64_t frame_ = 0;    // frames run
+    size_t soundMark_ = 0; // where the last frame's sounds start in clipsPlayed
     std::map<int, std::string> clipNames_, pieceNames_;
     bool namesKnown_ = false;
     bool keepLastFrame_ = false;
@@ -150,6 +163,8 @@ class Runner {
 
     std::string Screen() const {
         if (returned_) return "quit";
+        // Before the first frame the first screen is about to be set up.
+        if (frame_ == 0) return o_.start == FirstScreen::Title ? "title" : "game";
         return OnTitleScreen ? "title" : "game";
     }
 
@@ -337,8 +352,8 @@ class Runner {
         w.Raw("music", piece != pieceNames_.end() ? JsonString(piece->second) : "null");
         w.Begin("input", false);
         w.Raw("pending", std::to_string(platform_.Pending()));
-        w.Raw("last", frame_ > 0 && platform_.lastPeekTook ? MessageJson(platform_.lastTaken)
-                                                           : "null");
+        w.Raw("last",
+              frame_ > 0 && platform_.lastPeekTook ? MessageJson(platform_.lastTaken) : "null");
         w.End(false);
         DescribeVariables(w);
         DescribeActors(w);

@@ -17,8 +17,8 @@ struct ShotRequest {
 };
 
 struct SimOptions {
-    std::string dataDir;  // holds Data/
-    std::string homeDir;  // the working directory; empty for a fresh temporary one
+    std::string dataDir; // holds Data/
+    std::string homeDir; // the working directory; empty for a fresh temporary one
     uint32_t seed = 1;
     FirstScreen start = FirstScreen::Title;
     std::vector<Command> script;

@@ -120,8 +120,9 @@ bool ParseCommand(std::string_view text, Command& c, bool& isCommand, LineParser
         else if (key == "ctrl+alt+v")
             c.message = Message{MsgKind::Command, kCmdVersionBox, 0};
         else
-            return p.Fail(key.empty() ? "missing key (alt+enter or ctrl+alt+v)"
-                                        : "unknown key " + Quoted(key) + " (alt+enter or ctrl+alt+v)");
+            return p.Fail(key.empty()
+                              ? "missing key (alt+enter or ctrl+alt+v)"
+                              : "unknown key " + Quoted(key) + " (alt+enter or ctrl+alt+v)");
         ok = p.End();
     } else if (verb == "set") {
         c.kind = Command::Kind::Set;
@@ -141,7 +142,8 @@ bool ParseCommand(std::string_view text, Command& c, bool& isCommand, LineParser
             const size_t eq = word.find('=');
             if (eq == std::string_view::npos || eq == 0)
                 return p.Fail(Quoted(word) + " is not FIELD=VALUE");
-            c.fields.emplace_back(std::string(word.substr(0, eq)), std::string(word.substr(eq + 1)));
+            c.fields.emplace_back(std::string(word.substr(0, eq)),
+                                  std::string(word.substr(eq + 1)));
         }
         ok = true;
     } else if (verb == "dump" || verb == "shot") {

@@ -25,14 +25,14 @@ struct Command {
     enum class Kind : uint8_t { Frames, Queue, Set, SetActor, Dump, Shot };
     Kind kind = Kind::Frames;
     int line = 0;
-    int64_t frames = 0;                                       // Frames
-    Message message;                                          // Queue
-    std::string name;                                         // Set: the variable
-    std::string value;                                        // Set: its value as written
-    std::string table;                                        // SetActor
-    int slot = 0;                                             // SetActor
-    std::vector<std::pair<std::string, std::string>> fields;  // SetActor: FIELD=VALUE
-    std::string file;                                         // Dump, Shot ("-" for stdout)
+    int64_t frames = 0;                                      // Frames
+    Message message;                                         // Queue
+    std::string name;                                        // Set: the variable
+    std::string value;                                       // Set: its value as written
+    std::string table;                                       // SetActor
+    int slot = 0;                                            // SetActor
+    std::vector<std::pair<std::string, std::string>> fields; // SetActor: FIELD=VALUE
+    std::string file;                                        // Dump, Shot ("-" for stdout)
 };
 
 // Parses a whole script. On a malformed line returns false with `error`

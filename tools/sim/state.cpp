@@ -93,10 +93,14 @@ bool FindVariable(std::string_view path, Leaf& out, std::string& error) {
 
 const std::vector<ActorTableInfo>& ActorTables() {
     static const std::vector<ActorTableInfo> tables = {
-        {"treasure", treasure, kTreasureSlots},    {"plants", plants, kPlantSlots},
-        {"FloaterTable", FloaterTable, kFloaterSlots}, {"eels", eels, kEelSlots},
-        {"shots", shots, kShotSlots},              {"effects", effects, kEffectSlots},
-        {"particles", particles, kParticleSlots},  {"popups", popups, kPopupSlots},
+        {"treasure", treasure, kTreasureSlots},
+        {"plants", plants, kPlantSlots},
+        {"FloaterTable", FloaterTable, kFloaterSlots},
+        {"eels", eels, kEelSlots},
+        {"shots", shots, kShotSlots},
+        {"effects", effects, kEffectSlots},
+        {"particles", particles, kParticleSlots},
+        {"popups", popups, kPopupSlots},
     };
     return tables;
 }
