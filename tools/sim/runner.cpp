@@ -13,16 +13,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <map>
-#include <system_error>
 
 namespace sirelle::sim {
-
-namespace fs = std::filesystem;
 
 namespace {
 
