@@ -129,8 +129,9 @@ int main(int argc, char** argv) {
         std::ifstream file;
         std::istream* in = &std::cin;
         if (scriptPath != "-") {
-            file.open(scriptPath);
-            if (!file) {
+            std::error_code ec;
+            if (!fs::is_directory(scriptPath, ec)) file.open(scriptPath);
+            if (!file.is_open()) {
                 std::fprintf(stderr, "sirelle-sim: cannot read the script %s\n",
                              scriptPath.c_str());
                 return 2;
