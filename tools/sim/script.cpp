@@ -136,7 +136,7 @@ bool ParseCommand(std::string_view text, Command& c, bool& isCommand, LineParser
         c.table = std::string(NextWord(p.rest));
         if (c.table.empty()) return p.Fail("missing table name");
         int64_t slot = 0;
-        if (!p.Int("SLOT", 0, 1 << 20, slot)) return p.Fail(p.error);
+        if (!p.Int("SLOT", 0, 1 << 20, slot)) return false;
         c.slot = int(slot);
         for (std::string_view word = NextWord(p.rest); !word.empty(); word = NextWord(p.rest)) {
             const size_t eq = word.find('=');
