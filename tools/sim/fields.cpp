@@ -56,9 +56,47 @@ template <typename T> std::string IntegerJson(const void* p) {
     return std::to_string(v);
 }
 
+// Calls f with a zero of the integer type a leaf holds; false for the other
+// types.
+template <typename F> bool WithIntegerType(LeafType type, F&& f) {
+    switch (type) {
+    case LeafType::I8:
+        f(int8_t{});
+        return true;
+    case LeafType::U8:
+        f(uint8_t{});
+        return true;
+    case LeafType::I16:
+        f(int16_t{});
+        return true;
+    case LeafType::U16:
+        f(uint16_t{});
+        return true;
+    case LeafType::I32:
+        f(int32_t{});
+        return true;
+    case LeafType::U32:
+        f(uint32_t{});
+        return true;
+    case LeafType::I64:
+        f(int64_t{});
+        return true;
+    case LeafType::U64:
+        f(uint64_t{});
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 bool ParseLeaf(Leaf leaf, std::string_view text, std::string& error) {
+    bool parsed = false;
+    if (WithIntegerType(leaf.type, [&](auto zero) {
+            parsed = ParseInteger<decltype(zero)>(text, leaf.p, error);
+        }))
+        return parsed;
     switch (leaf.type) {
     case LeafType::Bool: {
         if (text != "0" && text != "1") {
@@ -69,22 +107,6 @@ bool ParseLeaf(Leaf leaf, std::string_view text, std::string& error) {
         std::memcpy(leaf.p, &v, sizeof v);
         return true;
     }
-    case LeafType::I8:
-        return ParseInteger<int8_t>(text, leaf.p, error);
-    case LeafType::U8:
-        return ParseInteger<uint8_t>(text, leaf.p, error);
-    case LeafType::I16:
-        return ParseInteger<int16_t>(text, leaf.p, error);
-    case LeafType::U16:
-        return ParseInteger<uint16_t>(text, leaf.p, error);
-    case LeafType::I32:
-        return ParseInteger<int32_t>(text, leaf.p, error);
-    case LeafType::U32:
-        return ParseInteger<uint32_t>(text, leaf.p, error);
-    case LeafType::I64:
-        return ParseInteger<int64_t>(text, leaf.p, error);
-    case LeafType::U64:
-        return ParseInteger<uint64_t>(text, leaf.p, error);
     case LeafType::F64: {
         double v = 0;
         const char* first = text.data();
@@ -110,31 +132,21 @@ bool ParseLeaf(Leaf leaf, std::string_view text, std::string& error) {
         std::memset(leaf.p, 0, leaf.size);
         std::memcpy(leaf.p, text.data(), text.size());
         return true;
+    default: // the integers, above
+        break;
     }
     error = "unknown variable type";
     return false;
 }
 
 std::string LeafJson(Leaf leaf) {
+    std::string number;
+    if (WithIntegerType(leaf.type,
+                        [&](auto zero) { number = IntegerJson<decltype(zero)>(leaf.p); }))
+        return number;
     switch (leaf.type) {
     case LeafType::Bool:
         return *static_cast<const bool*>(leaf.p) ? "1" : "0";
-    case LeafType::I8:
-        return IntegerJson<int8_t>(leaf.p);
-    case LeafType::U8:
-        return IntegerJson<uint8_t>(leaf.p);
-    case LeafType::I16:
-        return IntegerJson<int16_t>(leaf.p);
-    case LeafType::U16:
-        return IntegerJson<uint16_t>(leaf.p);
-    case LeafType::I32:
-        return IntegerJson<int32_t>(leaf.p);
-    case LeafType::U32:
-        return IntegerJson<uint32_t>(leaf.p);
-    case LeafType::I64:
-        return IntegerJson<int64_t>(leaf.p);
-    case LeafType::U64:
-        return IntegerJson<uint64_t>(leaf.p);
     case LeafType::F64: {
         double v;
         std::memcpy(&v, leaf.p, sizeof v);
@@ -163,6 +175,8 @@ std::string LeafJson(Leaf leaf) {
         }
         return out + "\"";
     }
+    default: // the integers, above
+        break;
     }
     return "null";
 }

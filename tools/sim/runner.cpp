@@ -55,6 +55,13 @@ const char* MessageName(MsgKind kind) {
     return "?";
 }
 
+// The archive's name of the i-th entry of a kind: EntryName('A', 0) is "A001".
+std::string EntryName(char letter, int i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%c%03d", letter, i + 1);
+    return name;
+}
+
 // Parses `text` into a scratch copy of the variable, leaving it untouched.
 bool CheckValue(Leaf leaf, std::string_view text, std::string& error) {
     std::vector<unsigned char> scratch(std::max<size_t>(leaf.size, 8));
@@ -142,9 +149,10 @@ class Runner {
     bool ended_ = false;
     bool returned_ = false; // the game's screens have returned
     int status_ = 0;
-    int64_t frame_ = 0;    // frames run
-    size_t soundMark_ = 0; // where the last frame's sounds start in clipsPlayed
-    std::map<int, std::string> clipNames_, pieceNames_;
+    int64_t frame_ = 0;                     // frames run
+    size_t soundMark_ = 0;                  // where the last frame's sounds start in clipsPlayed
+    std::map<int, int> clipEffects_;        // clip id -> effect index (A001 is 0)
+    std::map<int, std::string> pieceNames_; // piece id -> "D001", "D002"
     bool namesKnown_ = false;
     bool keepLastFrame_ = false;
     bool anyPresented_ = false;
@@ -241,15 +249,11 @@ class Runner {
         namesKnown_ = true;
         for (int i = 0; i < kSoundEffectCount; ++i) {
             const int clip = GetSoundSlot(SoundHandles[i]).clip;
-            char name[8];
-            std::snprintf(name, sizeof name, "A%03d", i + 1);
-            if (clip >= 0) clipNames_[clip] = name;
+            if (clip >= 0) clipEffects_[clip] = i;
         }
         for (int i = 0; i < kMusicPieceCount; ++i) {
             const int piece = GetMusicSlot(MusicHandles[i]).piece;
-            char name[8];
-            std::snprintf(name, sizeof name, "D%03d", i + 1);
-            if (piece >= 0) pieceNames_[piece] = name;
+            if (piece >= 0) pieceNames_[piece] = EntryName('D', i);
         }
     }
 
@@ -327,21 +331,18 @@ class Runner {
         w.Begin("sounds", true);
         if (frame_ > 0)
             for (size_t i = soundMark_; i < platform_.clipsPlayed.size(); ++i) {
-                auto it = clipNames_.find(platform_.clipsPlayed[i]);
-                w.Raw({}, JsonString(it != clipNames_.end() ? it->second : "?"));
+                auto it = clipEffects_.find(platform_.clipsPlayed[i]);
+                w.Raw({}, JsonString(it != clipEffects_.end() ? EntryName('A', it->second) : "?"));
             }
         w.End(true);
-        w.Begin("soundCounts", false);
-        for (int i = 0; i < kSoundEffectCount; ++i) {
-            char name[8];
-            std::snprintf(name, sizeof name, "A%03d", i + 1);
-            int count = 0;
-            for (const auto& [clip, n] : platform_.clipStarts) {
-                auto it = clipNames_.find(clip);
-                if (it != clipNames_.end() && it->second == name) count += n;
-            }
-            w.Raw(name, std::to_string(count));
+        int counts[kSoundEffectCount] = {};
+        for (const auto& [clip, n] : platform_.clipStarts) {
+            auto it = clipEffects_.find(clip);
+            if (it != clipEffects_.end()) counts[it->second] += n;
         }
+        w.Begin("soundCounts", false);
+        for (int i = 0; i < kSoundEffectCount; ++i)
+            w.Raw(EntryName('A', i), std::to_string(counts[i]));
         w.End(false);
         auto piece = pieceNames_.find(platform_.piecePlaying);
         w.Raw("music", piece != pieceNames_.end() ? JsonString(piece->second) : "null");

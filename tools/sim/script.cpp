@@ -61,17 +61,39 @@ struct LineParser {
     }
 };
 
-bool ParseMouse(LineParser& p, MsgKind kind, uint32_t buttons, bool mayHold, Message& out) {
+// The mouse commands: the message each queues and the buttons it holds.
+struct MouseVerb {
+    std::string_view verb;
+    MsgKind kind;
+    uint32_t buttons;
+    bool mayHold; // "held" may follow: the left button is down
+};
+constexpr MouseVerb kMouseVerbs[] = {
+    {"move", MsgKind::MouseMove, 0, true},
+    {"down", MsgKind::LeftDown, kMkLButton, false},
+    {"up", MsgKind::LeftUp, 0, false},
+    {"dbl", MsgKind::LeftDoubleClick, kMkLButton, false},
+    {"rdown", MsgKind::RightDown, kMkRButton, false},
+};
+
+const MouseVerb* FindMouseVerb(std::string_view verb) {
+    for (const auto& m : kMouseVerbs)
+        if (m.verb == verb) return &m;
+    return nullptr;
+}
+
+bool ParseMouse(LineParser& p, const MouseVerb& mouse, Message& out) {
+    uint32_t buttons = mouse.buttons;
     int64_t x = 0, y = 0;
     if (!p.Int("X", -32768, 32767, x) || !p.Int("Y", -32768, 32767, y)) return false;
-    if (mayHold) {
+    if (mouse.mayHold) {
         const std::string_view word = NextWord(p.rest);
         if (word == "held")
             buttons |= kMkLButton;
         else if (!word.empty())
             return p.Fail("unexpected " + Quoted(word) + " (only 'held' may follow)");
     }
-    out = Message{kind, buttons, MakeLParam(int(x), int(y))};
+    out = Message{mouse.kind, buttons, MakeLParam(int(x), int(y))};
     return p.End();
 }
 
@@ -87,21 +109,9 @@ bool ParseCommand(std::string_view text, Command& c, bool& isCommand, LineParser
     if (verb == "frames") {
         c.kind = Command::Kind::Frames;
         ok = p.Int("N", 0, INT64_MAX / 4, c.frames) && p.End();
-    } else if (verb == "move") {
+    } else if (const MouseVerb* mouse = FindMouseVerb(verb)) {
         c.kind = Command::Kind::Queue;
-        ok = ParseMouse(p, MsgKind::MouseMove, 0, true, c.message);
-    } else if (verb == "down") {
-        c.kind = Command::Kind::Queue;
-        ok = ParseMouse(p, MsgKind::LeftDown, kMkLButton, false, c.message);
-    } else if (verb == "up") {
-        c.kind = Command::Kind::Queue;
-        ok = ParseMouse(p, MsgKind::LeftUp, 0, false, c.message);
-    } else if (verb == "dbl") {
-        c.kind = Command::Kind::Queue;
-        ok = ParseMouse(p, MsgKind::LeftDoubleClick, kMkLButton, false, c.message);
-    } else if (verb == "rdown") {
-        c.kind = Command::Kind::Queue;
-        ok = ParseMouse(p, MsgKind::RightDown, kMkRButton, false, c.message);
+        ok = ParseMouse(p, *mouse, c.message);
     } else if (verb == "leave") {
         c.kind = Command::Kind::Queue;
         c.message = Message{MsgKind::MouseLeave, 0, 0};
