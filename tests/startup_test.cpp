@@ -57,8 +57,11 @@ struct GameRun {
     }
 };
 
+// Runs in a folder whose archive holds only the menu maps: no pictures, no
+// sounds, no music.
 class StartupTest : public ::testing::Test {
   protected:
+    StartupTest() { test::WriteMenuMapsArchive(); }
     test::ScratchDir dir;
     GameRun run;
 };
@@ -259,7 +262,9 @@ TEST_F(StartupTest, StartUpReadsTheArchiveAndShutdownHandsItBack) {
     std::vector<uint8_t> hitMap(kHitMapBytes, 0);
     hitMap[400 * 600 + 300] = 0x21;
     entries.push_back({"C001", hitMap, true});
-    entries.push_back({"C002", std::vector<uint8_t>(100, 1), true}); // too short
+    std::vector<uint8_t> mask(kButtonMaskBytes, 0);
+    mask[99] = 1;
+    entries.push_back({"C002", mask, true});
     entries.push_back(
         {"B001", test::MakeBmp({2, 2, 24}, [](int, int) { return 0x0A0B0Cu; }), true});
     fs::create_directories("Data");
@@ -279,7 +284,6 @@ TEST_F(StartupTest, StartUpReadsTheArchiveAndShutdownHandsItBack) {
         EXPECT_EQ(run.p.clips.at(fifteenth.clip), std::vector<int16_t>(15, 15));
         EXPECT_EQ(HitMap[400 * 600 + 300], 0x21);
         EXPECT_EQ(ButtonMask[99], 1);
-        EXPECT_EQ(ButtonMask[100], 0); // what the entry lacks stays 0
         EXPECT_EQ(SheetB1->At(1, 1), 0x0A0B0Cu);
         EXPECT_EQ(PackBufferCount(), 2); // only the music is kept
     };
@@ -291,13 +295,49 @@ TEST_F(StartupTest, StartUpReadsTheArchiveAndShutdownHandsItBack) {
     EXPECT_TRUE(run.p.pieces.empty());
 }
 
-// Without an archive the game still runs: no sounds, no music, blank sheets.
-TEST_F(StartupTest, AMissingArchiveLeavesEverythingEmptyButRuns) {
+// An archive with only the menu maps still runs: no sounds, no music, blank
+// sheets.
+TEST_F(StartupTest, AnArchiveWithoutPicturesSoundsOrMusicRuns) {
     EXPECT_EQ(run.Go(), 0);
     EXPECT_TRUE(run.Boxes().empty());
     for (int h : SoundHandles) EXPECT_EQ(h, -1);
     EXPECT_EQ(MusicHandles[0], -1);
     EXPECT_EQ(HitMap[0], 0);
+}
+
+// Without its menu maps the game could not be played: a missing archive, a
+// missing entry or a short one ends it with a message naming the entry.
+TEST_F(StartupTest, AMissingOrShortMenuMapIsAFatalErrorNamingTheEntry) {
+    struct Case {
+        const char* what;
+        bool archive;
+        size_t hitMapBytes, maskBytes;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no archive", false, 0, 0, "Failed to read entry C001 from the game data."},
+        {"no mask", true, kHitMapBytes, 0, "Failed to read entry C002 from the game data."},
+        {"short map", true, kHitMapBytes - 1, kButtonMaskBytes,
+         "Entry C001 of the game data is too short."},
+        {"short mask", true, kHitMapBytes, 52, "Entry C002 of the game data is too short."},
+    };
+    for (const Case& c : cases) {
+        fs::remove("Data/D001");
+        if (c.archive) {
+            std::vector<pack::Source> entries = {
+                {"C001", std::vector<uint8_t>(c.hitMapBytes, 0), true}};
+            if (c.maskBytes)
+                entries.push_back({"C002", std::vector<uint8_t>(c.maskBytes, 0), true});
+            ASSERT_TRUE(pack::Write("Data/D001", entries));
+        }
+        GameRun failing;
+        EXPECT_EQ(failing.Go(), 1) << c.what;
+        EXPECT_EQ(failing.Boxes(),
+                  std::vector<std::string>{"Fatal error: " + std::string(c.message)})
+            << c.what;
+        EXPECT_EQ(failing.p.presents, 0u) << c.what;
+        EXPECT_TRUE(fs::exists("Settings/S001")) << c.what; // the orderly way out
+    }
 }
 
 } // namespace

@@ -1,9 +1,13 @@
 #include "test_support.h"
 
+#include "data/menu_maps.h"
+#include "pack_writer.h"
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <stdexcept>
 #include <unistd.h>
 
 namespace sirelle::test {
@@ -71,6 +75,15 @@ std::vector<uint8_t> MakeBmp(const BmpShape& s,
     }
     b.resize(b.size() - size_t(s.cutBytes));
     return b;
+}
+
+void WriteMenuMapsArchive() {
+    fs::create_directories("Data");
+    const std::vector<pack::Source> entries = {
+        {"C001", std::vector<uint8_t>(kHitMapBytes, 0), true},
+        {"C002", std::vector<uint8_t>(kButtonMaskBytes, 0), true},
+    };
+    if (!pack::Write("Data/D001", entries)) throw std::runtime_error("cannot write Data/D001");
 }
 
 } // namespace sirelle::test

@@ -44,6 +44,11 @@ struct BmpShape {
 std::vector<uint8_t> MakeBmp(const BmpShape& shape,
                              const std::function<uint32_t(int x, int y)>& pixel = {});
 
+// Writes Data/D001 (relative to the working directory) holding only the two
+// menu maps, all zero: the least archive the game runs with (no pictures,
+// sounds or music).
+void WriteMenuMapsArchive();
+
 // A quiet headless platform installed for the test's lifetime.
 struct InstalledPlatform {
     HeadlessPlatform platform;

@@ -51,6 +51,7 @@ SettingsRecord SavedSettings() {
 
 class WindowTest : public ::testing::Test {
   protected:
+    WindowTest() { test::WriteMenuMapsArchive(); }
     test::ScratchDir dir;
     ScriptedRun run;
 };

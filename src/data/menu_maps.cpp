@@ -1,11 +1,12 @@
 #include "data/menu_maps.h"
 
+#include "core/process.h"
 #include "data/pack.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace sirelle {
 
@@ -14,30 +15,25 @@ uint8_t ButtonMask[kButtonMaskBytes];
 
 namespace {
 
-bool CopyEntry(const char* name, uint8_t* map, size_t mapBytes) {
+// The whole entry, or the end of the game: without the maps no menu button
+// and no in-game button could ever be pressed.
+void CopyEntry(const char* name, uint8_t* map, size_t mapBytes) {
     std::memset(map, 0, mapBytes);
     uint8_t* bytes = nullptr;
     size_t size = 0;
-    if (!PackReadEntry(name, &bytes, &size)) {
-        // A missing archive has been reported once already.
-        if (PackIsOpen()) std::fprintf(stderr, "Sirelle: the game data has no entry %s\n", name);
-        return false;
-    }
+    if (!PackReadEntry(name, &bytes, &size))
+        FatalError(std::string("Failed to read entry ") + name + " from the game data.");
+    const bool whole = size >= mapBytes;
     std::memcpy(map, bytes, std::min(size, mapBytes));
     std::free(bytes);
-    if (size < mapBytes) {
-        std::fprintf(stderr, "Sirelle: entry %s of the game data is too short\n", name);
-        return false;
-    }
-    return true;
+    if (!whole) FatalError(std::string("Entry ") + name + " of the game data is too short.");
 }
 
 } // namespace
 
-bool LoadMenuMaps() {
-    const bool hitMap = CopyEntry("C001", HitMap, sizeof HitMap);
-    const bool buttonMask = CopyEntry("C002", ButtonMask, sizeof ButtonMask);
-    return hitMap && buttonMask;
+void LoadMenuMaps() {
+    CopyEntry("C001", HitMap, sizeof HitMap);
+    CopyEntry("C002", ButtonMask, sizeof ButtonMask);
 }
 
 } // namespace sirelle

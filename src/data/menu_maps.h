@@ -12,9 +12,8 @@ constexpr int kButtonMaskBytes = 120 * 53;
 extern uint8_t HitMap[kHitMapBytes];
 extern uint8_t ButtonMask[kButtonMaskBytes];
 
-// Copies entries C001 and C002 into the maps. What an entry lacks (all of it
-// when missing) stays 0: no menu region, no button shape. False when either
-// was missing or short.
-bool LoadMenuMaps();
+// Copies entries C001 and C002 into the maps. A missing or short entry is a
+// fatal error that names it.
+void LoadMenuMaps();
 
 } // namespace sirelle
