@@ -3,78 +3,306 @@
 #include "audio/music.h"
 #include "audio/sound.h"
 #include "core/process.h"
-#include "gfx/display.h"
+#include "data/settings.h"
+#include "game/field.h"
+#include "game/frame_stages.h"
+#include "game/level_setup.h"
+#include "game/mermaid.h"
+#include "game/modes.h"
 #include "gfx/pictures.h"
-#include "gfx/surface.h"
-#include "platform/platform.h"
 #include "shell/frame.h"
 
-#include <cstdlib>
+#include <algorithm>
+#include <cstring>
 
 namespace sirelle {
 
+void (*DrawGameOverlays)(Game& g) = nullptr;
+
 namespace {
 
-// Until the field is in: the plain sea with its floor, the mermaid swimming
-// toward where the pointer went, the head-up panel with a zero score. A
-// click ends the game.
-void DrawGameScreen(int x, int y, int facing, int frame) {
-    FillRect(0, 0, kFrameWidth, kFrameHeight, MakeColour(25, 53, 98), BackBuffer);
-    BltKeyed(BackBuffer, {0, 289, 800, 600}, SheetB6, {5, 289, 805, 600});
-    // The swim cycle of the facing: 0 up, 1 down, 2 left, 3 right, 4 idle.
-    static const int kCycle[10] = {0, 1, 2, 2, 3, 4, 3, 2, 2, 1};
-    const int t = kCycle[(frame / 5) % 10];
-    static const int kColumn[5] = {0, 0, 5, 5, 4}, kRow[5] = {0, 1, 1, 0, 2};
-    const int column = kColumn[facing] + t, row = kRow[facing];
-    BltKeyed(BackBuffer, {x - 37, y - 37, x + 38, y + 38}, SheetB8,
-             {75 * column, 375 + 75 * row, 75 * column + 75, 450 + 75 * row});
-    BltKeyed(BackBuffer, {619, 515, 795, 593}, SheetB8, {0, 0, 176, 78});
-    for (int digit = 0; digit < 7; ++digit)
-        BltKeyed(BackBuffer, {654 + 15 * digit, 572, 670 + 15 * digit, 591}, SheetB9,
-                 {547, 91, 563, 110});
+// The buttons' codes as the overlays report them in hoveredButton.
+constexpr int kContinueButton = 1;
+constexpr int kEndGameButton = 2;
+constexpr int kStartButton = 3;
+constexpr int kQuitButton = 4;
+
+// The one game that runs at a time; not on the stack, nothing allocated.
+Game gGame;
+
+// A start record read from the settings file may hold anything: keep the
+// level and the weapon inside the tables they index.
+ProgressRecord Sane(ProgressRecord r) {
+    r.levelNumber = std::clamp(r.levelNumber, 1, 50);
+    r.weapon = std::clamp(r.weapon, 0, 4);
+    r.shotsPerVolley = std::clamp(r.shotsPerVolley, 0, 20);
+    r.reserved = 0;
+    return r;
 }
+
+void LoadStart(Game& g, const ProgressRecord& stored) {
+    const ProgressRecord r = Sane(stored);
+    RestoreFrom(g, r);
+    g.continues = r.continues;
+    g.startSnapshot = r;
+}
+
+// Every way out of the game-over menu counts as a continue in the record
+// the menu continues from.
+void CountContinue(Game& g) {
+    ++g.continues;
+    Settings.latest[CurrentDifficulty].continues = g.continues;
+}
+
+void ContinueGame(Game& g) {
+    g.levelTitleTimer = 100;
+    g.clawX = 50;
+    g.clawY = 50;
+    g.diverSpeed = 0;
+    g.diverMaxSpeed = 1.0;
+    g.dead = 0;
+    RestoreFrom(g, g.startSnapshot);
+    SetUpLevel(g, g.levelNumber);
+    CountContinue(g);
+    g.gameOverMenu = 0;
+    g.overFade = 35;
+    g.caught = g.sinking = g.plantDrag = 0;
+}
+
+void EnterNameEntry(Game& g) {
+    RestoreFrom(g, g.startSnapshot);
+    CountContinue(g);
+    g.levelTitleTimer = 0;
+    g.nameEntry = 1;
+    g.nameTextTimer = 100;
+    for (Actor& a : FloaterTable) a = Actor{};
+    // The stored name fills the buffer up to its end; the cursor stands
+    // after it, on the last place at the most.
+    const size_t length = StoredNameLength(Settings.playerName);
+    std::memcpy(g.nameBuffer, Settings.playerName, std::min<size_t>(length, 8));
+    g.nameLength = int32_t(std::min<size_t>(length, 7));
+    g.gameOverMenu = 0;
+    g.dead = 0;
+    g.overFade = 35;
+}
+
+// Completes a click: the release came over the button that was pressed.
+// True when the game is left.
+bool CompleteClick(Game& g, int x, int y) {
+    bool leave = false;
+    if (!g.dead && g.waiting) {
+        if (g.pressedButton == kStartButton) {
+            g.mermaidX = x;
+            g.mermaidY = y;
+            g.waiting = 0;
+            g.caught = g.sinking = g.plantDrag = 0;
+        }
+    } else if (g.dead && g.gameOverMenu) {
+        switch (g.pressedButton) {
+        case kContinueButton:
+            ContinueGame(g);
+            break;
+        case kQuitButton:
+            CountContinue(g);
+            leave = true;
+            break;
+        case kEndGameButton:
+            EnterNameEntry(g);
+            break;
+        default:
+            break;
+        }
+    }
+    g.pressedButton = 0;
+    g.hoveredButton = 0;
+    return leave;
+}
+
+bool ButtonsTakeClicks(const Game& g) {
+    return (g.dead && g.gameOverMenu) || (!g.dead && g.waiting);
+}
+
+// The pointer is shown while the game waits for a click or is outside the
+// window, hidden while she swims; the platform is only told of changes.
+void UpdateCursor(Game& g) {
+    const int32_t want = (g.waiting || g.mouseOutside) ? 1 : 0;
+    if (want == g.cursorShown) return;
+    ThePlatform().ShowCursor(want != 0);
+    g.cursorShown = want;
+}
+
+// Everything of one frame after the input, in its fixed order.
+void RunFrame(Game& g) {
+    MermaidFrame(g);
+    if (!g.nameEntry) {
+        MoveDiver(g);
+        if (!g.waiting && --g.scoreTick == 0) {
+            g.scoreTick = 100;
+            g.score += g.levelNumber;
+        }
+        if (!g.waiting) FireVolley(g);
+        MoveClaws(g);
+    }
+    DrawBackdrop(g);
+    if (!g.nameEntry && g.levelNumber >= 6) DrawDiver(g);
+    if (g.nameEntry) SpawnGlyph(g);
+    if (!g.waiting && !g.nameEntry) {
+        SpawnEels(g);
+        SpawnFloaters(g);
+    }
+    DrawEffects(5, 5);
+    if (!g.nameEntry) {
+        UpdateShots(g);
+        UpdatePopups();
+        UpdateTreasure(g);
+        UpdateEels(g);
+    }
+    // The mermaid and what may kill her.
+    if (!g.waiting) DrawMermaid(g);
+    DrawEffects(0, 1);
+    DrawPlantDrag(g);
+    if (!g.nameEntry) {
+        UpdatePlants(g);
+        TickModes(g);
+    }
+    UpdateParticles();
+    DrawEffects(2, 4);
+    UpdateFloaters(g);
+    DiverKillTest(g);
+    if (!g.nameEntry) UpdateBadFish(g);
+    ClawCatchTest(g);
+    DrawSinking(g);
+    DrawCreature(g);
+    AdvanceWaveClock(g);
+    if (DrawGameOverlays) DrawGameOverlays(g);
+    CountFrameStats(g);
+}
+
+struct CurrentGameScope {
+    explicit CurrentGameScope(Game& g) { CurrentGame = &g; }
+    ~CurrentGameScope() { CurrentGame = nullptr; }
+};
 
 } // namespace
 
-int GameLoop(int /*startType*/) {
-    int mouseX = kFrameWidth / 2, mouseY = kFrameHeight / 2, facing = 4, still = 0;
-    while (!QuitRequested) {
+void StartGame(Game& g, int startType) {
+    NewGameState(g);
+    const int d = CurrentDifficulty;
+    switch (startType) {
+    case kStartLatest:
+        Trace("Loading latest!\n");
+        LoadStart(g, Settings.latest[d]);
+        break;
+    case kStartBest:
+        Trace("Loading best!\n");
+        LoadStart(g, Settings.best[d]);
+        break;
+    default:
+        g.startSnapshot = SnapshotOf(g);
+        Settings.latest[d] = g.startSnapshot;
+        break;
+    }
+    SetUpLevel(g, g.levelNumber);
+    std::fill(std::begin(g.backdropPhase), std::end(g.backdropPhase), 0.0);
+    g.cursorShown = 1;
+    g.bonusTextTimer = -20;
+    g.bonusPause = 0;
+}
+
+void DeathTakesEffect(Game& g) {
+    g.modeActive = 0;
+    g.peaceful = 0;
+    g.shielded = 0;
+    g.cleared = 0;
+    g.hunted = 0;
+    g.attractOn = 0;
+    g.repelOn = 0;
+    g.plantSinkFree = 0;
+    g.speedFactor = 1.0;
+    g.modeTextTimer = 0;
+    g.bonusTextTimer = -20;
+    g.bonusPause = 0;
+    g.coinsThisLevel = 0;
+    g.gameOverMenu = 1;
+    g.waiting = 1;
+    g.levelTitleTimer = 0;
+    g.overFade = 85;
+}
+
+bool GameHandleMessage(Game& g, const Message& m) {
+    const int x = LowWordSigned(m.lParam), y = HighWordSigned(m.lParam);
+    bool leave = false;
+    switch (m.kind) {
+    case MsgKind::MouseLeave:
+        g.mouseOutside = 1;
+        break;
+    case MsgKind::MouseMove:
+        g.cursorX = x;
+        g.cursorY = y;
+        // A move with the button already up lets go of a pressed button.
+        if (g.pressedButton && !(m.wParam & kMkLButton)) {
+            if (g.hoveredButton == g.pressedButton)
+                leave = CompleteClick(g, x, y);
+            else
+                g.pressedButton = 0;
+        }
+        g.mouseOutside = 0;
+        MermaidMouseMove(g, x, y);
+        break;
+    case MsgKind::LeftDown:
+    case MsgKind::LeftDoubleClick:
+        if (g.hoveredButton && ButtonsTakeClicks(g)) {
+            PlaySound(SoundHandles[0]);
+            g.pressedButton = g.hoveredButton;
+        }
+        if (m.kind == MsgKind::LeftDown) MermaidLeftDown(g);
+        break;
+    case MsgKind::LeftUp:
+        if (g.pressedButton) {
+            if (g.hoveredButton == g.pressedButton)
+                leave = CompleteClick(g, x, y);
+            else
+                g.pressedButton = 0;
+        }
+        break;
+    case MsgKind::RightDown:
+        MermaidRightDown(g);
+        break;
+    default:
+        break;
+    }
+    return leave;
+}
+
+int GameLoop(int startType) {
+    Game& g = gGame;
+    StartGame(g, startType);
+    CurrentGameScope scope(g);
+    for (;;) {
+        // Entering play, again after every display rebuild.
         OnTitleScreen = 0;
-        LoadSheets(0);
+        if (QuitRequested) return 1;
         PlayMusic(MusicHandles[1]);
-        bool restart = false;
-        for (int frame = 0; !QuitRequested && !restart; ++frame) {
-            const uint64_t start = FrameStart();
+        LoadSheets(0);
+        g.cursorX = g.cursorY = 0;
+        g.pressedButton = 0;
+        g.hoveredButton = 0;
+        for (;;) {
+            const uint64_t frameStart = FrameStart();
+            if (QuitRequested) return 1;
+            if (g.dead && !g.gameOverMenu) DeathTakesEffect(g);
+            UpdateCursor(g);
             Message m;
-            switch (FrameTakeMessage(m)) {
-            case FrameInput::Rebuilt:
-                restart = true;
-                continue;
-            case FrameInput::Message:
-                if (m.kind == MsgKind::MouseMove) {
-                    const int x = LowWordSigned(m.lParam), y = HighWordSigned(m.lParam);
-                    const int dx = x - mouseX, dy = y - mouseY;
-                    if (dx != 0 || dy != 0) {
-                        facing = std::abs(dx) >= std::abs(dy) ? (dx < 0 ? 2 : 3) : (dy < 0 ? 0 : 1);
-                        still = 0;
-                    }
-                    mouseX = x;
-                    mouseY = y;
-                } else if (m.kind == MsgKind::LeftDown) {
-                    PlaySound(SoundHandles[0]);
-                    return 1;
-                }
-                break;
-            case FrameInput::None:
-                break;
+            const FrameInput input = FrameTakeMessage(m);
+            if (input != FrameInput::None) {
+                if (m.kind == MsgKind::Quit) return 1;
+                if (GameHandleMessage(g, m)) return 1;
+                if (input == FrameInput::Rebuilt) break;
             }
-            if (QuitRequested) break;
-            if (++still > 10) facing = 4;
-            DrawGameScreen(mouseX, mouseY, facing, frame);
-            FrameFinish(start, kGameFrameMs);
+            RunFrame(g);
+            FrameFinish(frameStart, kGameFrameMs);
         }
     }
-    return 1;
 }
 
 } // namespace sirelle

@@ -1,6 +1,9 @@
 // One game, from its start to its end.
 #pragma once
 
+#include "game/game_state.h"
+#include "platform/platform.h"
+
 namespace sirelle {
 
 constexpr int kStartNewGame = 0;
@@ -9,5 +12,21 @@ constexpr int kStartBest = 2;
 
 // Plays one game; returns to the title screen when it ends or QuitRequested.
 int GameLoop(int startType);
+
+// What is drawn over the field at the end of each frame: the texts, the
+// buttons and the head-up display. The shell connects the front end's.
+extern void (*DrawGameOverlays)(Game& g);
+
+// The start of a game: the new game's values, then the start type (a new
+// game writes its start into `latest`; a continue loads `latest` or `best`),
+// then the first level's field.
+void StartGame(Game& g, int startType);
+
+// What one message does to the game (the buttons, the mermaid, the charges).
+// True when the player has chosen to leave the game.
+bool GameHandleMessage(Game& g, const Message& m);
+
+// The death of the mermaid takes effect (once, on the frame after it).
+void DeathTakesEffect(Game& g);
 
 } // namespace sirelle

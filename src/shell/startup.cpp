@@ -7,6 +7,7 @@
 #include "data/menu_maps.h"
 #include "data/pack.h"
 #include "data/settings.h"
+#include "frontend/overlays.h"
 #include "frontend/title_loop.h"
 #include "game/game_loop.h"
 #include "gfx/display.h"
@@ -103,8 +104,6 @@ int InitStuff() {
     constexpr Rect frame{0, 0, kFrameWidth, kFrameHeight};
     AttachRectClipper(SheetB1, frame);
     AttachRectClipper(SheetB3, frame);
-    // Without them the menu has no buttons and the dialogs no button shapes;
-    // the game still runs, and the player can close the window.
     LoadMenuMaps();
     return 1;
 }
@@ -147,8 +146,9 @@ void FatalError(const std::string& text) {
 namespace {
 
 int RunSequence(const RunOptions& options) {
-    // A missing archive does not stop the game: every read from it fails and
-    // the game runs on without the pictures, sounds and music. Say so once.
+    // A missing archive is said once here; the pictures, sounds and music are
+    // left out, and the first thing the game cannot do without (the menu map)
+    // ends it with a fatal error that names it.
     ResetPackBuffers();
     const std::string archive = DataPath("D001");
     if (!PackOpen(archive.c_str()))
@@ -196,6 +196,7 @@ int RunGame(Platform& platform, const RunOptions& options) {
     Settings = SettingsRecord{};
     CurrentDifficulty = 0;
     DataFolder = options.dataFolder;
+    DrawGameOverlays = DrawOverlays;
     if (!DataFolder.empty() && DataFolder.back() != '/') DataFolder += '/';
     gStopExitCode = 0;
     gInFatalError = false;

@@ -1,0 +1,48 @@
+// What is drawn over the field while a game runs: the start button, the
+// bonus, level and mode texts, the head-up display and the score.
+#pragma once
+
+#include "game/game_state.h"
+
+namespace sirelle {
+
+// The in-game buttons.
+constexpr int kButtonNone = 0;
+constexpr int kButtonContinue = 1;
+constexpr int kButtonEndGame = 2; // end the game and enter a name
+constexpr int kButtonStart = 3;
+constexpr int kButtonQuit = 4;
+
+// The in-game buttons' images in SheetB6 and their hot area: each image is
+// kButtonWidth x kButtonHeight, the lit one kButtonWidth to the right of the
+// normal one, the pressed one twice that. The hot area is one pixel larger
+// each way (inclusive edges), and ButtonMask gives its rounded shape.
+constexpr int kButtonWidth = 119;
+constexpr int kButtonHeight = 52;
+constexpr int kButtonHotLeft = 341;
+constexpr int kButtonMaskColumns = 120;
+constexpr int kButtonMaskRows = 53;
+constexpr int kStartButtonTop = 340;
+
+// Everything over the field, once per frame after the field is drawn. Runs
+// the countdowns of the texts it shows.
+void DrawOverlays(Game& g);
+
+// The start button while a level (or name entry) waits for its click; works
+// out hoveredButton for it.
+void DrawStartButton(Game& g);
+
+// Whether the pointer (cursorX, cursorY) is on the rounded in-game button
+// whose hot area begins at (341, top): inside the area and on the mask.
+bool PointerOnButton(const Game& g, int top);
+
+// The game-over screen, while dead with the menu up or while it fades out.
+void DrawGameOver(Game& g);
+
+// The name-entry screen; replaces every other overlay but the start button.
+void DrawNameEntry(Game& g);
+
+// The seven-digit score in the lower right corner.
+void DrawScore(int score);
+
+} // namespace sirelle

@@ -1,0 +1,241 @@
+#include "game/field.h"
+
+#include "core/random.h"
+#include "data/settings.h"
+#include "gfx/display.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace sirelle {
+
+namespace {
+
+constexpr double kDegree = 3.141592654 / 180;
+
+bool Within(int v, int low, int high) {
+    return v >= low && v <= high;
+}
+
+// The cosines of the plasma's fixed terms: 0..39 degrees for the columns,
+// 0..29 for the rows.
+struct FixedCosines {
+    double value[40];
+    FixedCosines() {
+        for (int i = 0; i < 40; ++i) value[i] = std::cos(i * kDegree);
+    }
+};
+
+void DrawPlasma(Game& g) {
+    static const FixedCosines fixed;
+    double* h = g.backdropPhase;
+    // Each term is worked out once per column or row, then summed for every
+    // cell in the order the colours are defined by.
+    double p1[40], p2[40], p3[30], p4[30];
+    for (int k = 0; k < 40; ++k) {
+        p1[k] = std::cos((h[0] + 8 * k) * kDegree);
+        p2[k] = std::cos((h[1] + 6 * k) * kDegree);
+    }
+    for (int r = 0; r < 30; ++r) {
+        p3[r] = std::cos((h[2] + 8 * r) * kDegree);
+        p4[r] = std::cos((h[3] + 10 * r) * kDegree);
+    }
+    for (int r = 0; r < 30; ++r) {
+        for (int k = 0; k < 40; ++k) {
+            const double v = p1[k] + p2[k] + p3[r] + p4[r] + fixed.value[r] + fixed.value[k];
+            const double s = (v + 15) * 7;
+            const int blue = s > 255 ? 255 : int(s);
+            const int green = s > 70 ? 70 : int(s);
+            FillRect(20 * k, 20 * r, 20 * k + 20, 20 * r + 20, MakeColour(0, green, blue),
+                     BackBuffer);
+        }
+    }
+    if (--g.backdropCountdown == 0) {
+        g.backdropCountdown = 2;
+        h[0] -= 8;
+        h[2] += 8;
+        h[0] += Random() % 4;
+        h[1] += Random() % 6;
+        h[2] += Random() % 4;
+        h[3] -= Random() % 6;
+    }
+}
+
+} // namespace
+
+int RectsTouch(const HitRect& a, const HitRect& b) {
+    if ((a.left == 0 && a.right == 0) || (b.left == 0 && b.right == 0)) return 0;
+    if ((Within(a.left, b.left, b.right) || Within(a.right, b.left, b.right)) &&
+        (Within(a.top, b.top, b.bottom) || Within(a.bottom, b.top, b.bottom)))
+        return 1;
+    if ((Within(b.left, a.left, a.right) || Within(b.right, a.left, a.right)) &&
+        (Within(b.top, a.top, a.bottom) || Within(b.bottom, a.top, a.bottom)))
+        return 1;
+    return 0;
+}
+
+void SpawnTrail(int n, double x, double y, double vx, double vy, int spread, int longLife) {
+    if (!Settings.optBubbles) return;
+    int made = 0;
+    for (Actor& p : particles) {
+        if (made >= n) break;
+        if (p.active) continue;
+        p.active = 1;
+        p.vx = (10 + Random() % 30) / 100.0 * vx;
+        p.vy = (10 + Random() % 30) / 100.0 * vy * 0.03;
+        const int e = Random() % (2 * spread + 1);
+        const int f = Random() % (2 * spread + 1);
+        p.x = x - spread + e + spread * vx / 2;
+        p.y = y - spread + f + spread * vy / 2;
+        p.life = longLife ? 150 + Random() % 150 : 20 + Random() % 30;
+        ++made;
+    }
+}
+
+void SpawnBurst(int n, double x, double y, double vx, double vy) {
+    if (!Settings.optBubbles) return;
+    int made = 0;
+    for (Actor& p : particles) {
+        if (made >= n) break;
+        if (p.active) continue;
+        p.active = 1;
+        p.vx = (10 + Random() % 30) / 100.0 * vx;
+        p.vy = (10 + Random() % 30) / 100.0 * vy;
+        p.x = x;
+        p.y = y;
+        p.life = 30 + Random() % 100;
+        ++made;
+    }
+}
+
+void DrawBackdrop(Game& g) {
+    if (Settings.optBackground)
+        DrawPlasma(g);
+    else
+        FillRect(0, 0, 800, 600, MakeColour(25, 53, 98), BackBuffer);
+    // The sea floor, its rows swaying with the waves; the open water of the
+    // picture is keyed out so the sea shows through.
+    if (Settings.optWaves) {
+        for (int y = 289; y <= 599; ++y) {
+            const int w = int(3 * std::cos(y / 15.0 + g.waveClock / 3));
+            BltKeyed(BackBuffer, {0, y, 800, y + 1}, SheetB6, {w + 5, y, w + 805, y + 1});
+        }
+    } else {
+        BltKeyed(BackBuffer, {0, 289, 800, 600}, SheetB6, {0, 289, 800, 600});
+    }
+}
+
+void UpdatePopups() {
+    for (int slot = 0; slot < kPopupSlots; ++slot) {
+        Actor& p = popups[slot];
+        if (!p.active) continue;
+        DrawNumber(slot, p.size);
+        p.y -= 1;
+        p.life -= 1;
+        if (p.life == 0) p = Actor{};
+    }
+}
+
+void DrawNumber(int slot, int value) {
+    const Actor& p = popups[slot];
+    const int64_t magnitude = std::llabs(int64_t(value));
+    int digits = 1;
+    int64_t power = 1;
+    while (magnitude / power >= 10) {
+        power *= 10;
+        ++digits;
+    }
+    const int row = value >= 0 ? 0 : 13;
+    Rect dst = TruncatedRect(p.x - 5 * digits, p.y - 13, p.x - 5 * digits + 10, p.y);
+    for (; power > 0; power /= 10) {
+        const int digit = int(magnitude / power % 10);
+        const Rect src{861 + 10 * digit, 40 + row, 871 + 10 * digit, 53 + row};
+        SpritePlace(dst, src);
+        BltKeyed(BackBuffer, dst, SheetB9, src);
+        dst.left += 10;
+        dst.right += 10;
+    }
+}
+
+namespace {
+
+struct EffectLook {
+    Surface* const* sheet;
+    int frames;
+    int left, top; // source of frame 0
+    int step;      // source x advance per frame
+    int width, height;
+    int dx, dy; // drawn at (x - dx, y - dy)
+};
+
+const EffectLook kEffectLooks[6] = {
+    {&SheetB8, 2, 845, 356, 45, 31, 36, 15, 18}, // a caught pick-up
+    {&SheetB8, 2, 7, 323, 32, 21, 24, 10, 12},   // a caught coin, a cleared glyph
+    {&SheetB6, 3, 0, 208, 19, 19, 17, 9, 8},     // a small bad fish bursting
+    {&SheetB6, 3, 58, 208, 35, 35, 27, 17, 14},  // a middle-sized one
+    {&SheetB6, 3, 163, 208, 30, 30, 28, 15, 14}, // a big one
+    {&SheetB8, 1, 69, 324, 0, 8, 10, 4, 5},      // a shot's hit
+};
+
+} // namespace
+
+void AddEffect(int kind, int x, int y, int delay) {
+    for (Actor& e : effects) {
+        if (e.active) continue;
+        e.active = 1;
+        e.kind = kind;
+        e.x = x;
+        e.y = y;
+        e.frame = 0;
+        e.frameDelay = delay;
+        e.frameTimer = delay;
+        return;
+    }
+}
+
+void DrawEffects(int firstKind, int lastKind) {
+    for (Actor& e : effects) {
+        if (!e.active || e.kind < firstKind || e.kind > lastKind) continue;
+        if (e.kind < 0 || e.kind > 5) continue; // no look: nothing to draw or run
+        const EffectLook& look = kEffectLooks[e.kind];
+        const int left = int(e.x - look.dx), top = int(e.y - look.dy);
+        Rect dst{left, top, left + look.width, top + look.height};
+        const int sx = look.left + look.step * e.frame;
+        const Rect src{sx, look.top, sx + look.width, look.top + look.height};
+        SpritePlace(dst, src);
+        BltKeyed(BackBuffer, dst, *look.sheet, src);
+        if (--e.frameTimer == 0) {
+            ++e.frame;
+            e.frameTimer = e.frameDelay;
+            if (e.frame >= look.frames) e = Actor{};
+        }
+    }
+}
+
+void UpdateParticles() {
+    if (!Settings.optBubbles) return;
+    for (Actor& p : particles) {
+        if (!p.active) continue;
+        const int r1 = Random() % 100;
+        const int r2 = Random() % 50;
+        const int x = int(p.x), y = int(p.y);
+        FillRect(x, y, x + 1, y + 1, MakeColour(30, 75 + r2, 125 + r1), BackBuffer);
+        p.x += p.vx;
+        p.y += p.vy;
+        p.vy -= 0.005;
+        p.life -= 1;
+        if (p.life == 0) p = Actor{};
+    }
+}
+
+void SpritePlace(Rect& dst, const Rect& src) {
+    if (dst.left <= 0 && dst.right - dst.left < src.right - src.left) dst.left -= 1;
+    if (dst.top <= 0 && dst.bottom - dst.top < src.bottom - src.top) dst.top -= 1;
+}
+
+void AdvanceWaveClock(Game& g) {
+    g.waveClock += 0.1;
+    if (g.waveClock > 200000) g.waveClock = 0;
+}
+
+} // namespace sirelle

@@ -1,0 +1,53 @@
+// The routines every part of the field shares: the backdrop, the collision
+// test, bubbles and debris, floating score numbers, short effects, and where
+// a sprite lands on the screen.
+#pragma once
+
+#include "game/actors.h"
+#include "game/game_state.h"
+#include "gfx/surface.h"
+
+namespace sirelle {
+
+// Whether two collision rectangles touch: a corner of one lies in the other.
+// A rectangle with left and right both 0 is not there and touches nothing.
+// Two bars crossing like a plus sign do not touch.
+int RectsTouch(const HitRect& a, const HitRect& b);
+
+// Bubbles trailing from a point: up to n new particles near (x, y), drifting
+// a little along (vx, vy), spread over +-spread pixels; long-lived ones rise
+// for 150..299 frames, short ones for 20..49. Nothing while bubbles are off.
+void SpawnTrail(int n, double x, double y, double vx, double vy, int spread, int longLife);
+// Debris from one point: up to n particles at (x, y) flying along (vx, vy).
+void SpawnBurst(int n, double x, double y, double vx, double vy);
+
+// The plasma sea (or the flat one) and the sea floor with its waves.
+void DrawBackdrop(Game& g);
+
+// The floating score numbers: drawn, risen one pixel, aged one frame.
+void UpdatePopups();
+// One popup's number, centred on its x and standing on its y.
+void DrawNumber(int slot, int value);
+
+// Starts a short animation of the given kind at (x, y).
+void AddEffect(int kind, int x, int y, int delay);
+// Draws and advances the effects whose kind is in firstKind..lastKind.
+void DrawEffects(int firstKind, int lastKind);
+
+// Draws and moves the bubbles (only while the bubbles option is on).
+void UpdateParticles();
+
+// Before a sprite is drawn: a destination that truncation toward zero has
+// made a pixel narrower or shorter at the left or top edge gets that pixel
+// back.
+void SpritePlace(Rect& dst, const Rect& src);
+
+// The slow clock of the waves and sways.
+void AdvanceWaveClock(Game& g);
+
+// A rectangle of doubles, each edge truncated toward zero.
+inline Rect TruncatedRect(double left, double top, double right, double bottom) {
+    return Rect{int(left), int(top), int(right), int(bottom)};
+}
+
+} // namespace sirelle
