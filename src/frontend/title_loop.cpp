@@ -3,80 +3,472 @@
 #include "audio/music.h"
 #include "audio/sound.h"
 #include "core/process.h"
+#include "core/random.h"
+#include "data/menu_maps.h"
 #include "data/settings.h"
+#include "frontend/title_screen_parts.h"
+#include "game/actors.h"
+#include "game/field.h"
 #include "game/game_loop.h"
 #include "gfx/display.h"
 #include "gfx/mode_switch.h"
 #include "gfx/pictures.h"
 #include "gfx/surface.h"
 #include "shell/frame.h"
+#include "shell/tick_clock.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
 
 namespace sirelle {
 
+TitleState* CurrentTitle = nullptr;
+
 namespace {
 
-// Until the title screen's animation and menu are in: its pictures in their
-// places over the plain sea, the title mermaid breathing through her body
-// frames. A click starts a game.
-void DrawTitleScreen(int frame) {
-    FillRect(0, 0, kFrameWidth, kFrameHeight, MakeColour(25, 53, 98), BackBuffer);
-    BltKeyed(BackBuffer, {0, 9, 770, 249}, SheetB1, {0, 9, 770, 249});
-    BltKeyed(BackBuffer, {0, 272, 397, 600}, SheetB1, {0, 272, 397, 600});
-    // The main menu's buttons, each in its normal image, in drawing order.
-    const Rect buttons[][2] = {
-        {{341, 241, 512, 326}, {0, 0, 171, 85}},      {{248, 338, 423, 415}, {0, 85, 175, 162}},
-        {{434, 287, 591, 398}, {0, 162, 157, 273}},   {{258, 423, 396, 483}, {0, 273, 138, 333}},
-        {{410, 407, 545, 474}, {414, 273, 549, 340}}, {{354, 483, 491, 546}, {0, 453, 137, 516}},
-        {{466, 532, 604, 592}, {0, 516, 138, 576}},
-    };
-    for (const auto& [dest, source] : buttons) BltKeyed(BackBuffer, dest, SheetB6, source);
-    // The title mermaid at rest: body, hips, the fluttering piece, the tail.
-    const int x = 552, y = 120, body = (frame / 8) % 4;
-    const Rect bodySource =
-        body < 3 ? Rect{252 * body, 0, 252 * body + 252, 179} : Rect{441, 288, 693, 467};
-    BltKeyed(BackBuffer, {x, y, x + 252, y + 179}, SheetB3, bodySource);
-    BltKeyed(BackBuffer, {x + 33, y + 179, x + 246, y + 287}, SheetB3, {342, 179, 555, 287});
-    const int piece = (frame / 4) % 3;
-    BltKeyed(BackBuffer, {x + 4, y + 233, x + 118, y + 349}, SheetB3,
-             {114 * piece, 179, 114 * piece + 114, 295});
-    BltKeyed(BackBuffer, {x + 104, y + 287, x + 251, y + 455}, SheetB3, {0, 295, 147, 463});
+// The images of a button lie side by side in its sheet: normal, lit, pressed,
+// and for the continue buttons the disabled one.
+enum ButtonLook : int { kLookNormal = 0, kLookLit = 1, kLookPressed = 2, kLookDisabled = 3 };
+
+// A button's place on the screen and its images: the normal image's top-left
+// corner (sx, sy) and size. Options buttons show their option's state by
+// their image row: syOn while the option is on.
+struct Button {
+    Rect dst;
+    int sx, sy, syOn, w, h;
+};
+
+// Main menu, by code 1..7 (index 0 unused). The difficulty button's row
+// moves down 60 pixels per difficulty; the options button's images are not
+// side by side (see OptionsButtonSource).
+constexpr Button kMainButtons[8] = {
+    {},
+    {{434, 287, 591, 398}, 0, 162, 162, 157, 111},  // continue from the best start
+    {{248, 338, 423, 415}, 0, 85, 85, 175, 77},     // continue from the latest start
+    {{341, 241, 512, 326}, 0, 0, 0, 171, 85},       // new game
+    {{410, 407, 545, 474}, 414, 273, 273, 135, 67}, // options
+    {{258, 423, 396, 483}, 0, 273, 273, 138, 60},   // difficulty
+    {{354, 483, 491, 546}, 0, 453, 453, 137, 63},   // high scores
+    {{466, 532, 604, 592}, 0, 516, 516, 138, 60},   // quit
+};
+
+// Options menu, by code 1..6.
+constexpr Button kOptionsButtons[7] = {
+    {},
+    {{419, 288, 578, 375}, 0, 324, 411, 159, 87},   // animated background
+    {{243, 331, 406, 408}, 0, 170, 247, 163, 77},   // waves
+    {{316, 243, 488, 328}, 0, 0, 85, 172, 85},      // vertical sync
+    {{403, 375, 557, 460}, 489, 254, 169, 154, 85}, // display mode
+    {{251, 417, 408, 497}, 477, 339, 419, 157, 80}, // bubbles
+    {{358, 485, 474, 556}, 515, 98, 98, 116, 71},   // back
+};
+
+constexpr int kMainDrawOrder[] = {3, 2, 1, 5, 4, 6, 7};
+constexpr int kOptionsDrawOrder[] = {3, 2, 1, 4, 5, 6};
+
+// The stroke of the tail and the blink swing there and back through their
+// images.
+constexpr int kSwing[4] = {0, 1, 2, 1};
+
+int Toggled(int value) {
+    return value ? 0 : 1;
 }
+
+// Whether the option behind options button `code` is on.
+bool OptionOn(int code) {
+    switch (code) {
+    case 1:
+        return Settings.optBackground != 0;
+    case 2:
+        return Settings.optWaves != 0;
+    case 3:
+        return Settings.optVsync != 0;
+    case 4:
+        return Settings.windowed != 0;
+    case 5:
+        return Settings.optBubbles != 0;
+    default:
+        return false;
+    }
+}
+
+int Look(const TitleState& s, int code) {
+    if (!s.optionsShown && TitleButtonDisabled(code)) return kLookDisabled;
+    if (s.pressCode == code) return kLookPressed;
+    if (s.pressCode == 0 && s.hoverCode == code) return kLookLit;
+    return kLookNormal;
+}
+
+// The options button of the main menu keeps its three images in odd places.
+Rect OptionsButtonSource(int look) {
+    switch (look) {
+    case kLookLit:
+        return {549, 273, 684, 340};
+    case kLookPressed:
+        return {414, 340, 549, 407};
+    default:
+        return {414, 273, 549, 340};
+    }
+}
+
+void DrawLogo() {
+    BltKeyed(BackBuffer, {0, 9, 770, 249}, SheetB1, {0, 9, 770, 249});
+}
+
+// One bubble rising from somewhere in the lower left, under the reflection.
+void SpawnTitleBubble() {
+    const int s = Random() % 30;
+    const int v = Random() % 200;
+    const int h = Random() % 229;
+    SpawnTrail(1, h + 10, v + 400, 0, -(s + 10) / 10.0, 20, 1);
+}
+
+// The title's reflection in the water. With waves on, each row is first
+// copied with its ripple into the right half of the sheet's lower part,
+// which is scratch space, and the rippled copy is drawn.
+void DrawReflection(const TitleState& st) {
+    const Rect onScreen{0, 272, 397, 600};
+    if (!Settings.optWaves) {
+        BltKeyed(BackBuffer, onScreen, SheetB1, onScreen);
+        return;
+    }
+    for (int y = 272; y < 600; ++y) {
+        const int s = int(2 * std::cos(y / 5.0 + st.reflectionPhase / 2));
+        BltCopy(SheetB1, {400 + s, y, 797 + s, y + 1}, SheetB1, {0, y, 397, y + 1});
+    }
+    BltKeyed(BackBuffer, onScreen, SheetB1, {400, 272, 797, 600});
+}
+
+// Counts a frame off an animation timer; true (and the timer wound up
+// again) when the animation steps.
+bool TimerStep(int32_t& timer, int32_t period) {
+    if (--timer > 0) return false;
+    timer = period;
+    return true;
+}
+
+// Where the loop goes once a run of frames ends.
+enum class Leave : uint8_t { SetUpAgain, Quit };
+
+void SetUpTitle(TitleState& s) {
+    PlayMusic(MusicHandles[0]);
+    LoadSheets(0);
+    TitleMermaidStart(s);
+    s.backgroundCounter = 2;
+    SchoolInit();
+    s.lastActivity = TickNow();
+}
+
+int StartTypeOf(TitleStep step) {
+    switch (step) {
+    case TitleStep::ContinueBest:
+        return kStartBest;
+    case TitleStep::ContinueLatest:
+        return kStartLatest;
+    default:
+        return kStartNewGame;
+    }
+}
+
+// Frames until a game has been played, the display was rebuilt, or the
+// loop must end.
+Leave RunFrames(TitleState& s) {
+    for (;;) {
+        const uint64_t frameStart = FrameStart();
+        if (QuitRequested) return Leave::Quit;
+        TitleCheckIdle(s);
+        Message m;
+        const FrameInput input = FrameTakeMessage(m);
+        if (input != FrameInput::None) {
+            const TitleStep step = TitleHandleMessage(s, m);
+            if (step == TitleStep::Quit) return Leave::Quit;
+            if (step != TitleStep::Stay) {
+                GameLoop(StartTypeOf(step));
+                return Leave::SetUpAgain;
+            }
+            if (m.kind == MsgKind::Quit) return Leave::Quit;
+            if (input == FrameInput::Rebuilt) return Leave::SetUpAgain;
+        }
+        TitleDrawFrame(s);
+        FrameFinish(frameStart, kTitleFrameMs);
+    }
+}
+
+// Keeps CurrentTitle pointing at the live state for exactly as long as the
+// loop runs, however it is left.
+struct LiveTitle {
+    explicit LiveTitle(TitleState& s) { CurrentTitle = &s; }
+    ~LiveTitle() { CurrentTitle = nullptr; }
+    LiveTitle(const LiveTitle&) = delete;
+    LiveTitle& operator=(const LiveTitle&) = delete;
+};
 
 } // namespace
 
+bool TitleInside(int x, int y) {
+    return x >= 1 && x <= 799 && y >= 1 && y <= 599;
+}
+
+bool TitleButtonDisabled(int code) {
+    if (code == 1) return Settings.best[CurrentDifficulty].levelNumber < 5;
+    if (code == 2) return Settings.latest[CurrentDifficulty].levelNumber < 5;
+    return false;
+}
+
+int TitleRegionCode(const TitleState& s, int x, int y) {
+    const int regions = HitMap[x * 600 + y];
+    if (s.optionsShown) return regions >> 4;
+    const int code = regions & 0x0F;
+    return TitleButtonDisabled(code) ? 0 : code;
+}
+
+TitleStep TitleHandleMessage(TitleState& s, const Message& m) {
+    const bool move = m.kind == MsgKind::MouseMove;
+    const bool down = m.kind == MsgKind::LeftDown || m.kind == MsgKind::LeftDoubleClick;
+    const bool up = m.kind == MsgKind::LeftUp;
+    if (!move && !down && !up) return TitleStep::Stay;
+    const int x = LowWordSigned(m.lParam), y = HighWordSigned(m.lParam);
+    const bool inside = TitleInside(x, y);
+
+    if (move && inside) {
+        if (!s.scoresShown) {
+            s.hoverCode = TitleRegionCode(s, x, y);
+            s.lastActivity = TickNow();
+        }
+        s.lastMouseX = x;
+        s.lastMouseY = y;
+    }
+    if (down) {
+        if (s.pressCode == 0 && s.hoverCode != 0 && !s.scoresShown) {
+            s.lastActivity = TickNow();
+            s.pressCode = s.hoverCode;
+            PlaySound(SoundHandles[0]);
+        } else if (s.scoresShown) {
+            // A click ends the high-score display; the menu lights what the
+            // mouse rests on.
+            s.scoresShown = 0;
+            s.lastActivity = TickNow();
+            if (TitleInside(s.lastMouseX, s.lastMouseY))
+                s.hoverCode = TitleRegionCode(s, s.lastMouseX, s.lastMouseY);
+        }
+    }
+    // The release: a button up, or a move without the button held (the
+    // button came up outside the window). Only inside does it count; until
+    // then the button stays pressed.
+    const bool release = up || (move && !(m.wParam & kMkLButton));
+    if (release && inside && s.pressCode != 0 && !s.scoresShown) {
+        s.lastActivity = TickNow();
+        const int code = TitleRegionCode(s, x, y);
+        if (code == s.pressCode) {
+            s.hoverCode = code;
+            s.pressCode = 0;
+            return TitleRunAction(s, code);
+        }
+        s.pressCode = 0;
+        s.hoverCode = code;
+    }
+    return TitleStep::Stay;
+}
+
+TitleStep TitleRunAction(TitleState& s, int code) {
+    if (!s.optionsShown) {
+        switch (code) {
+        case 1:
+            return TitleStep::ContinueBest;
+        case 2:
+            return TitleStep::ContinueLatest;
+        case 3:
+            return TitleStep::NewGame;
+        case 4:
+            s.optionsShown = 1;
+            break;
+        case 5:
+            CurrentDifficulty = (CurrentDifficulty + 1) % kDifficulties;
+            Settings.difficulty = CurrentDifficulty;
+            break;
+        case 6:
+            TitleStartScores(s, 0);
+            break;
+        case 7:
+            QuitRequested = 1;
+            return TitleStep::Quit;
+        default:
+            break;
+        }
+        return TitleStep::Stay;
+    }
+    switch (code) {
+    case 1:
+        Settings.optBackground = uint8_t(Toggled(Settings.optBackground));
+        break;
+    case 2:
+        Settings.optWaves = uint8_t(Toggled(Settings.optWaves));
+        break;
+    case 3:
+        Settings.optVsync = uint8_t(Toggled(Settings.optVsync));
+        break;
+    case 4:
+        Settings.windowed = Toggled(Settings.windowed);
+        if (Settings.windowed != WindowedDisplay) DDrawSwitchMode(1);
+        break;
+    case 5:
+        Settings.optBubbles = uint8_t(Toggled(Settings.optBubbles));
+        break;
+    case 6:
+        s.optionsShown = 0;
+        break;
+    default:
+        break;
+    }
+    return TitleStep::Stay;
+}
+
+void TitleStartScores(TitleState& s, int automatic) {
+    s.hoverCode = 0;
+    ScoresReset();
+    s.scoreDifficulty = 0;
+    s.scoresAuto = automatic;
+    s.scoresShown = 1;
+}
+
+void TitleCheckIdle(TitleState& s) {
+    if (s.scoresShown || s.pressCode || s.optionsShown) return;
+    if (TickNow() > s.lastActivity + kTitleIdleMs) TitleStartScores(s, 1);
+}
+
+TitleButtonBlit TitleButtonPlace(const TitleState& s, int code) {
+    const int look = Look(s, code);
+    if (s.optionsShown) {
+        const Button& b = kOptionsButtons[code];
+        const int sx = b.sx + look * b.w, sy = OptionOn(code) ? b.syOn : b.sy;
+        return {b.dst, {sx, sy, sx + b.w, sy + b.h}};
+    }
+    const Button& b = kMainButtons[code];
+    if (code == 4) return {b.dst, OptionsButtonSource(look)};
+    const int sx = b.sx + look * b.w, sy = b.sy + (code == 5 ? 60 * CurrentDifficulty : 0);
+    return {b.dst, {sx, sy, sx + b.w, sy + b.h}};
+}
+
+void TitleDrawButtons(const TitleState& s) {
+    Surface* sheet = s.optionsShown ? SheetB5 : SheetB6;
+    auto draw = [&](int code) {
+        const TitleButtonBlit blit = TitleButtonPlace(s, code);
+        BltKeyed(BackBuffer, blit.dst, sheet, blit.src);
+    };
+    if (s.optionsShown)
+        std::for_each(std::begin(kOptionsDrawOrder), std::end(kOptionsDrawOrder), draw);
+    else
+        std::for_each(std::begin(kMainDrawOrder), std::end(kMainDrawOrder), draw);
+}
+
+void TitleMermaidStart(TitleState& s) {
+    s.x = 553;
+    s.y = 115;
+    s.vy = 0;
+    s.swayP = 0;
+    s.swayQ = 0;
+    s.reflectionPhase = 0;
+    s.bodyFrame = 0;
+    s.bodyTimer = 8;
+    s.pieceFrame = 0;
+    s.pieceTimer = 4;
+    // The stroke's timer runs out on the first frame, so she starts with a
+    // stroke.
+    s.strokeStep = 3;
+    s.strokeTimer = 1;
+    s.blinkOn = 0;
+    s.blinkStep = 0;
+    s.blinkTimer = 3;
+}
+
+void TitleMermaidFrame(TitleState& s) {
+    // She sways gently on the spot; the stroke lifts her, the following
+    // steps let her sink back until she rests at 120.
+    s.x = 552 + 3 * std::cos(s.swayP) * std::cos(s.swayQ);
+    s.y += s.vy;
+    if (s.strokeStep == 1 || s.strokeStep == 2)
+        s.vy += 0.06;
+    else if (s.strokeStep == 3)
+        s.vy += 0.03;
+    s.swayP += 0.05;
+    s.swayQ += 0.02;
+    if (s.y > 120 && s.vy > 0) {
+        s.y = 120;
+        s.vy = 0;
+    }
+    if (s.swayP > 6.283) s.swayP -= 6.283;
+    if (s.swayQ > 6.283) s.swayQ -= 6.283;
+
+    const double x = s.x, y = s.y;
+    // The body.
+    const int f = s.bodyFrame;
+    const Rect body = f <= 2 ? Rect{252 * f, 0, 252 * f + 252, 179} : Rect{441, 288, 693, 467};
+    BltKeyed(BackBuffer, TruncatedRect(x, y, x + 252, y + 179), SheetB3, body);
+    if (TimerStep(s.bodyTimer, 8)) s.bodyFrame = (s.bodyFrame + 1) % 4;
+    // The still piece below it.
+    BltKeyed(BackBuffer, TruncatedRect(x + 33, y + 179, x + 246, y + 287), SheetB3,
+             {342, 179, 555, 287});
+    // The fluttering piece.
+    const int a = s.pieceFrame;
+    BltKeyed(BackBuffer, TruncatedRect(x + 4, y + 233, x + 118, y + 349), SheetB3,
+             {114 * a, 179, 114 * a + 114, 295});
+    if (TimerStep(s.pieceTimer, 4)) s.pieceFrame = (s.pieceFrame + 1) % 3;
+    // The tail and its stroke.
+    const int t = kSwing[s.strokeStep];
+    BltKeyed(BackBuffer, TruncatedRect(x + 104, y + 287, x + 251, y + 455), SheetB3,
+             {147 * t, 295, 147 * t + 147, 463});
+    if (TimerStep(s.strokeTimer, 9)) {
+        s.strokeStep = (s.strokeStep + 1) % 4;
+        if (s.strokeStep == 0) s.vy = -0.5;
+    }
+    // The blink: the closing eyelids are copied whole over her eyes.
+    if (s.blinkOn) {
+        const int e = kSwing[s.blinkStep];
+        BltCopy(BackBuffer, TruncatedRect(x + 25, y + 88, x + 85, y + 114), SheetB3,
+                {555, 27 * e + 180, 615, 27 * e + 206});
+        if (TimerStep(s.blinkTimer, 3)) {
+            s.blinkStep = (s.blinkStep + 1) % 4;
+            if (s.blinkStep == 0) s.blinkOn = 0;
+        }
+    } else if (Random() % 100 == 0) {
+        s.blinkOn = 1;
+    }
+}
+
+void TitleDrawFrame(TitleState& s) {
+    if (Settings.optBackground)
+        TitleBackground();
+    else
+        FillRect(0, 0, kFrameWidth, kFrameHeight, MakeColour(25, 53, 98), BackBuffer);
+    if (s.scoresShown) {
+        SchoolFrame();
+        ScoresFrame();
+        return;
+    }
+    DrawLogo();
+    SpawnTitleBubble();
+    DrawReflection(s);
+    if (Settings.optBubbles) UpdateParticles();
+    SchoolFrame();
+    TitleDrawButtons(s);
+    s.reflectionPhase += 0.1;
+    if (s.reflectionPhase > 328) s.reflectionPhase = 0;
+    TitleMermaidFrame(s);
+}
+
 int TitleLoop() {
-    while (!QuitRequested) {
-        // Set-up, again after every game and every display rebuild.
+    TitleState state{};
+    LiveTitle live(state);
+    if (WindowedDisplay != (Settings.windowed ? 1 : 0)) DDrawSwitchMode(1);
+    ScoresReset();
+    std::fill(std::begin(particles), std::end(particles), Actor{});
+    for (;;) {
+        // Set-up: at the start, after every game and after a display rebuild.
         OnTitleScreen = 1;
-        LoadSheets(0);
-        PlayMusic(MusicHandles[0]);
-        if (WindowedDisplay != (Settings.windowed ? 1 : 0)) {
-            DDrawSwitchMode(1);
-            if (QuitRequested) break;
-        }
-        bool restart = false;
-        for (int frame = 0; !QuitRequested && !restart; ++frame) {
-            const uint64_t start = FrameStart();
-            Message m;
-            switch (FrameTakeMessage(m)) {
-            case FrameInput::Rebuilt:
-                restart = true;
-                continue;
-            case FrameInput::Message:
-                if (m.kind == MsgKind::LeftDown) {
-                    PlaySound(SoundHandles[0]);
-                    GameLoop(kStartNewGame);
-                    restart = true;
-                    continue;
-                }
-                break;
-            case FrameInput::None:
-                break;
-            }
-            if (QuitRequested) break;
-            DrawTitleScreen(frame);
-            FrameFinish(start, kTitleFrameMs);
-        }
+        if (QuitRequested) break;
+        SetUpTitle(state);
+        if (RunFrames(state) == Leave::Quit) break;
     }
     return 1;
 }

@@ -1,0 +1,21 @@
+#include "frontend/title_screen_parts.h"
+
+#include "gfx/display.h"
+#include "gfx/surface.h"
+#include "platform/platform.h"
+
+namespace sirelle {
+
+void TitleBackground() {
+    FillRect(0, 0, kFrameWidth, kFrameHeight, MakeColour(25, 53, 98), BackBuffer);
+}
+
+void SchoolInit() {}
+
+void SchoolFrame() {}
+
+void ScoresReset() {}
+
+void ScoresFrame() {}
+
+} // namespace sirelle
