@@ -3,6 +3,8 @@
 #include "fields.h"
 #include "state.h"
 
+#include "frontend/title_loop.h"
+
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -56,6 +58,10 @@ TEST(SimState, EveryFieldOfTheRecordsIsNamed) {
     // The actor record has only the padding before its rectangle.
     Actor actor;
     EXPECT_EQ(UnnamedBytes(actor), offsetof(Actor, hitRect) - offsetof(Actor, active) - 1);
+    Game game;
+    EXPECT_EQ(UnnamedBytes(game), 0u);
+    TitleState title;
+    EXPECT_EQ(UnnamedBytes(title), 0u);
 }
 
 TEST(SimState, EveryDumpedVariableIsFoundByItsPath) {

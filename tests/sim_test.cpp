@@ -99,7 +99,8 @@ TEST_F(SimTest, MouseCommandsMakeTheirMessages) {
 }
 
 TEST_F(SimTest, SetAndActorReachTheirVariables) {
-    const json d = SimDump({}, R"(frames 1
+    const json d = SimDump({}, R"(set settings.optBubbles 0
+frames 1
 set settings.latest.0.levelNumber 11
 set settings.cleanScore.1.3 4321
 set settings.playerName  Ondine Z   # a comment
@@ -134,6 +135,21 @@ frames 1
     for (const char* table :
          {"treasure", "plants", "FloaterTable", "eels", "shots", "effects", "particles", "popups"})
         EXPECT_TRUE(d["actors"].contains(table)) << table;
+}
+
+// A game's variables, with or without their prefix, while a game runs; a
+// script that reaches them on the title screen stops there.
+TEST_F(SimTest, GameVariablesAreReachedWhileAGameRuns) {
+    const json d = SimDump({"--start", "new"}, "frames 1\nset game.levelNumber 16\n"
+                                               "set score 1234\nset modeWord faster\nframes 1\n");
+    EXPECT_EQ(d["game"]["levelNumber"], 16);
+    EXPECT_EQ(d["game"]["score"], 1234);
+    EXPECT_EQ(d["game"]["modeWord"], "faster");
+    const auto r = RunSim({}, "frames 1\nset score 5\nframes 1\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("line 2: 'score' belongs to a screen that is not running"),
+              std::string::npos)
+        << r.err;
 }
 
 // A set before the first frame comes before the first screen reads the
@@ -232,8 +248,11 @@ TEST_F(SimTest, ClosingTheWindowEndsTheRun) {
     EXPECT_EQ(d["frame"], 4); // the close, then the quit it posts, one frame each
 }
 
+// The level's title holds at 65 after 35 frames; the start button then shows.
+constexpr const char* kPressStart = "frames 36\nmove 400 366\nframes 1\ndown 400 366\nframes 1\n";
+
 TEST_F(SimTest, SoundsOfTheLastFrameAndTheirTotals) {
-    const json d = SimDump({"--start", "new"}, "frames 2\ndown 300 300\nframes 1\n");
+    const json d = SimDump({"--start", "new"}, kPressStart);
     EXPECT_EQ(d["sounds"], json::parse(R"(["A001"])"));
     EXPECT_EQ(d["soundCounts"]["A001"], 1);
     ASSERT_EQ(d["soundCounts"].size(), 15u);
@@ -325,6 +344,70 @@ TEST_F(SimTest, BenchPrintsOneLinePerScreen) {
         EXPECT_EQ(m[1], screen);
         EXPECT_EQ(m[2], "20");
     }
+}
+
+// From the menu into a live field: New game, the first level's title, the
+// start button, and the mermaid swimming where the pointer goes.
+TEST_F(SimTest, FromTheMenuIntoTheFieldTheMermaidSwims) {
+    const std::string script = std::string("set settings.optBackground 0\n"
+                                           "set settings.optBubbles 0\n"
+                                           "frames 2\n"
+                                           "move 426 283\nframes 1\n"
+                                           "down 426 283\nframes 1\n"
+                                           "up 426 283\nframes 1\n"
+                                           "dump entered.json\n") +
+                               kPressStart + "dump pressed.json\n" +
+                               "up 400 366\nframes 1\n"
+                               "dump started.json\n"
+                               "move 420 300\nframes 1\nmove 440 250\nframes 1\n"
+                               "move 460 200\nframes 1\nmove 480 150\nframes 70\n"
+                               "shot field.png\n";
+    const json d = SimDump({}, script);
+
+    const json entered = test::ReadJson("entered.json");
+    EXPECT_EQ(entered["screen"], "game");
+    EXPECT_EQ(entered["music"], "D002");
+    EXPECT_EQ(entered["game"]["waiting"], 1);
+    EXPECT_EQ(entered["game"]["levelNumber"], 1);
+    EXPECT_EQ(entered["settings"]["latest"][0]["levelNumber"], 1);
+
+    const json pressed = test::ReadJson("pressed.json");
+    EXPECT_EQ(pressed["game"]["levelTitleTimer"], 65); // holding for the click
+    EXPECT_EQ(pressed["game"]["hoveredButton"], 3);
+    EXPECT_EQ(pressed["game"]["pressedButton"], 3);
+    EXPECT_EQ(pressed["game"]["waiting"], 1);
+
+    const json started = test::ReadJson("started.json");
+    EXPECT_EQ(started["game"]["waiting"], 0);
+    EXPECT_EQ(started["game"]["mermaidX"], 400);
+    EXPECT_EQ(started["game"]["mermaidY"], 366);
+
+    const json& g = d["game"];
+    EXPECT_EQ(g["mermaidX"], 480);
+    EXPECT_EQ(g["mermaidY"], 150);
+    EXPECT_EQ(g["prevMermaidX"], 460);
+    EXPECT_EQ(g["levelTitleTimer"], 0); // faded out once the level ran
+    const json& box = g["mermaidBox"][0];
+    EXPECT_LT(box[0].get<int>(), 480);
+    EXPECT_GT(box[2].get<int>(), 480);
+    EXPECT_LT(box[1].get<int>(), 150);
+    EXPECT_GT(box[3].get<int>(), 150);
+    EXPECT_EQ(d["settings"]["optBackground"], 0);
+
+    // The frame: the flat sea, the mermaid on it where the pointer is, the
+    // head-up panel in its corner.
+    const Picture field = ReadPng("field.png");
+    ASSERT_EQ(field.pixels.size(), 800u * 600u);
+    const uint32_t sea = 0x193562;
+    auto count = [&](int left, int top, int right, int bottom) {
+        int other = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) other += field.pixels[size_t(y) * 800 + x] != sea;
+        return other;
+    };
+    EXPECT_GT(count(443, 113, 518, 188), 300);
+    EXPECT_EQ(count(50, 20, 350, 150), 0);
+    EXPECT_GT(count(619, 515, 795, 593), 5000);
 }
 
 } // namespace

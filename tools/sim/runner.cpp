@@ -71,7 +71,7 @@ bool CheckValue(Leaf leaf, std::string_view text, std::string& error) {
 
 bool ApplySet(const Command& c, bool write, std::string& error) {
     Leaf leaf;
-    if (!FindVariable(c.name, leaf, error)) return false;
+    if (!FindVariable(c.name, leaf, error, write ? Screens::Running : Screens::Every)) return false;
     return write ? ParseLeaf(leaf, c.value, error) : CheckValue(leaf, c.value, error);
 }
 

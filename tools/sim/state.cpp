@@ -1,6 +1,8 @@
 #include "state.h"
 
 #include "core/process.h"
+#include "frontend/title_loop.h"
+#include "game/game_state.h"
 
 namespace sirelle {
 
@@ -66,9 +68,148 @@ void Describe(sim::Visitor& v, Actor& r) {
     Field(v, "hitRect", r.hitRect);
 }
 
+void Describe(sim::Visitor& v, SpriteCell& r) {
+    using sim::Field;
+    Field(v, "column", r.column);
+    Field(v, "row", r.row);
+}
+
+void Describe(sim::Visitor& v, Game& g) {
+    using sim::Field;
+    Field(v, "levelNumber", g.levelNumber);
+    Field(v, "score", g.score);
+    Field(v, "continues", g.continues);
+    Field(v, "fireInterval", g.fireInterval);
+    Field(v, "fireCountdown", g.fireCountdown);
+    Field(v, "weapon", g.weapon);
+    Field(v, "shotLife", g.shotLife);
+    Field(v, "shotsPerVolley", g.shotsPerVolley);
+    Field(v, "shotSpeed", g.shotSpeed);
+    Field(v, "attractCharges", g.attractCharges);
+    Field(v, "repelCharges", g.repelCharges);
+    Field(v, "startSnapshot", g.startSnapshot);
+    Field(v, "mermaidX", g.mermaidX);
+    Field(v, "mermaidY", g.mermaidY);
+    Field(v, "prevMermaidX", g.prevMermaidX);
+    Field(v, "prevMermaidY", g.prevMermaidY);
+    Field(v, "cursorX", g.cursorX);
+    Field(v, "cursorY", g.cursorY);
+    Field(v, "mouseOutside", g.mouseOutside);
+    Field(v, "facing", g.facing);
+    Field(v, "shownFacing", g.shownFacing);
+    Field(v, "rawDir", g.rawDir);
+    Field(v, "sameDirCount", g.sameDirCount);
+    Field(v, "idleCount", g.idleCount);
+    Field(v, "swimStep", g.swimStep);
+    Field(v, "swimStepTimer", g.swimStepTimer);
+    Field(v, "swimCell", g.swimCell);
+    Field(v, "mermaidBox", g.mermaidBox);
+    Field(v, "diverX", g.diverX);
+    Field(v, "diverY", g.diverY);
+    Field(v, "diverSpeed", g.diverSpeed);
+    Field(v, "diverMaxSpeed", g.diverMaxSpeed);
+    Field(v, "diverFacing", g.diverFacing);
+    Field(v, "diverFrame", g.diverFrame);
+    Field(v, "diverFrameTimer", g.diverFrameTimer);
+    Field(v, "diverShots", g.diverShots);
+    Field(v, "diverBoxA", g.diverBoxA);
+    Field(v, "diverBoxB", g.diverBoxB);
+    Field(v, "clawX", g.clawX);
+    Field(v, "clawY", g.clawY);
+    Field(v, "waiting", g.waiting);
+    Field(v, "dead", g.dead);
+    Field(v, "gameOverMenu", g.gameOverMenu);
+    Field(v, "nameEntry", g.nameEntry);
+    Field(v, "gameWon", g.gameWon);
+    Field(v, "scoreTick", g.scoreTick);
+    Field(v, "treasureCount", g.treasureCount);
+    Field(v, "plantCount", g.plantCount);
+    Field(v, "eelCount", g.eelCount);
+    Field(v, "coinsThisLevel", g.coinsThisLevel);
+    Field(v, "levelTitleTimer", g.levelTitleTimer);
+    Field(v, "pickupDue", g.pickupDue);
+    Field(v, "perfectSection", g.perfectSection);
+    Field(v, "modeActive", g.modeActive);
+    Field(v, "modeTimer", g.modeTimer);
+    Field(v, "modeTickCounter", g.modeTickCounter);
+    Field(v, "modeTickLength", g.modeTickLength);
+    Field(v, "shielded", g.shielded);
+    Field(v, "hunted", g.hunted);
+    Field(v, "peaceful", g.peaceful);
+    Field(v, "attractOn", g.attractOn);
+    Field(v, "repelOn", g.repelOn);
+    Field(v, "cleared", g.cleared);
+    Field(v, "plantSinkFree", g.plantSinkFree);
+    Field(v, "modeTextTimer", g.modeTextTimer);
+    Field(v, "caught", g.caught);
+    Field(v, "sinking", g.sinking);
+    Field(v, "plantDrag", g.plantDrag);
+    Field(v, "ringCountdown", g.ringCountdown);
+    Field(v, "turnRightCount", g.turnRightCount);
+    Field(v, "turnLeftCount", g.turnLeftCount);
+    Field(v, "bonusIndex", g.bonusIndex);
+    Field(v, "bonusAmount", g.bonusAmount);
+    Field(v, "bonusTextTimer", g.bonusTextTimer);
+    Field(v, "bonusPause", g.bonusPause);
+    Field(v, "hoveredButton", g.hoveredButton);
+    Field(v, "pressedButton", g.pressedButton);
+    Field(v, "cursorShown", g.cursorShown);
+    Field(v, "bestCleanScore", g.bestCleanScore);
+    Field(v, "bestAccumulatedScore", g.bestAccumulatedScore);
+    Field(v, "cleanRank", g.cleanRank);
+    Field(v, "accumulatedRank", g.accumulatedRank);
+    Field(v, "overFade", g.overFade);
+    Field(v, "wonFrame", g.wonFrame);
+    Field(v, "wonFrameTimer", g.wonFrameTimer);
+    Field(v, "nameLength", g.nameLength);
+    Field(v, "nameTextTimer", g.nameTextTimer);
+    Field(v, "thankYouTimer", g.thankYouTimer);
+    Field(v, "closeTimer", g.closeTimer);
+    Field(v, "nameCursorFade", g.nameCursorFade);
+    Field(v, "glyphIndex", g.glyphIndex);
+    Field(v, "glyphCycle", g.glyphCycle);
+    Field(v, "speedFactor", g.speedFactor);
+    Field(v, "backdropPhase", g.backdropPhase);
+    Field(v, "waveClock", g.waveClock);
+    Field(v, "backdropCountdown", g.backdropCountdown);
+    Field(v, "modeWord", g.modeWord);
+    Field(v, "nameBuffer", g.nameBuffer);
+}
+
+void Describe(sim::Visitor& v, TitleState& t) {
+    using sim::Field;
+    Field(v, "hoverCode", t.hoverCode);
+    Field(v, "pressCode", t.pressCode);
+    Field(v, "optionsShown", t.optionsShown);
+    Field(v, "scoresShown", t.scoresShown);
+    Field(v, "scoresAuto", t.scoresAuto);
+    Field(v, "scoreDifficulty", t.scoreDifficulty);
+    Field(v, "lastActivity", t.lastActivity);
+    Field(v, "lastMouseX", t.lastMouseX);
+    Field(v, "lastMouseY", t.lastMouseY);
+    Field(v, "x", t.x);
+    Field(v, "y", t.y);
+    Field(v, "vy", t.vy);
+    Field(v, "swayP", t.swayP);
+    Field(v, "swayQ", t.swayQ);
+    Field(v, "reflectionPhase", t.reflectionPhase);
+    Field(v, "bodyFrame", t.bodyFrame);
+    Field(v, "bodyTimer", t.bodyTimer);
+    Field(v, "pieceFrame", t.pieceFrame);
+    Field(v, "pieceTimer", t.pieceTimer);
+    Field(v, "strokeStep", t.strokeStep);
+    Field(v, "strokeTimer", t.strokeTimer);
+    Field(v, "blinkOn", t.blinkOn);
+    Field(v, "blinkStep", t.blinkStep);
+    Field(v, "blinkTimer", t.blinkTimer);
+    Field(v, "backgroundCounter", t.backgroundCounter);
+}
+
 namespace sim {
 
-void DescribeVariables(Visitor& v) {
+namespace {
+
+void DescribeShared(Visitor& v) {
     Field(v, "QuitRequested", QuitRequested);
     Field(v, "NoSound", NoSound);
     Field(v, "NoMusic", NoMusic);
@@ -80,14 +221,38 @@ void DescribeVariables(Visitor& v) {
     Field(v, "SwitchingMode", SwitchingMode);
     Field(v, "CurrentDifficulty", CurrentDifficulty);
     Field(v, "settings", Settings);
-    // The title screen's state ("title") and the game's ("game") join here
-    // as those screens are built.
 }
 
-bool FindVariable(std::string_view path, Leaf& out, std::string& error) {
-    if (FindLeaf(DescribeVariables, path, out, error)) return true;
+// Every screen's variables, with stand-ins for the screens not running: what
+// a script is checked against before anything runs.
+void DescribeEveryScreen(Visitor& v) {
+    static TitleState standInTitle;
+    static Game standInGame;
+    DescribeShared(v);
+    Field(v, "title", CurrentTitle ? *CurrentTitle : standInTitle);
+    Field(v, "game", CurrentGame ? *CurrentGame : standInGame);
+}
+
+bool FindIn(void (*describe)(Visitor&), std::string_view path, Leaf& out, std::string& error) {
+    if (FindLeaf(describe, path, out, error)) return true;
     std::string inGame;
-    if (FindLeaf(DescribeVariables, "game." + std::string(path), out, inGame)) return true;
+    return FindLeaf(describe, "game." + std::string(path), out, inGame);
+}
+
+} // namespace
+
+void DescribeVariables(Visitor& v) {
+    DescribeShared(v);
+    if (CurrentTitle) Field(v, "title", *CurrentTitle);
+    if (CurrentGame) Field(v, "game", *CurrentGame);
+}
+
+bool FindVariable(std::string_view path, Leaf& out, std::string& error, Screens screens) {
+    if (FindIn(DescribeVariables, path, out, error)) return true;
+    std::string elsewhere;
+    if (!FindIn(DescribeEveryScreen, path, out, elsewhere)) return false;
+    if (screens == Screens::Every) return true;
+    error = Quoted(path) + " belongs to a screen that is not running";
     return false;
 }
 

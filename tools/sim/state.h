@@ -7,6 +7,7 @@
 
 #include "data/settings.h"
 #include "game/actors.h"
+#include "game/game_state.h"
 
 #include <string>
 #include <string_view>
@@ -18,6 +19,10 @@ void Describe(sim::Visitor& v, ProgressRecord& r);
 void Describe(sim::Visitor& v, SettingsRecord& r);
 void Describe(sim::Visitor& v, HitRect& r);
 void Describe(sim::Visitor& v, Actor& r);
+void Describe(sim::Visitor& v, SpriteCell& r);
+void Describe(sim::Visitor& v, Game& g);
+struct TitleState;
+void Describe(sim::Visitor& v, TitleState& t);
 
 template <> inline constexpr bool sim::kDescribedAsList<HitRect> = true;
 
@@ -28,8 +33,11 @@ namespace sim {
 void DescribeVariables(Visitor& v);
 
 // Finds a variable for `set`. A game-state variable may be named with or
-// without its "game." prefix.
-bool FindVariable(std::string_view path, Leaf& out, std::string& error);
+// without its "game." prefix. Only the running screens' variables are found,
+// unless the script is only being checked (Screens::Every).
+enum class Screens { Running, Every };
+bool FindVariable(std::string_view path, Leaf& out, std::string& error,
+                  Screens screens = Screens::Running);
 
 struct ActorTableInfo {
     const char* name;
