@@ -10,6 +10,7 @@
 #include "game/mermaid.h"
 #include "game/modes.h"
 #include "game/tuning.h"
+#include "shell/startup.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -555,6 +556,50 @@ TEST_F(GameStart, TheGameOverButtonsContinueLeaveOrEnterAName) {
     click(2);
     EXPECT_STREQ(g.nameBuffer, "Ana-----");
     EXPECT_EQ(g.nameLength, 3);
+}
+
+// The pointer hides while she swims and shows while the level waits or the
+// pointer is over the window's frame; the platform hears only of changes.
+TEST(GameFrame, ThePointerIsShownOrHiddenOnlyWhenThatChanges) {
+    test::ScratchDir dir;
+    HeadlessPlatform p;
+    p.quiet = true;
+    struct Step {
+        uint64_t peek;
+        Message m;
+    };
+    const Step steps[] = {
+        {37, {MsgKind::MouseMove, 0, MakeLParam(400, 366)}}, // the start button
+        {38, {MsgKind::LeftDown, kMkLButton, MakeLParam(400, 366)}},
+        {39, {MsgKind::LeftUp, 0, MakeLParam(400, 366)}},
+        {45, {MsgKind::MouseLeave, 0, 0}},
+        {50, {MsgKind::MouseMove, 0, MakeLParam(300, 300)}},
+        {55, {MsgKind::Destroy, 0, 0}},
+    };
+    std::vector<std::pair<uint64_t, int>> calls; // (peek, calls so far)
+    p.onPeek = [&] {
+        calls.emplace_back(p.peeks, p.cursorCalls);
+        for (const Step& s : steps)
+            if (s.peek == p.peeks) p.Push(s.m);
+    };
+    RunOptions options;
+    options.seedGiven = true;
+    options.firstScreen = FirstScreen::NewGame;
+    options.dataFolder = SIRELLE_DATA_DIR;
+    ASSERT_EQ(RunGame(p, options), 0);
+    auto callsAt = [&](uint64_t peek) {
+        for (const auto& [at, n] : calls)
+            if (at == peek) return n;
+        return -1;
+    };
+    // A frame settles the pointer before it takes its message.
+    EXPECT_EQ(callsAt(39), 0); // shown from the start, waiting: nothing to say
+    EXPECT_EQ(callsAt(40), 1); // the level runs: hidden once
+    EXPECT_EQ(callsAt(45), 1); // and not again
+    EXPECT_EQ(callsAt(46), 2); // over the frame: shown
+    EXPECT_EQ(callsAt(51), 3); // back in the window: hidden
+    EXPECT_EQ(callsAt(55), 3);
+    EXPECT_FALSE(p.cursorShown);
 }
 
 } // namespace

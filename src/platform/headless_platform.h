@@ -64,6 +64,7 @@ class HeadlessPlatform final : public Platform {
     bool fullscreen = false;
     bool windowShown = false;
     bool cursorShown = true;
+    int cursorCalls = 0; // how often the pointer was shown or hidden
     bool vsync = false;
     int clientX = 0, clientY = 0;
     // Audio. Each clip has one voice: starting a clip that is still sounding
@@ -94,7 +95,10 @@ class HeadlessPlatform final : public Platform {
     int SetDisplayMode(bool fullscreen) override;
     std::string PresentError() override { return {}; }
     bool Present(const uint32_t* pixels, bool vsync) override;
-    void ShowCursor(bool show) override { cursorShown = show; }
+    void ShowCursor(bool show) override {
+        cursorShown = show;
+        ++cursorCalls;
+    }
 
     bool PeekMessage(Message& out) override;
     void PostQuit() override { queue_.Push(Message{MsgKind::Quit, 0, 0}); }
