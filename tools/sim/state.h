@@ -1,5 +1,5 @@
 // The game's variables by name: what the state dump shows and what the
-// script's `set` and `actor` commands reach. Every issue that adds state to
+// script's `set` and `actor` commands reach. Whatever adds state to
 // the game lists it here, in the Describe function of its record.
 #pragma once
 
