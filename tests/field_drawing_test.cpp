@@ -191,7 +191,7 @@ TEST_F(FieldDrawing, TheSeaFloorSwaysRowByRowWithTheWaves) {
         EXPECT_EQ(BackBuffer->At(0, y), Coded(w + 5, y)) << y;
         EXPECT_EQ(BackBuffer->At(799, y), Coded(w + 804, y)) << y;
     }
-    EXPECT_EQ(BackBuffer->At(400, 288), MakeColour(25, 53, 98)); // the flat sea above
+    EXPECT_EQ(BackBuffer->At(400, 288), kFlatSea); // the flat sea above
     Settings.optWaves = 0;
     DrawBackdrop(g);
     EXPECT_EQ(BackBuffer->At(0, 300), Coded(0, 300));

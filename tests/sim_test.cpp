@@ -1,5 +1,6 @@
 // The headless runner as it is used from outside: its command line, its
 // scripts, its state dump, its shots and its frame costs.
+#include "gfx/surface.h"
 #include "pack_writer.h"
 #include "sim_support.h"
 #include "test_support.h"
@@ -398,7 +399,7 @@ TEST_F(SimTest, FromTheMenuIntoTheFieldTheMermaidSwims) {
     // head-up panel in its corner.
     const Picture field = ReadPng("field.png");
     ASSERT_EQ(field.pixels.size(), 800u * 600u);
-    const uint32_t sea = 0x193562;
+    const uint32_t sea = kFlatSea;
     auto count = [&](int left, int top, int right, int bottom) {
         int other = 0;
         for (int y = top; y < bottom; ++y)

@@ -7,7 +7,10 @@
 namespace sirelle {
 
 constexpr int kHitMapBytes = 800 * 600; // column by column: index x * 600 + y
-constexpr int kButtonMaskBytes = 120 * 53;
+// The in-game buttons' shape: 120 columns of 53 bytes.
+constexpr int kButtonMaskColumns = 120;
+constexpr int kButtonMaskRows = 53;
+constexpr int kButtonMaskBytes = kButtonMaskColumns * kButtonMaskRows;
 
 extern uint8_t HitMap[kHitMapBytes];
 extern uint8_t ButtonMask[kButtonMaskBytes];

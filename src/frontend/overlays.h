@@ -6,13 +6,6 @@
 
 namespace sirelle {
 
-// The in-game buttons.
-constexpr int kButtonNone = 0;
-constexpr int kButtonContinue = 1;
-constexpr int kButtonEndGame = 2; // end the game and enter a name
-constexpr int kButtonStart = 3;
-constexpr int kButtonQuit = 4;
-
 // The in-game buttons' images in SheetB6 and their hot area: each image is
 // kButtonWidth x kButtonHeight, the lit one kButtonWidth to the right of the
 // normal one, the pressed one twice that. The hot area is one pixel larger
@@ -20,8 +13,6 @@ constexpr int kButtonQuit = 4;
 constexpr int kButtonWidth = 119;
 constexpr int kButtonHeight = 52;
 constexpr int kButtonHotLeft = 341;
-constexpr int kButtonMaskColumns = 120;
-constexpr int kButtonMaskRows = 53;
 constexpr int kStartButtonTop = 340;
 
 // Everything over the field, once per frame after the field is drawn. Runs

@@ -440,7 +440,7 @@ void TitleDrawFrame(TitleState& s) {
     if (Settings.optBackground)
         TitleBackground();
     else
-        FillRect(0, 0, kFrameWidth, kFrameHeight, MakeColour(25, 53, 98), BackBuffer);
+        FillRect(0, 0, kFrameWidth, kFrameHeight, kFlatSea, BackBuffer);
     if (s.scoresShown) {
         SchoolFrame();
         ScoresFrame();
@@ -449,7 +449,7 @@ void TitleDrawFrame(TitleState& s) {
     DrawLogo();
     SpawnTitleBubble();
     DrawReflection(s);
-    if (Settings.optBubbles) UpdateParticles();
+    UpdateParticles(); // only while the bubbles option is on
     SchoolFrame();
     TitleDrawButtons(s);
     s.reflectionPhase += 0.1;

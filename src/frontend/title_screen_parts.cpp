@@ -7,7 +7,7 @@
 namespace sirelle {
 
 void TitleBackground() {
-    FillRect(0, 0, kFrameWidth, kFrameHeight, MakeColour(25, 53, 98), BackBuffer);
+    FillRect(0, 0, kFrameWidth, kFrameHeight, kFlatSea, BackBuffer);
 }
 
 void SchoolInit() {}

@@ -3,6 +3,7 @@
 #include "core/random.h"
 #include "data/settings.h"
 #include "gfx/display.h"
+#include "platform/platform.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -112,7 +113,7 @@ void DrawBackdrop(Game& g) {
     if (Settings.optBackground)
         DrawPlasma(g);
     else
-        FillRect(0, 0, 800, 600, MakeColour(25, 53, 98), BackBuffer);
+        FillRect(0, 0, kFrameWidth, kFrameHeight, kFlatSea, BackBuffer);
     // The sea floor, its rows swaying with the waves; the open water of the
     // picture is keyed out so the sea shows through.
     if (Settings.optWaves) {

@@ -21,12 +21,6 @@ void (*DrawGameOverlays)(Game& g) = nullptr;
 
 namespace {
 
-// The buttons' codes as the overlays report them in hoveredButton.
-constexpr int kContinueButton = 1;
-constexpr int kEndGameButton = 2;
-constexpr int kStartButton = 3;
-constexpr int kQuitButton = 4;
-
 // The one game that runs at a time; not on the stack, nothing allocated.
 Game gGame;
 
@@ -91,7 +85,7 @@ void EnterNameEntry(Game& g) {
 bool CompleteClick(Game& g, int x, int y) {
     bool leave = false;
     if (!g.dead && g.waiting) {
-        if (g.pressedButton == kStartButton) {
+        if (g.pressedButton == kButtonStart) {
             g.mermaidX = x;
             g.mermaidY = y;
             g.waiting = 0;
@@ -99,14 +93,14 @@ bool CompleteClick(Game& g, int x, int y) {
         }
     } else if (g.dead && g.gameOverMenu) {
         switch (g.pressedButton) {
-        case kContinueButton:
+        case kButtonContinue:
             ContinueGame(g);
             break;
-        case kQuitButton:
+        case kButtonQuit:
             CountContinue(g);
             leave = true;
             break;
-        case kEndGameButton:
+        case kButtonEndGame:
             EnterNameEntry(g);
             break;
         default:
@@ -210,15 +204,11 @@ void StartGame(Game& g, int startType) {
 }
 
 void DeathTakesEffect(Game& g) {
-    g.modeActive = 0;
-    g.peaceful = 0;
-    g.shielded = 0;
+    // Every mode ends, the bomb's protection and the plants' grace with it,
+    // and the mode word goes at once.
+    EndModes(g);
     g.cleared = 0;
-    g.hunted = 0;
-    g.attractOn = 0;
-    g.repelOn = 0;
     g.plantSinkFree = 0;
-    g.speedFactor = 1.0;
     g.modeTextTimer = 0;
     g.bonusTextTimer = -20;
     g.bonusPause = 0;

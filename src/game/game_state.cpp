@@ -40,30 +40,32 @@ void NewGameState(Game& g) {
     std::memset(g.nameBuffer, '-', 8);
 }
 
+namespace {
+
+// The fields a start record shares with the game, which carry the same names
+// in both: copied one way or the other.
+template <typename To, typename From> void CopyStartFields(To& to, const From& from) {
+    to.fireInterval = from.fireInterval;
+    to.weapon = from.weapon;
+    to.shotLife = from.shotLife;
+    to.shotsPerVolley = from.shotsPerVolley;
+    to.score = from.score;
+    to.levelNumber = from.levelNumber;
+    to.attractCharges = from.attractCharges;
+    to.repelCharges = from.repelCharges;
+    to.shotSpeed = from.shotSpeed;
+}
+
+} // namespace
+
 ProgressRecord SnapshotOf(const Game& g) {
     ProgressRecord r{};
-    r.fireInterval = g.fireInterval;
-    r.weapon = g.weapon;
-    r.shotLife = g.shotLife;
-    r.shotsPerVolley = g.shotsPerVolley;
-    r.score = g.score;
-    r.levelNumber = g.levelNumber;
-    r.attractCharges = g.attractCharges;
-    r.repelCharges = g.repelCharges;
-    r.shotSpeed = g.shotSpeed;
+    CopyStartFields(r, g);
     return r;
 }
 
 void RestoreFrom(Game& g, const ProgressRecord& r) {
-    g.fireInterval = r.fireInterval;
-    g.weapon = r.weapon;
-    g.shotLife = r.shotLife;
-    g.shotsPerVolley = r.shotsPerVolley;
-    g.score = r.score;
-    g.levelNumber = r.levelNumber;
-    g.attractCharges = r.attractCharges;
-    g.repelCharges = r.repelCharges;
-    g.shotSpeed = r.shotSpeed;
+    CopyStartFields(g, r);
 }
 
 } // namespace sirelle

@@ -139,6 +139,13 @@ struct Game {
     char nameBuffer[kNameBufferSize];
 };
 
+// The in-game buttons, as hoveredButton and pressedButton name them.
+constexpr int kButtonNone = 0;
+constexpr int kButtonContinue = 1;
+constexpr int kButtonEndGame = 2; // end the game and enter a name
+constexpr int kButtonStart = 3;
+constexpr int kButtonQuit = 4;
+
 // The game running now, or null outside GameLoop (for the runner's dump).
 extern Game* CurrentGame;
 

@@ -33,6 +33,10 @@ constexpr uint32_t MakeColour(int r, int g, int b) {
     return (uint32_t(r & 0xFF) << 16) | (uint32_t(g & 0xFF) << 8) | uint32_t(b & 0xFF);
 }
 
+// The flat sea behind the title and the field when the animated background
+// is off.
+constexpr uint32_t kFlatSea = MakeColour(25, 53, 98);
+
 // A new surface of the given size with the colour key set; null when memory
 // runs out.
 Surface* CreateOffscreenSurface(int width, int height, uint32_t colourKey);
