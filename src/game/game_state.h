@@ -20,6 +20,29 @@ struct SpriteCell {
     int32_t row;
 };
 
+// The counters of one level that choose its bonus, in their stored order.
+struct LevelStatistics {
+    int32_t coinsBySize[5]; // coins caught, by size
+    int32_t coinsMissed;
+    int32_t pickupsTaken;
+    int32_t pickupsMissed;
+    int32_t goodPickupsMissed;
+    int32_t badFishEscaped;
+    int32_t fishKilled;
+    int32_t coinsEarly; // caught near the side they came in from
+    int32_t coinsLate;  // caught near the side they were heading for
+    int32_t diverShots;
+    int32_t badPickupsTaken;
+    int32_t framesPlayed;
+    int32_t framesCentral;
+    int32_t treasureLost; // over the levels of the section so far
+    int32_t framesIdle;
+    int32_t framesLeft;
+    int32_t framesRight;
+    int32_t framesTop;
+    int32_t framesBottom;
+};
+
 constexpr int kModeWordSize = 16;   // up to 10 characters and a NUL, and room
 constexpr int kNameBufferSize = 12; // 8 characters and a NUL, and room
 
@@ -86,6 +109,7 @@ struct Game {
     int32_t modeTickLength;
     int32_t shielded, hunted, peaceful, attractOn, repelOn;
     int32_t cleared;
+    int32_t modePickupOut; // a timed mode's pick-up is on the field
     int32_t plantSinkFree;
     int32_t modeTextTimer;
 
@@ -99,6 +123,8 @@ struct Game {
 
     // Eels.
     int32_t turnRightCount, turnLeftCount;
+
+    LevelStatistics LevelStats;
 
     // The texts over the field.
     int32_t bonusIndex;

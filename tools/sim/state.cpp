@@ -74,6 +74,29 @@ void Describe(sim::Visitor& v, SpriteCell& r) {
     Field(v, "row", r.row);
 }
 
+void Describe(sim::Visitor& v, LevelStatistics& s) {
+    using sim::Field;
+    Field(v, "coinsBySize", s.coinsBySize);
+    Field(v, "coinsMissed", s.coinsMissed);
+    Field(v, "pickupsTaken", s.pickupsTaken);
+    Field(v, "pickupsMissed", s.pickupsMissed);
+    Field(v, "goodPickupsMissed", s.goodPickupsMissed);
+    Field(v, "badFishEscaped", s.badFishEscaped);
+    Field(v, "fishKilled", s.fishKilled);
+    Field(v, "coinsEarly", s.coinsEarly);
+    Field(v, "coinsLate", s.coinsLate);
+    Field(v, "diverShots", s.diverShots);
+    Field(v, "badPickupsTaken", s.badPickupsTaken);
+    Field(v, "framesPlayed", s.framesPlayed);
+    Field(v, "framesCentral", s.framesCentral);
+    Field(v, "treasureLost", s.treasureLost);
+    Field(v, "framesIdle", s.framesIdle);
+    Field(v, "framesLeft", s.framesLeft);
+    Field(v, "framesRight", s.framesRight);
+    Field(v, "framesTop", s.framesTop);
+    Field(v, "framesBottom", s.framesBottom);
+}
+
 void Describe(sim::Visitor& v, Game& g) {
     using sim::Field;
     Field(v, "levelNumber", g.levelNumber);
@@ -139,6 +162,7 @@ void Describe(sim::Visitor& v, Game& g) {
     Field(v, "attractOn", g.attractOn);
     Field(v, "repelOn", g.repelOn);
     Field(v, "cleared", g.cleared);
+    Field(v, "modePickupOut", g.modePickupOut);
     Field(v, "plantSinkFree", g.plantSinkFree);
     Field(v, "modeTextTimer", g.modeTextTimer);
     Field(v, "caught", g.caught);
@@ -147,6 +171,7 @@ void Describe(sim::Visitor& v, Game& g) {
     Field(v, "ringCountdown", g.ringCountdown);
     Field(v, "turnRightCount", g.turnRightCount);
     Field(v, "turnLeftCount", g.turnLeftCount);
+    Field(v, "LevelStats", g.LevelStats);
     Field(v, "bonusIndex", g.bonusIndex);
     Field(v, "bonusAmount", g.bonusAmount);
     Field(v, "bonusTextTimer", g.bonusTextTimer);

@@ -20,6 +20,7 @@ void Describe(sim::Visitor& v, SettingsRecord& r);
 void Describe(sim::Visitor& v, HitRect& r);
 void Describe(sim::Visitor& v, Actor& r);
 void Describe(sim::Visitor& v, SpriteCell& r);
+void Describe(sim::Visitor& v, LevelStatistics& s);
 void Describe(sim::Visitor& v, Game& g);
 struct TitleState;
 void Describe(sim::Visitor& v, TitleState& t);

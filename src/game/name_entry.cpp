@@ -1,0 +1,7 @@
+#include "game/name_entry.h"
+
+namespace sirelle {
+
+void GlyphCaught(Game&, char) {}
+
+} // namespace sirelle
