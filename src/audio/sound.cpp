@@ -128,6 +128,10 @@ int PlaySound(int handle) {
     return 1;
 }
 
+void PlayEffect(int n) {
+    if (n >= 1 && n <= kSoundEffectCount) PlaySound(SoundHandles[n - 1]);
+}
+
 int StopSound(int handle) {
     if (NoSound) return 0;
     if (!ValidHandle(handle)) return 1;

@@ -34,6 +34,9 @@ int DSound_Load_WAV(const char* name, int flags);
 // Plays the sound once from its start. A handle outside the table or a slot
 // without a sound does nothing. 1.
 int PlaySound(int handle);
+// Plays effect number n, the archive's entry "A00n" (1..15); any other number
+// plays nothing.
+void PlayEffect(int n);
 // Stops the sound; it starts from its beginning next time. 1.
 int StopSound(int handle);
 

@@ -4,11 +4,14 @@
 #include "audio/sound.h"
 #include "core/process.h"
 #include "data/settings.h"
+#include "game/bad_fish.h"
 #include "game/field.h"
+#include "game/floaters.h"
 #include "game/frame_stages.h"
 #include "game/level_setup.h"
 #include "game/mermaid.h"
 #include "game/modes.h"
+#include "game/scoring.h"
 #include "gfx/pictures.h"
 #include "shell/frame.h"
 
@@ -169,7 +172,7 @@ void RunFrame(Game& g) {
     DrawCreature(g);
     AdvanceWaveClock(g);
     if (DrawGameOverlays) DrawGameOverlays(g);
-    CountFrameStats(g);
+    CountFrame(g);
 }
 
 struct CurrentGameScope {
@@ -242,7 +245,7 @@ bool GameHandleMessage(Game& g, const Message& m) {
     case MsgKind::LeftDown:
     case MsgKind::LeftDoubleClick:
         if (g.hoveredButton && ButtonsTakeClicks(g)) {
-            PlaySound(SoundHandles[0]);
+            PlayEffect(1);
             g.pressedButton = g.hoveredButton;
         }
         if (m.kind == MsgKind::LeftDown) MermaidLeftDown(g);
@@ -289,8 +292,12 @@ int GameLoop(int startType) {
                 if (GameHandleMessage(g, m)) return 1;
                 if (input == FrameInput::Rebuilt) break;
             }
+            // The thanks after name entry end the game when their closing
+            // countdown runs out.
+            const bool closing = g.closeTimer > 0;
             RunFrame(g);
             FrameFinish(frameStart, kGameFrameMs);
+            if (closing && g.closeTimer == 0) return 1;
         }
     }
 }

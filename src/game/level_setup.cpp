@@ -1,8 +1,13 @@
 #include "game/level_setup.h"
 
+#include "audio/sound.h"
 #include "core/process.h"
 #include "core/random.h"
+#include "game/field.h"
+#include "game/scoring.h"
 #include "game/tuning.h"
+#include "gfx/display.h"
+#include "gfx/surface.h"
 
 #include <cmath>
 
@@ -14,12 +19,21 @@ template <int N> void Clear(Actor (&table)[N]) {
     for (Actor& a : table) a = Actor{};
 }
 
+// So many refused spots in a row mean the field has no room left: the coin
+// stays out. Twenty coins never come near it.
+constexpr long kTreasureDrawLimit = 100000;
+
 // A coin drops from above the field to a resting spot of its own: no two
-// spots within 80 pixels both across and down.
+// spots within 80 pixels both across and down. Every lower slot counts,
+// whether its coin is still there or not.
 void PlaceTreasure(int i) {
     Actor& coin = treasure[i];
     coin.active = 1;
-    for (;;) {
+    for (long draw = 0;; ++draw) {
+        if (draw == kTreasureDrawLimit) {
+            coin.active = 0;
+            return;
+        }
         coin.x = 100 + Random() % 600;
         coin.vy = 100 + Random() % 400; // where it comes to rest
         coin.y = -150 + Random() % 100;
@@ -68,9 +82,57 @@ void SetUpLevel(Game& g, int levelNumber) {
     Clear(effects);
     Clear(particles);
     Clear(eels);
+    g.LevelStats = LevelStatistics{};
     Trace("Generating %d coins\n", g.treasureCount);
     for (int i = 0; i < g.treasureCount; ++i) PlaceTreasure(i);
     for (int i = 0; i < g.plantCount; ++i) PlacePlant(i);
+}
+
+void RefillTreasure(Game& g, int n) {
+    g.treasureCount = kTreasureSlots;
+    for (int i = 0; i < kTreasureSlots && n > 0; ++i) {
+        if (treasure[i].active) continue;
+        PlaceTreasure(i);
+        --n;
+    }
+}
+
+void UpdateTreasure(Game& g) {
+    for (int i = 0; i < g.treasureCount && i < kTreasureSlots; ++i) {
+        Actor& coin = treasure[i];
+        if (!coin.active) continue;
+        const Rect source{684, 44 * coin.frame, 704, 44 * coin.frame + 44};
+        Rect place = TruncatedRect(coin.x - 10, coin.y - 22, coin.x + 10, coin.y + 22);
+        coin.hitRect = {int(coin.x - 9), int(coin.y - 9), int(coin.x + 8), int(coin.y + 9)};
+        SpritePlace(place, source);
+        BltKeyed(BackBuffer, place, SheetB8, source);
+
+        // It sinks fast at first, slows down, and lands exactly at rest.
+        const double rest = coin.vy;
+        if (rest > coin.y) {
+            double step = (rest - coin.y) / 30;
+            if (step < 1) step = 1;
+            coin.y += step;
+            if (coin.y > rest) coin.y = rest;
+        }
+        if (--coin.frameTimer <= 0) {
+            coin.frame = (coin.frame + 1) % 4;
+            coin.frameTimer = 6;
+        }
+
+        if (g.waiting || g.levelNumber <= 5) continue;
+        if (!RectsTouch(coin.hitRect, g.diverBoxA) && !RectsTouch(coin.hitRect, g.diverBoxB))
+            continue;
+        ++g.LevelStats.treasureLost;
+        PlayEffect(6);
+        coin.active = 0;
+        int32_t kept = g.score - 10 * g.levelNumber;
+        if (kept < 0) kept = 0;
+        AddPopup(int(coin.x), int(coin.y), kept - g.score);
+        g.score = kept;
+        g.diverMaxSpeed += diverSpeedGain[CurrentDifficulty];
+        if (g.diverMaxSpeed > 15) g.diverMaxSpeed = 15;
+    }
 }
 
 } // namespace sirelle

@@ -1,4 +1,5 @@
-// A fresh field: the start of a game, a continue, the start of a section.
+// A fresh field (the start of a game, a continue, the start of a section)
+// and the treasure lying in it.
 #pragma once
 
 #include "game/game_state.h"
@@ -8,5 +9,12 @@ namespace sirelle {
 // Clears every actor table, puts the diver above the field, and lays out the
 // level's treasure and plants.
 void SetUpLevel(Game& g, int levelNumber);
+
+// Up to n more treasure coins in the free slots, and every slot in play.
+void RefillTreasure(Game& g, int n);
+
+// The treasure sinks to rest and glints; from level 6 the diver may take a
+// coin, at a cost to the score.
+void UpdateTreasure(Game& g);
 
 } // namespace sirelle

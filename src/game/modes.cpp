@@ -1,7 +1,11 @@
 #include "game/modes.h"
 
 #include "audio/sound.h"
+#include "game/actors.h"
+#include "game/field.h"
+#include "game/scoring.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace sirelle {
@@ -15,8 +19,41 @@ void SetModeWord(Game& g, const char* word) {
 
 } // namespace
 
+void StartMode(Game& g, int kind) {
+    if (g.attractOn || g.repelOn) return;
+    const char* word = nullptr;
+    switch (kind) {
+    case 8:
+        g.speedFactor = 1.5;
+        word = "faster";
+        break;
+    case 9:
+        g.speedFactor = 0.5;
+        word = "slower";
+        break;
+    case 10:
+        g.shielded = 1;
+        word = "shielded";
+        break;
+    case 11:
+        g.hunted = 1;
+        word = "hunted";
+        break;
+    case 15:
+        g.peaceful = 1;
+        word = "peaceful";
+        break;
+    default:
+        return;
+    }
+    g.modeActive = 1;
+    g.modeTimer = kModeTicks;
+    SetModeWord(g, word);
+    g.modeTextTimer = 80;
+}
+
 void StartChargedMode(Game& g, ChargeButton button) {
-    PlaySound(SoundHandles[14]);
+    PlayEffect(15);
     g.speedFactor = 1;
     g.peaceful = 0;
     g.shielded = 0;
@@ -52,6 +89,43 @@ void EndModes(Game& g) {
     g.hunted = 0;
     g.attractOn = 0;
     g.repelOn = 0;
+}
+
+void DestroyAllBadFish(Game& g, bool withSound) {
+    const int points = 5 * g.levelNumber;
+    for (Actor& fish : FloaterTable) {
+        if (!fish.active || fish.kind != 60) continue;
+        ++g.LevelStats.fishKilled;
+        if (withSound) PlayEffect(3);
+        // The burst of a small, middle or large fish.
+        const int burst = 2 + (fish.size < 0 ? 0 : fish.size > 2 ? 2 : fish.size);
+        AddEffect(burst, int(fish.x), int(fish.y + 4 * std::cos(fish.phase)), 5);
+        fish.active = 0;
+        g.score += points;
+        AddPopup(int(fish.x), int(fish.y), points);
+    }
+}
+
+void RemoveAllEels(Game& g, bool withSound) {
+    const int points = 25 * g.levelNumber;
+    for (Actor& eel : eels) {
+        if (!eel.active) continue;
+        eel.active = 0;
+        if (withSound) PlayEffect(3);
+        g.score += points;
+        AddPopup(int(eel.x + 70), int(eel.y), points);
+    }
+}
+
+void Bomb(Game& g) {
+    g.cleared = 1;
+    PlayEffect(11);
+    DestroyAllBadFish(g, true);
+    RemoveAllEels(g, true);
+    for (int i = 0; i < g.plantCount && i < kPlantSlots; ++i) plants[i].active = 0;
+    g.plantCount = 0;
+    g.diverSpeed = -5;
+    g.diverMaxSpeed = 1;
 }
 
 } // namespace sirelle

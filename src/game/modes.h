@@ -7,6 +7,10 @@ namespace sirelle {
 
 constexpr int kModeTicks = 132;
 
+// The mode of a caught pick-up: 8 "faster", 9 "slower", 10 "shielded",
+// 11 "hunted", 15 "peaceful". Nothing while a charged mode runs.
+void StartMode(Game& g, int kind);
+
 // A held charge spent by a mouse button: the right one starts "attractive",
 // the left one "repulsive", ending every other mode.
 enum class ChargeButton { Left, Right };
@@ -18,5 +22,14 @@ void TickModes(Game& g);
 
 // Ends every mode; the clock keeps its count.
 void EndModes(Game& g);
+
+// The bomb: every bad fish, eel and plant goes, and the diver is thrown back.
+void Bomb(Game& g);
+
+// Destroys every bad fish in the field, 5 points a level each; and removes
+// the eels, 25 points a level each. The bomb does it with a bang for each,
+// the last level's end silently.
+void DestroyAllBadFish(Game& g, bool withSound);
+void RemoveAllEels(Game& g, bool withSound);
 
 } // namespace sirelle

@@ -1,0 +1,117 @@
+#include "game/bad_fish.h"
+
+#include "game/field.h"
+#include "game/floaters.h"
+#include "gfx/display.h"
+#include "gfx/surface.h"
+
+#include <cmath>
+
+namespace sirelle {
+
+namespace {
+
+// [size][heading][frame]
+constexpr FishInsets kInsets[3][4][3] = {
+    {{{5, 11, 3, 15}, {5, 11, 3, 18}, {5, 11, 3, 18}},
+     {{3, 12, 4, 18}, {3, 12, 4, 18}, {3, 10, 4, 16}},
+     {{15, 2, 15, 4}, {15, 2, 15, 4}, {15, 2, 11, 4}},
+     {{17, 2, 9, 4}, {19, 2, 9, 4}, {21, 2, 9, 4}}},
+    {{{5, 10, 2, 12}, {5, 9, 2, 10}, {4, 10, 4, 6}},
+     {{3, 12, 4, 7}, {3, 11, 5, 10}, {2, 10, 5, 12}},
+     {{10, 8, 9, 4}, {10, 8, 9, 4}, {10, 8, 9, 4}},
+     {{10, 4, 9, 8}, {10, 4, 9, 8}, {10, 4, 9, 8}}},
+    {{{4, 13, 1, 8}, {3, 13, 2, 6}, {4, 9, 3, 4}},
+     {{3, 13, 2, 8}, {3, 13, 2, 6}, {3, 9, 2, 4}},
+     {{13, 4, 10, 3}, {14, 4, 7, 3}, {6, 4, 4, 7}},
+     {{13, 4, 10, 3}, {13, 4, 7, 4}, {6, 8, 3, 3}}},
+};
+
+// How far a fish's bubbles spread, by its size.
+constexpr int kTrailSpread[3] = {6, 13, 14};
+
+bool InTable(int value, int count) {
+    return value >= 0 && value < count;
+}
+
+void Draw(Actor& f) {
+    const int heading = int(f.heading);
+    const int left = 254 + 42 * f.frame + 126 * f.size, top = 171 + 42 * heading;
+    const Rect source{left, top, left + 42, top + 42};
+    const double x = f.x - 21, y = f.y - 21 + 4 * std::cos(f.phase);
+    Rect place = TruncatedRect(x, y, x + 42, y + 42);
+    if (--f.frameTimer <= 0) {
+        f.frame = (f.frame + 1) % 3;
+        f.frameTimer = f.frameDelay;
+    }
+    // The rectangle already belongs to the frame about to be shown.
+    const FishInsets in = BadFishInsets(f.size, heading, f.frame);
+    f.hitRect = {place.left + in.left, place.top + in.top, place.right - in.right,
+                 place.bottom - in.bottom};
+    SpritePlace(place, source);
+    BltKeyed(BackBuffer, place, SheetB8, source);
+}
+
+// Late in the game, or while she is hunted, a fish that has not yet passed
+// her drifts towards her line at half its speed.
+void Home(const Game& g, Actor& f) {
+    if (f.heading < 2) {
+        const bool ahead = (f.vx > 0 && f.hitRect.right < g.mermaidX) ||
+                           (f.vx < 0 && f.hitRect.left > g.mermaidX);
+        if (!ahead) return;
+        if (g.mermaidY - 1 > f.y)
+            f.y += std::fabs(f.vx) / 2;
+        else if (g.mermaidY + 1 < f.y)
+            f.y -= std::fabs(f.vx) / 2;
+    } else {
+        const bool ahead = (f.vy > 0 && f.hitRect.bottom < g.mermaidY) ||
+                           (f.vy < 0 && f.hitRect.top > g.mermaidY);
+        if (!ahead) return;
+        if (g.mermaidX - 1 > f.x)
+            f.x += std::fabs(f.vy) / 2;
+        else if (g.mermaidX + 1 < f.x)
+            f.x -= std::fabs(f.vy) / 2;
+    }
+}
+
+// While she repels them a fish jumps straight away from her, the further
+// the closer it is.
+void Repel(const Game& g, Actor& f) {
+    const double dx = g.mermaidX - f.x, dy = g.mermaidY - f.y;
+    double a = 4.712388000000001 - std::atan(dy / (dx == 0 ? 1e-7 : dx));
+    if (dx >= 0) a += 3.141592;
+    double dist = std::sqrt(dx * dx + dy * dy);
+    if (dist < 0.001) dist = 0.001;
+    f.x += std::sin(a + 3.141592) * 200 / dist;
+    f.y += std::cos(a + 3.141592) * 200 / dist;
+}
+
+} // namespace
+
+FishInsets BadFishInsets(int size, int heading, int frame) {
+    if (!InTable(size, 3) || !InTable(heading, 4) || !InTable(frame, 3)) return {};
+    return kInsets[size][heading][frame];
+}
+
+void UpdateBadFish(Game& g) {
+    for (Actor& f : FloaterTable) {
+        if (!f.active || f.kind != kBadFish) continue;
+        Draw(f);
+        f.x += f.vx * g.speedFactor;
+        f.y += f.vy * g.speedFactor;
+        f.phase += 0.05;
+        if (g.levelNumber >= 35 || g.hunted) Home(g, f);
+        if (!g.waiting && g.repelOn) Repel(g, f);
+        if (InTable(f.size, 3))
+            SpawnTrail(1, f.x, f.y + 4 * std::cos(f.phase), -f.vx, -f.vy, kTrailSpread[f.size], 0);
+        if (f.phase > 6.28318) f.phase -= 6.28318;
+        if (f.x > 850 || f.x < -50 || f.y > 650 || f.y < -50) {
+            ++g.LevelStats.badFishEscaped;
+            f.active = 0;
+            continue;
+        }
+        // Touching the mermaid or the diver comes with the hazards.
+    }
+}
+
+} // namespace sirelle

@@ -1,0 +1,21 @@
+// Bad fish: the floaters of kind 60. They swim across the field, home in on
+// the mermaid late in the game or while she is hunted, and flee her while
+// she repels them.
+#pragma once
+
+#include "game/actors.h"
+#include "game/game_state.h"
+
+namespace sirelle {
+
+// The insets of a bad fish's catch rectangle for its size, heading and frame:
+// added to the drawn left and top, taken from the right and bottom.
+struct FishInsets {
+    int left, top, right, bottom;
+};
+FishInsets BadFishInsets(int size, int heading, int frame);
+
+// Each bad fish is drawn, moves and may leave the field.
+void UpdateBadFish(Game& g);
+
+} // namespace sirelle

@@ -1,0 +1,512 @@
+#include "game/floaters.h"
+
+#include "audio/sound.h"
+#include "core/random.h"
+#include "data/settings.h"
+#include "game/field.h"
+#include "game/level_setup.h"
+#include "game/modes.h"
+#include "game/name_entry.h"
+#include "game/progression.h"
+#include "game/scoring.h"
+#include "game/tuning.h"
+#include "gfx/display.h"
+
+#include <cmath>
+
+namespace sirelle {
+
+namespace {
+
+// The pick-ups that start a timed mode.
+bool IsModePickup(int kind) {
+    return kind == 8 || kind == 9 || kind == 10 || kind == 11 || kind == 15;
+}
+
+// Whether upgrade k (0 next weapon, 1 faster shots, 2 faster fire, 3 more
+// shots) may still be offered.
+bool UpgradeAllowed(int k, const Upgrades& u) {
+    switch (k) {
+    case 0:
+        if (u.weapon == 1 && u.shotsPerVolley < 4) return false;
+        if (u.weapon == 2 && u.levelNumber < 10) return false;
+        if (u.weapon == 3 && (u.shotsPerVolley < 10 || u.levelNumber < 20)) return false;
+        return u.weapon != 4;
+    case 1:
+        if (u.shotSpeed >= 4.5) return false;
+        return !(u.weapon == 1 && u.shotSpeed >= 3.5);
+    case 2:
+        if (u.fireInterval <= 10) return false;
+        if (u.weapon == 1 && u.fireInterval <= 18) return false;
+        return !(u.weapon == 2 && u.fireInterval <= 14);
+    default:
+        if (u.shotsPerVolley >= 20) return false;
+        if (u.weapon == 1 && u.shotsPerVolley >= 5) return false;
+        return !(u.weapon == 2 &&
+                 (u.shotsPerVolley >= 18 || (u.fireInterval > 18 && u.shotsPerVolley >= 10) ||
+                  (u.fireInterval > 14 && u.shotsPerVolley >= 12)));
+    }
+}
+
+// Where a new floater comes in: one of the four edges, with its speed across
+// the field, a drift along the edge from level 11, and for a bad fish the
+// size its speed gives.
+void Enter(Actor& f, int d, int level) {
+    const int edge = Random() % 4;
+    auto drift = [&] { return level <= 10 ? 0.0 : (Random() % (4 * level) - 2 * level) / 100.0; };
+    auto speed = [&] {
+        return (floaterBaseSpeed[d][level] + Random() % (floaterSpeedRange[d][level] + 1)) / 10.0;
+    };
+    const bool fish = f.kind == kBadFish;
+    // The faster a bad fish, the smaller it is.
+    auto sizeBySpeed = [&](double s) { return s > 3 ? 0 : s > 2 ? 1 : 2; };
+    switch (edge) {
+    case 0: // from the left
+        f.x = -50;
+        f.y = 50 + Random() % 500;
+        f.vy = drift();
+        f.vx = speed();
+        f.heading = 0;
+        if (fish) f.size = sizeBySpeed(f.vx);
+        break;
+    case 1: // from the right
+        f.x = 850;
+        f.y = 50 + Random() % 500;
+        f.vy = drift();
+        f.vx = -speed();
+        f.heading = 1;
+        if (fish) f.size = sizeBySpeed(-f.vx);
+        break;
+    case 2: // from the top, heading down (a size-1 floater's heading says up)
+        f.y = -50;
+        f.x = 50 + Random() % 700;
+        f.vx = drift();
+        f.vy = speed();
+        if (fish) f.size = sizeBySpeed(f.vy);
+        f.heading = f.size == 1 ? 2 : 3;
+        break;
+    default: // from the bottom, heading up (a size-1 floater's heading says down)
+        f.y = 650;
+        f.x = 50 + Random() % 700;
+        f.vx = drift();
+        f.vy = -speed();
+        if (fish) f.size = sizeBySpeed(-f.vy);
+        f.heading = f.size == 1 ? 3 : 2;
+        break;
+    }
+}
+
+// The catch insets of coins by size, then of the round pick-ups, then of
+// the others: left, top, right, bottom.
+struct Insets {
+    int left, top, right, bottom;
+};
+constexpr Insets kCoinInsets[5] = {{13, 13, 12, 12}, {11, 11, 11, 11}, {9, 9, 9, 9}, {6, 6, 6, 6}, {4, 4, 4, 4}};
+constexpr Insets kRoundPickupInsets{8, 9, 9, 8};
+constexpr Insets kPickupInsets{3, 3, 3, 3};
+
+Insets InsetsOf(const Actor& f) {
+    if (f.kind == kCoin) return f.size >= 0 && f.size < 5 ? kCoinInsets[f.size] : Insets{};
+    switch (f.kind) {
+    case 1: case 2: case 4: case 6: case 13: case 14: case 16: case 18: case 19:
+        return kRoundPickupInsets;
+    default:
+        return kPickupInsets;
+    }
+}
+
+// How far a floater's bubbles spread, by its size.
+constexpr int kTrailSpread[5] = {10, 12, 15, 16, 20};
+
+double Bob(const Actor& f) {
+    return 4 * std::cos(f.phase);
+}
+
+// A letter of name entry: a bubble with its glyph, not bobbing.
+void DrawGlyph(Actor& f) {
+    const Rect bubble{837, 44 * f.frame, 881, 44 * f.frame + 44};
+    if (--f.frameTimer <= 0) {
+        f.frame = (f.frame + 1) % 3;
+        f.frameTimer = f.frameDelay;
+    }
+    Rect place = TruncatedRect(f.x - 22, f.y - 22, f.x + 22, f.y + 22);
+    f.hitRect = {place.left, place.top, place.right, place.bottom};
+    SpritePlace(place, bubble);
+    BltKeyed(BackBuffer, place, SheetB8, bubble);
+    Rect cell;
+    if (f.kind < 0 || f.kind >= kGlyphCount || !GlyphCell(kGlyphString[f.kind], cell)) return;
+    Rect glyph = TruncatedRect(f.x - 13, f.y - 12, f.x + 13, f.y + 14);
+    SpritePlace(glyph, cell);
+    BltKeyed(BackBuffer, glyph, SheetB9, cell);
+}
+
+// A coin or a pick-up, bobbing; its catch rectangle is the drawn one less
+// the insets.
+void DrawFloater(Actor& f) {
+    const double left = f.x - 22, top = f.y - 22 + Bob(f);
+    Rect place = TruncatedRect(left, top, left + 44, top + 44);
+    const Rect source = f.kind == kCoin
+                            ? Rect{705 + 44 * f.size, 44 * f.frame, 749 + 44 * f.size, 44 * f.frame + 44}
+                            : Rect{44 * f.kind, 600 + 44 * f.frame, 44 * f.kind + 44, 644 + 44 * f.frame};
+    if (--f.frameTimer <= 0) {
+        f.frame = (f.frame + 1) % (f.kind == kCoin ? 3 : 4);
+        f.frameTimer = f.frameDelay;
+    }
+    const Insets in = InsetsOf(f);
+    f.hitRect = {place.left + in.left, place.top + in.top, place.right - in.right,
+                 place.bottom - in.bottom};
+    SpritePlace(place, source);
+    BltKeyed(BackBuffer, place, SheetB8, source);
+}
+
+// Attraction: a coin jumps straight towards her, the further the closer it
+// is.
+void Attract(const Game& g, Actor& f) {
+    const double dx = g.mermaidX - f.x, dy = g.mermaidY - f.y;
+    double a = 4.712388000000001 - std::atan(dy / (dx == 0 ? 1e-7 : dx));
+    if (dx >= 0) a += 3.141592;
+    double dist = std::sqrt(dx * dx + dy * dy);
+    if (dist < 0.001) dist = 0.001;
+    f.x += std::sin(a) * 200 / dist;
+    f.y += std::cos(a) * 200 / dist;
+}
+
+// A coin caught close to the side it came in from is early, close to the
+// side it is heading for late.
+void CountEarlyOrLate(Game& g, const Actor& coin) {
+    bool early = false, late = false;
+    switch (int(coin.heading)) {
+    case 0:
+        early = coin.x < 150;
+        late = coin.x > 650;
+        break;
+    case 1:
+        early = coin.x > 650;
+        late = coin.x < 150;
+        break;
+    case 2:
+        early = coin.y > 450;
+        late = coin.y < 150;
+        break;
+    case 3:
+        early = coin.y < 150;
+        late = coin.y > 450;
+        break;
+    default:
+        break;
+    }
+    if (early) ++g.LevelStats.coinsEarly;
+    if (late) ++g.LevelStats.coinsLate;
+}
+
+// A score pick-up: points, or a loss that stops at nothing left; the popup
+// shows what changed.
+void ChangeScore(Game& g, const Actor& f, int change) {
+    int32_t score = g.score + change;
+    if (score < 0) score = 0;
+    AddPopup(int(f.x), int(f.y), score - g.score);
+    g.score = score;
+}
+
+void ApplyPickup(Game& g, const Actor& f) {
+    const int level = g.levelNumber;
+    switch (f.kind) {
+    case 0:
+        if (g.weapon < 4) ++g.weapon;
+        break;
+    case 1:
+        if (g.shotSpeed < 4.5) g.shotSpeed += 0.5;
+        break;
+    case 2:
+        if (g.fireInterval > 10) g.fireInterval -= 4;
+        break;
+    case 3:
+        if (g.shotsPerVolley < 20) ++g.shotsPerVolley;
+        break;
+    case 4:
+        ChangeScore(g, f, 100 * level);
+        break;
+    case 5:
+        ChangeScore(g, f, 500 * level);
+        break;
+    case 6:
+        ChangeScore(g, f, -50 * level);
+        break;
+    case 7:
+        ChangeScore(g, f, -250 * level);
+        break;
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+    case 15:
+        StartMode(g, f.kind);
+        break;
+    case 12:
+        Bomb(g);
+        break;
+    case 13:
+        if (!g.attractOn) g.attractCharges = 1;
+        break;
+    case 14:
+        if (!g.repelOn) g.repelCharges = 1;
+        break;
+    case 16:
+        RefillTreasure(g, (Random() % 4 + 1) * (CurrentDifficulty + 1));
+        break;
+    case 17:
+        if (g.shotsPerVolley > 0) --g.shotsPerVolley;
+        break;
+    case 18:
+        if (g.shotSpeed > 2) g.shotSpeed -= 0.5;
+        break;
+    case 19:
+        if (g.fireInterval < 30) g.fireInterval += 4;
+        break;
+    case 20:
+        if (g.weapon > 0) --g.weapon;
+        break;
+    default:
+        break;
+    }
+}
+
+void Leave(Game& g, Actor& f) {
+    if (!g.nameEntry) {
+        LevelStatistics& s = g.LevelStats;
+        if (f.kind == kCoin) {
+            ++s.coinsMissed;
+        } else if (IsBadPickup(f.kind)) {
+            ++s.pickupsMissed;
+        } else {
+            ++s.goodPickupsMissed;
+            ++s.pickupsMissed;
+        }
+        if (IsModePickup(f.kind)) g.modePickupOut = 0;
+    }
+    f.active = 0;
+}
+
+void Catch(Game& g, Actor& f) {
+    if (g.nameEntry) {
+        // A letter: only the button's click, never the pick-up's chime.
+        f.active = 0;
+        PlayEffect(1);
+        if (f.kind >= 0 && f.kind < kGlyphCount) GlyphCaught(g, kGlyphString[f.kind]);
+        return;
+    }
+    const int kind = f.kind;
+    if (kind == kCoin) {
+        if (f.size >= 0 && f.size < 5) ++g.LevelStats.coinsBySize[f.size];
+        PlayEffect(2);
+        CountEarlyOrLate(g, f);
+        CoinCaught(g, f);
+    } else {
+        ++g.LevelStats.pickupsTaken;
+        if (IsBadPickup(kind)) ++g.LevelStats.badPickupsTaken;
+        ApplyPickup(g, f);
+        PlayEffect(4);
+    }
+    // The coin that ended a section finds its slot already cleared by the
+    // new field.
+    if (!f.active) return;
+    f.active = 0;
+    AddEffect(kind == kCoin ? 1 : 0, int(f.x), int(f.y + Bob(f)), 5);
+    if (IsModePickup(kind)) g.modePickupOut = 0;
+}
+
+} // namespace
+
+Upgrades UpgradesOf(const Game& g) {
+    return {g.weapon,      g.shotsPerVolley, g.shotSpeed, g.fireInterval, g.levelNumber,
+            g.attractCharges != 0 || g.attractOn != 0, g.repelCharges != 0 || g.repelOn != 0};
+}
+
+int ChooseUpgrade(const Upgrades& u) {
+    if (u.shotsPerVolley >= 20 && u.weapon == 4 && u.shotSpeed >= 4.5 && u.fireInterval <= 10) {
+        if (!u.attractHeld && Random() % 2 == 0) return 13;
+        if (!u.repelHeld && Random() % 2 == 0) return 14;
+        return 4;
+    }
+    if (u.levelNumber < 6) return 4;
+    if (u.weapon == 0) return 0;
+    int chosen = -1;
+    for (int draw = 0; draw < 499 && chosen < 0; ++draw) {
+        const int k = Random() % 4;
+        if (UpgradeAllowed(k, u)) chosen = k;
+    }
+    if (Random() % 4 == 0 || chosen < 0) return 4;
+    return chosen;
+}
+
+int ChoosePickup(bool modeBusy, int32_t& modePickupOut, const Upgrades& u, bool cleared) {
+    const int level = u.levelNumber;
+    auto mode = [&](int kind) {
+        modePickupOut = 1;
+        return kind;
+    };
+    switch (Random() % 18) {
+    case 0:
+        return level >= 15 ? 3 : 4;
+    case 1:
+    case 2:
+        return level > 5 && Random() % 5 == 0 ? 5 : 4;
+    case 3:
+    case 4:
+        return level > 20 && Random() % 3 == 0 ? 7 : 6;
+    case 5:
+        return modeBusy ? 4 : mode(8);
+    case 6:
+        return modeBusy ? 4 : mode(9);
+    case 7:
+        return modeBusy ? 4 : mode(10);
+    case 8:
+        if (modeBusy || level < 10) return 6;
+        return level > 35 ? 7 : mode(11);
+    case 9:
+        return level >= 15 && Random() % 2 == 0 && !cleared ? 12 : 4;
+    case 10:
+        if (level < 20) return 4;
+        return u.attractHeld ? 5 : 13;
+    case 11:
+        if (level < 20) return 4;
+        return u.repelHeld ? 5 : 14;
+    case 12:
+        return modeBusy || u.weapon < 2 ? 6 : mode(15);
+    case 13:
+        return level >= 13 ? 16 : 6;
+    case 14:
+        if (level < 25) return 6;
+        return u.shotsPerVolley > 10 ? 17 : 7;
+    case 15:
+        if (level < 30) return 6;
+        return u.shotSpeed > 2 ? 18 : 7;
+    case 16:
+        if (level < 30) return 6;
+        return u.fireInterval < 30 ? 19 : 7;
+    default:
+        if (level < 35) return 6;
+        return u.weapon > 0 ? 20 : 7;
+    }
+}
+
+bool IsBadPickup(int kind) {
+    switch (kind) {
+    case 6: case 7: case 8: case 11: case 15: case 16: case 17: case 18: case 19: case 20:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void SpawnFloaters(Game& g) {
+    const int d = CurrentDifficulty, level = g.levelNumber;
+    if (level < 1 || level > kLevelCount) return;
+    const int slots = floaterMax[d][level] < kFloaterSlots ? floaterMax[d][level] : kFloaterSlots;
+    for (int i = 0; i < slots; ++i) {
+        Actor& f = FloaterTable[i];
+        if (f.active || Random() % 40 != 0) continue;
+        f.active = 1;
+        f.size = Random() % 5;
+        f.phase = 0;
+        f.frame = 0;
+        f.frameDelay = f.frameTimer = 9;
+        f.hitRect = {};
+        const Upgrades u = UpgradesOf(g);
+        if (g.pickupDue) {
+            g.pickupDue = 0;
+            f.kind = ChooseUpgrade(u);
+        } else if (Random() % 10 != 0) {
+            f.kind = Random() % 2 == 1 ? kCoin : kBadFish;
+        } else {
+            f.kind = ChoosePickup(g.modeActive || g.modePickupOut, g.modePickupOut, u, g.cleared != 0);
+        }
+        if (f.kind == kBadFish) f.frameDelay = f.frameTimer = 10;
+        Enter(f, d, level);
+    }
+}
+
+void SpawnGlyph(Game& g) {
+    if (--g.glyphCycle <= 0) g.glyphCycle = 40;
+    if (g.thankYouTimer != 0 || g.closeTimer != 0) return;
+    for (int slot = 0; slot < kFloaterSlots; ++slot) {
+        Actor& f = FloaterTable[slot];
+        if (f.active) continue;
+        if (g.waiting) {
+            // Before the start click only the two that matter fall, in turn:
+            // "clear" on the left and "done" on the right.
+            if (g.glyphCycle != 20 && g.glyphCycle != 40) return;
+        } else if (Random() % 200 != 0) {
+            continue;
+        }
+        f.active = 1;
+        f.size = 1;
+        f.vx = 0;
+        f.phase = 0;
+        f.y = -50;
+        f.frame = 0;
+        f.frameDelay = f.frameTimer = 9;
+        f.hitRect = {};
+        if (g.waiting) {
+            f.vy = 4;
+            f.x = g.glyphCycle == 40 ? 250 : 550;
+            f.kind = g.glyphCycle == 40 ? 145 : 5;
+        } else {
+            // A full name gets only "done" and "rub out".
+            f.kind = g.nameLength >= 7 ? (Random() % 2 == 0 ? 5 : 11) : g.glyphIndex;
+            f.x = 40 * slot + 20;
+            f.vy = 2 + (Random() % 20) / 10.0;
+            g.glyphIndex = (g.glyphIndex + 1) % 145;
+        }
+        return;
+    }
+}
+
+void UpdateFloaters(Game& g) {
+    for (Actor& f : FloaterTable) {
+        if (!f.active || (!g.nameEntry && f.kind == kBadFish)) continue;
+        if (g.nameEntry)
+            DrawGlyph(f);
+        else
+            DrawFloater(f);
+
+        f.x += f.vx * g.speedFactor;
+        f.y += f.vy * g.speedFactor;
+        f.phase += 0.05;
+        if (!g.waiting && g.attractOn && f.kind == kCoin) Attract(g, f);
+        if (f.size >= 0 && f.size < 5)
+            SpawnTrail(1, f.x, f.y + Bob(f), -f.vx, -f.vy, kTrailSpread[f.size], 0);
+        if (f.phase > 6.28318) f.phase -= 6.28318;
+
+        if (f.x > 850 || f.x < -50 || f.y > 650 || f.y < -50) {
+            Leave(g, f);
+            continue;
+        }
+        if (g.waiting || !f.active || g.thankYouTimer != 0 || g.closeTimer != 0) continue;
+        if (RectsTouch(f.hitRect, g.mermaidBox[0]) || RectsTouch(f.hitRect, g.mermaidBox[1]))
+            Catch(g, f);
+    }
+}
+
+bool GlyphCell(char c, Rect& cell) {
+    auto at = [&](int left, int top) {
+        cell = {left, top, left + 26, top + 26};
+        return true;
+    };
+    if (c >= 'A' && c <= 'Z') return at(26 * (c - 'A'), 604);
+    if (c >= 'a' && c <= 'z') return at(26 * (c - 'a'), 630);
+    switch (c) {
+    case '1':
+        return at(676, 630);
+    case '2':
+        return at(702, 630);
+    case '3':
+        return at(676, 604);
+    case ' ':
+        return at(702, 604);
+    default:
+        return false;
+    }
+}
+
+} // namespace sirelle

@@ -1,0 +1,90 @@
+#include "game/progression.h"
+
+#include "audio/sound.h"
+#include "core/process.h"
+#include "data/settings.h"
+#include "game/level_setup.h"
+#include "game/modes.h"
+#include "game/scoring.h"
+#include "game/tuning.h"
+
+namespace sirelle {
+
+namespace {
+
+// The field is set up afresh for the first level of the next section, which
+// waits for the start click.
+void StartSection(Game& g) {
+    PlayEffect(8);
+    Trace("Section %d complete!\n", (g.levelNumber - 1) / 5);
+    g.clawX = g.clawY = 50;
+    g.diverSpeed = 0;
+    g.diverMaxSpeed = 1.0;
+    EndModes(g);
+    g.cleared = 0;
+    Trace("Initing level: %d\n", g.levelNumber);
+    SetUpLevel(g, g.levelNumber);
+    Trace("New x and y, coins: %f, %f, %d\n", g.diverX, g.diverY, g.treasureCount);
+    g.waiting = 1;
+    g.perfectSection = 1;
+    WriteSectionStart(g);
+}
+
+// The last level is done: the field is swept clean and the game is over,
+// won. The start the menu would continue from is used up.
+void WinGame(Game& g) {
+    PlayEffect(12);
+    DestroyAllBadFish(g, false);
+    RemoveAllEels(g, false);
+    for (Actor& plant : plants) plant.active = 0;
+    g.cleared = 1;
+    g.dead = 1;
+    g.gameWon = 1;
+    Settings.latest[CurrentDifficulty].levelNumber = 1;
+}
+
+} // namespace
+
+void WriteSectionStart(Game& g) {
+    ProgressRecord start = SnapshotOf(g);
+    start.continues = g.startSnapshot.continues;
+    start.reserved = g.startSnapshot.reserved;
+    g.startSnapshot = start;
+    ProgressRecord& best = Settings.best[CurrentDifficulty];
+    if (start.levelNumber > best.levelNumber ||
+        (start.levelNumber == best.levelNumber && start.score > best.score))
+        best = start;
+    Settings.latest[CurrentDifficulty] = start;
+}
+
+void CoinCaught(Game& g, const Actor& coin) {
+    const int level = g.levelNumber;
+    ++g.coinsThisLevel;
+    // After the last level (a second coin caught in the frame that won the
+    // game) there is no quota left to fill.
+    const bool complete =
+        level >= 1 && level <= kLevelCount && g.coinsThisLevel == coinQuota[CurrentDifficulty][level];
+    if (!complete) {
+        g.score += 10 * level;
+        AddPopup(int(coin.x), int(coin.y), 10 * level);
+        return;
+    }
+    Trace("Level %d complete!\n", level);
+    g.coinsThisLevel = 0;
+    g.score += 200 * level;
+    AddPopup(int(coin.x), int(coin.y), 200 * level);
+    g.levelTitleTimer = 100;
+    g.bonusIndex = 0;
+    AwardLevelBonus(g);
+    ++g.levelNumber;
+    if (g.levelNumber <= kLevelCount) {
+        if ((g.levelNumber - 1) % 5 != 0)
+            PlayEffect(7);
+        else
+            StartSection(g);
+    }
+    if (g.levelNumber == kLevelCount + 1) WinGame(g);
+    g.pickupDue = 1;
+}
+
+} // namespace sirelle
