@@ -10,4 +10,10 @@ namespace sirelle {
 void RandomSeed(uint32_t seed);
 int Random(); // 0..32767
 
+// For tests: the next results are `count` values from `values`, in order,
+// before the seeded sequence goes on. The values must outlive their use.
+void RandomScript(const int* values, int count);
+// How many scripted results have not been drawn yet.
+int RandomScriptLeft();
+
 } // namespace sirelle
