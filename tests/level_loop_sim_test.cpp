@@ -1,0 +1,115 @@
+// Whole games through the headless runner: a level's quota caught, a section
+// completed and continued from, the last level won, and a name entered that
+// the next run still knows.
+#include "sim_support.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace sirelle {
+namespace {
+
+using nlohmann::json;
+using test::RunSim;
+using test::SimDump;
+
+// Presses and releases the left button at (x, y), a frame for each message.
+std::string Click(int x, int y) {
+    const std::string at = std::to_string(x) + " " + std::to_string(y);
+    return "move " + at + "\nframes 1\ndown " + at + "\nframes 1\nup " + at + "\nframes 1\n";
+}
+
+// From the title screen into a new game on easy, and the level started with
+// the mermaid at rest at (400, 366).
+const std::string kNewEasyGame = "set CurrentDifficulty 0\nset settings.difficulty 0\nframes 2\n" + Click(426, 283) +
+                                 "frames 40\n" + Click(400, 366) + "frames 2\n";
+
+// A coin of size 2 laid just beside her: its corner is inside her box.
+std::string CoinBesideHer(int slot = 19) {
+    return "actor FloaterTable " + std::to_string(slot) +
+           " active=1 kind=50 size=2 x=412 y=366 vx=0 vy=0 frameDelay=9 frameTimer=9\n"
+           "frames 2\n";
+}
+
+class LevelLoopSim : public ::testing::Test {
+  protected:
+    test::ScratchDir dir;
+    json Run(const std::string& script, const std::string& home = "home") {
+        return SimDump({"--home", home, "--start", "title"}, script);
+    }
+};
+
+TEST_F(LevelLoopSim, CatchingTheQuotaOfLevelOneOnEasy) {
+    std::string script = kNewEasyGame;
+    for (int i = 0; i < 4; ++i) script += CoinBesideHer();
+    script += "dump four.json\n" + CoinBesideHer() + "frames 1\n";
+    const json d = Run(script);
+    const json four = test::ReadJson("four.json");
+    EXPECT_EQ(four["game"]["levelNumber"], 1);
+    EXPECT_EQ(four["game"]["coinsThisLevel"], 4);
+    EXPECT_EQ(four["game"]["score"], 40);
+
+    const json& g = d["game"];
+    EXPECT_EQ(g["levelNumber"], 2);
+    EXPECT_EQ(g["coinsThisLevel"], 0);
+    EXPECT_EQ(g["waiting"], 0); // the next level runs on without a click
+    EXPECT_EQ(g["bonusIndex"], 13); // only one size of coin: "Picky!"
+    EXPECT_EQ(g["bonusAmount"], 7500);
+    EXPECT_EQ(g["score"], 40 + 200 + 7500);
+    EXPECT_EQ(d["soundCounts"]["A002"], 5);
+    EXPECT_EQ(d["soundCounts"]["A007"], 1);
+    EXPECT_EQ(d["soundCounts"]["A008"], 0);
+}
+
+TEST_F(LevelLoopSim, ASectionEndsAndTheMenuContinuesFromTheNext) {
+    std::string script = kNewEasyGame + "set levelNumber 5\nset coinsThisLevel 4\nset score 1234\n" +
+                         "set weapon 2\n" + CoinBesideHer() + "dump section.json\n" +
+                         "frames 5\n";
+    const json d = Run(script);
+    const json s = test::ReadJson("section.json");
+    EXPECT_EQ(s["game"]["levelNumber"], 6);
+    EXPECT_EQ(s["game"]["waiting"], 1);
+    EXPECT_EQ(s["game"]["levelTitleTimer"], 100); // shown once the bonus has been
+    EXPECT_EQ(s["game"]["treasureCount"], 3);
+    EXPECT_EQ(s["soundCounts"]["A008"], 1);
+    const int score = s["game"]["score"];
+    EXPECT_GT(score, 1234 + 1000);
+    for (const char* record : {"latest", "best"}) {
+        EXPECT_EQ(s["settings"][record][0]["levelNumber"], 6) << record;
+        EXPECT_EQ(s["settings"][record][0]["score"], score) << record;
+        EXPECT_EQ(s["settings"][record][0]["weapon"], 2) << record;
+    }
+    EXPECT_EQ(d["game"]["waiting"], 1); // still waiting for the start click
+
+    // The stored start is there for the next run's "continue".
+    const json next = SimDump({"--home", "home", "--start", "latest"}, "frames 3\n");
+    EXPECT_EQ(next["CurrentDifficulty"], 0);
+    EXPECT_EQ(next["game"]["levelNumber"], 6);
+    EXPECT_EQ(next["game"]["score"], score);
+    EXPECT_EQ(next["game"]["weapon"], 2);
+}
+
+TEST_F(LevelLoopSim, WinningTheLastLevel) {
+    std::string script = kNewEasyGame + "set levelNumber 50\nset coinsThisLevel 9\n" +
+                         "actor FloaterTable 3 active=1 kind=60 size=1 x=100 y=100 vx=0 vy=0 "
+                         "frameDelay=10 frameTimer=10\n" +
+                         CoinBesideHer() + "dump won.json\nframes 60\n";
+    const json d = Run(script);
+    const json w = test::ReadJson("won.json");
+    EXPECT_EQ(w["game"]["levelNumber"], 51);
+    EXPECT_EQ(w["game"]["gameWon"], 1);
+    EXPECT_EQ(w["game"]["dead"], 1);
+    EXPECT_EQ(w["soundCounts"]["A012"], 1);
+    EXPECT_EQ(w["settings"]["latest"][0]["levelNumber"], 1);
+    bool sweptFish = false;
+    for (const json& p : w["actors"]["popups"]) sweptFish |= p["size"] == 255;
+    EXPECT_TRUE(sweptFish);
+    // The game-over screen follows: the menu waits.
+    EXPECT_EQ(d["game"]["gameOverMenu"], 1);
+    EXPECT_EQ(d["game"]["overFade"], 65);
+}
+
+} // namespace
+} // namespace sirelle
