@@ -514,7 +514,8 @@ TEST_F(OverlayTimers, NameEntryReplacesEverythingButTheStartButton) {
     DrawOverlays(g);
     EXPECT_TRUE(Shows({341, 340, 460, 392}, kTagB6, 0, 0)) << "the start button";
     EXPECT_EQ(PixelsFrom(kTagB8, {0, 0, 1000, 776}), 0) << "no head-up display";
-    EXPECT_EQ(PixelsFrom(kTagB9, {0, 0, 1000, 700}), 0) << "no text, no score";
+    // The prompt is the only text; no digit cell is used, so no score.
+    EXPECT_EQ(PixelsFrom(kTagB9, {547, 88, 707, 118}), 0) << "no score";
     EXPECT_EQ(g.bonusTextTimer, 50);
     EXPECT_EQ(g.modeTextTimer, 50);
     EXPECT_EQ(g.levelTitleTimer, 100);

@@ -349,6 +349,14 @@ TEST_F(SimTest, BenchPrintsOneLinePerScreen) {
 
 // From the menu into a live field: New game, the first level's title, the
 // start button, and the mermaid swimming where the pointer goes.
+// Script lines that free every slot of an actor table.
+std::string EmptyTable(const std::string& table, int slots) {
+    std::string lines;
+    for (int i = 0; i < slots; ++i)
+        lines += "actor " + table + " " + std::to_string(i) + " active=0\n";
+    return lines;
+}
+
 TEST_F(SimTest, FromTheMenuIntoTheFieldTheMermaidSwims) {
     const std::string script = std::string("set settings.optBackground 0\n"
                                            "set settings.optBubbles 0\n"
@@ -361,8 +369,9 @@ TEST_F(SimTest, FromTheMenuIntoTheFieldTheMermaidSwims) {
                                "up 400 366\nframes 1\n"
                                "dump started.json\n"
                                "move 420 300\nframes 1\nmove 440 250\nframes 1\n"
-                               "move 460 200\nframes 1\nmove 480 150\nframes 70\n"
-                               "shot field.png\n";
+                               "move 460 200\nframes 1\nmove 480 150\nframes 69\n" +
+                               EmptyTable("FloaterTable", 20) + EmptyTable("popups", 15) +
+                               EmptyTable("effects", 50) + "frames 1\nshot field.png\n";
     const json d = SimDump({}, script);
 
     const json entered = test::ReadJson("entered.json");
@@ -395,8 +404,9 @@ TEST_F(SimTest, FromTheMenuIntoTheFieldTheMermaidSwims) {
     EXPECT_GT(box[3].get<int>(), 150);
     EXPECT_EQ(d["settings"]["optBackground"], 0);
 
-    // The frame: the flat sea, the mermaid on it where the pointer is, the
-    // head-up panel in its corner.
+    // The frame: the flat sea (the floaters taken away for the last frame),
+    // the mermaid on it where the pointer is, the head-up panel in its
+    // corner.
     const Picture field = ReadPng("field.png");
     ASSERT_EQ(field.pixels.size(), 800u * 600u);
     const uint32_t sea = kFlatSea;

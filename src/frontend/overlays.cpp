@@ -29,8 +29,6 @@ constexpr int kModeWordY = 45;
 // The bonus countdown ends here, and the pause after it starts here.
 constexpr int kBonusTextEnd = -20;
 constexpr int kBonusPauseFrames = 20;
-// A waiting text holds here, fully visible.
-constexpr int kHoldFade = 65;
 // The mode word rests here while its mode runs.
 constexpr int kModeWordRest = 40;
 
@@ -90,10 +88,6 @@ constexpr int kScoreLeft = 654;
 constexpr int kScoreTop = 572;
 constexpr int kScoreStep = 15; // one pixel less than a cell: they overlap
 constexpr int kScoreDigits = 7;
-
-void DrawCentred(int x, int y, const char* text, int font, int fade) {
-    TextDraw(x - TextWidth(text, font) / 2, y, text, font, fade, nullptr);
-}
 
 // A gauge cell of the given size at an offset from the gauge origin.
 void BlitGauge(const Rect& source, const Offset& at) {
@@ -191,18 +185,25 @@ void DrawOverlays(Game& g) {
 void DrawStartButton(Game& g) {
     if (!g.waiting || g.overFade != 0) return;
     if (g.nameTextTimer != kHoldFade && g.levelTitleTimer != kHoldFade) return;
-    const bool under = PointerOnButton(g, kStartButtonTop);
+    const bool under = DrawInGameButton(g, kButtonStart, kButtonHotLeft, kStartButtonTop, 0, 0);
     g.hoveredButton = under ? kButtonStart : kButtonNone;
+}
+
+bool DrawInGameButton(const Game& g, int code, int left, int top, int imageLeft, int imageTop) {
+    const bool under = PointerOnButton(g, top);
     int image = 0; // normal
     if (under && g.pressedButton == kButtonNone)
         image = 1; // lit
-    else if (g.pressedButton == kButtonStart)
+    else if (g.pressedButton == code)
         image = 2; // pressed
-    const int left = image * kButtonWidth;
-    BltKeyed(BackBuffer,
-             {kButtonHotLeft, kStartButtonTop, kButtonHotLeft + kButtonWidth,
-              kStartButtonTop + kButtonHeight},
-             SheetB6, {left, 0, left + kButtonWidth, kButtonHeight});
+    const int sourceLeft = imageLeft + image * kButtonWidth;
+    BltKeyed(BackBuffer, {left, top, left + kButtonWidth, top + kButtonHeight}, SheetB6,
+             {sourceLeft, imageTop, sourceLeft + kButtonWidth, imageTop + kButtonHeight});
+    return under;
+}
+
+void DrawCentred(int x, int y, const char* text, int font, int fade, const int* fades) {
+    TextDraw(x - TextWidth(text, font) / 2, y, text, font, fade, fades);
 }
 
 bool PointerOnButton(const Game& g, int top) {
@@ -212,10 +213,6 @@ bool PointerOnButton(const Game& g, int top) {
         return false;
     return ButtonMask[column * kButtonMaskRows + row] != 0;
 }
-
-void DrawGameOver(Game&) {}
-
-void DrawNameEntry(Game&) {}
 
 void DrawScore(int score) {
     int rest = score;

@@ -15,6 +15,9 @@ constexpr int kButtonHeight = 52;
 constexpr int kButtonHotLeft = 341;
 constexpr int kStartButtonTop = 340;
 
+// A text that waits for a click holds at this fade, fully visible.
+constexpr int kHoldFade = 65;
+
 // Everything over the field, once per frame after the field is drawn. Runs
 // the countdowns of the texts it shows.
 void DrawOverlays(Game& g);
@@ -27,10 +30,24 @@ void DrawStartButton(Game& g);
 // whose hot area begins at (341, top): inside the area and on the mask.
 bool PointerOnButton(const Game& g, int top);
 
-// The game-over screen, while dead with the menu up or while it fades out.
+// Draws the in-game button `code` with its top-left corner at (left, top),
+// taking its normal image at (imageLeft, imageTop) of SheetB6 and the lit or
+// pressed image beside it: lit while the pointer is on it and no button is
+// pressed, pressed while it is the pressed button. Returns whether the
+// pointer is on it; its hot area starts at (kButtonHotLeft, top) whatever
+// `left` is.
+bool DrawInGameButton(const Game& g, int code, int left, int top, int imageLeft, int imageTop);
+
+// Draws a text centred on x, with one fade or, when `fades` is given, one
+// per character.
+void DrawCentred(int x, int y, const char* text, int font, int fade, const int* fades = nullptr);
+
+// The game-over screen, while dead with the menu up or while it fades out
+// (game_over.cpp).
 void DrawGameOver(Game& g);
 
-// The name-entry screen; replaces every other overlay but the start button.
+// The name-entry screen; replaces every other overlay but the start button
+// (game_over.cpp).
 void DrawNameEntry(Game& g);
 
 // The seven-digit score in the lower right corner.
