@@ -33,6 +33,12 @@ std::string CoinBesideHer(int slot = 19) {
            "frames 2\n";
 }
 
+// A letter of name entry caught beside her: its index in the glyph string.
+std::string GlyphBesideHer(int index) {
+    return "actor FloaterTable 19 active=1 kind=" + std::to_string(index) +
+           " size=1 x=420 y=366 vx=0 vy=0 frameDelay=9 frameTimer=9\nframes 2\n";
+}
+
 class LevelLoopSim : public ::testing::Test {
   protected:
     test::ScratchDir dir;
@@ -109,6 +115,47 @@ TEST_F(LevelLoopSim, WinningTheLastLevel) {
     // The game-over screen follows: the menu waits.
     EXPECT_EQ(d["game"]["gameOverMenu"], 1);
     EXPECT_EQ(d["game"]["overFade"], 65);
+}
+
+TEST_F(LevelLoopSim, AGreatScoreIsEnteredByNameAndKeptForTheNextRun) {
+    // Killed with a score no easy table has seen.
+    std::string script = kNewEasyGame + "set score 90000\nset dead 1\nframes 25\n" +
+                         "dump over.json\n" + Click(400, 466) + // end the game, enter a name
+                         "frames 75\ndump prompt.json\n" + Click(400, 366) + "frames 2\n";
+    // Clear the stored name, then "Zoe", then done.
+    for (int glyph : {145, 49, 36, 27}) script += GlyphBesideHer(glyph);
+    script += "dump named.json\n" + GlyphBesideHer(5) + "dump thanks.json\nframes 150\n";
+    const json d = Run(script);
+
+    const json over = test::ReadJson("over.json");
+    EXPECT_EQ(over["game"]["gameOverMenu"], 1);
+    EXPECT_EQ(over["game"]["cleanRank"], 1);
+    EXPECT_EQ(over["game"]["accumulatedRank"], 1);
+    const json prompt = test::ReadJson("prompt.json");
+    EXPECT_EQ(prompt["game"]["nameEntry"], 1);
+    EXPECT_EQ(prompt["game"]["nameTextTimer"], 65);
+    EXPECT_EQ(prompt["game"]["nameBuffer"], "Qel-----"); // the last name entered
+    EXPECT_EQ(test::ReadJson("named.json")["game"]["nameBuffer"], "Zoe-----");
+    const json thanks = test::ReadJson("thanks.json");
+    EXPECT_GT(thanks["game"]["thankYouTimer"], 90);
+    EXPECT_EQ(thanks["soundCounts"]["A004"], 0); // letters only click
+
+    // The game is over and the title screen is back.
+    EXPECT_EQ(d["screen"], "title");
+    const json& tables = d["settings"];
+    EXPECT_EQ(tables["cleanName"][0][0], "Zoe");
+    EXPECT_EQ(tables["cleanScore"][0][0], 90000);
+    EXPECT_EQ(tables["cleanName"][0][1], "Lorelei");
+    EXPECT_EQ(tables["cleanScore"][0][3], 20000); // the old fourth dropped out
+    EXPECT_EQ(tables["accumulatedName"][0][0], "Zoe");
+    EXPECT_EQ(tables["accumulatedScore"][0][0], 90000);
+    EXPECT_EQ(tables["playerName"], "Zoe");
+    EXPECT_EQ(tables["cleanName"][1][0], "Lorelei"); // medium's tables untouched
+
+    // The next run reads them back.
+    const json next = Run("frames 2\n");
+    EXPECT_EQ(next["settings"]["cleanName"][0][0], "Zoe");
+    EXPECT_EQ(next["settings"]["accumulatedScore"][0][0], 90000);
 }
 
 } // namespace
