@@ -23,8 +23,8 @@ std::string Click(int x, int y) {
 
 // From the title screen into a new game on easy, and the level started with
 // the mermaid at rest at (400, 366).
-const std::string kNewEasyGame = "set CurrentDifficulty 0\nset settings.difficulty 0\nframes 2\n" + Click(426, 283) +
-                                 "frames 40\n" + Click(400, 366) + "frames 2\n";
+const std::string kNewEasyGame = "set CurrentDifficulty 0\nset settings.difficulty 0\nframes 2\n" +
+                                 Click(426, 283) + "frames 40\n" + Click(400, 366) + "frames 2\n";
 
 // A coin of size 2 laid just beside her: its corner is inside her box.
 std::string CoinBesideHer(int slot = 19) {
@@ -60,7 +60,7 @@ TEST_F(LevelLoopSim, CatchingTheQuotaOfLevelOneOnEasy) {
     const json& g = d["game"];
     EXPECT_EQ(g["levelNumber"], 2);
     EXPECT_EQ(g["coinsThisLevel"], 0);
-    EXPECT_EQ(g["waiting"], 0); // the next level runs on without a click
+    EXPECT_EQ(g["waiting"], 0);     // the next level runs on without a click
     EXPECT_EQ(g["bonusIndex"], 13); // only one size of coin: "Picky!"
     EXPECT_EQ(g["bonusAmount"], 7500);
     EXPECT_EQ(g["score"], 40 + 200 + 7500);
@@ -70,9 +70,9 @@ TEST_F(LevelLoopSim, CatchingTheQuotaOfLevelOneOnEasy) {
 }
 
 TEST_F(LevelLoopSim, ASectionEndsAndTheMenuContinuesFromTheNext) {
-    std::string script = kNewEasyGame + "set levelNumber 5\nset coinsThisLevel 4\nset score 1234\n" +
-                         "set weapon 2\n" + CoinBesideHer() + "dump section.json\n" +
-                         "frames 5\n";
+    std::string script = kNewEasyGame +
+                         "set levelNumber 5\nset coinsThisLevel 4\nset score 1234\n" +
+                         "set weapon 2\n" + CoinBesideHer() + "dump section.json\n" + "frames 5\n";
     const json d = Run(script);
     const json s = test::ReadJson("section.json");
     EXPECT_EQ(s["game"]["levelNumber"], 6);

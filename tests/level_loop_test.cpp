@@ -219,45 +219,26 @@ TEST_F(LevelLoop, ChoosePickupRowByRow) {
     const Upgrades single = Weapon(1, 11, 2.5, 29, 0);
     const Upgrades weak = Weapon(0, 10, 2, 30, 0);
     const Case cases[] = {
-        {{0}, 14, false, plain, false, 4, false},
-        {{0}, 15, false, plain, false, 3, false},
+        {{0}, 14, false, plain, false, 4, false},    {{0}, 15, false, plain, false, 3, false},
         {{1}, 5, false, plain, false, 4, false}, // no draw before level 6
-        {{2, 0}, 6, false, plain, false, 5, false},
-        {{1, 1}, 6, false, plain, false, 4, false},
-        {{3}, 20, false, plain, false, 6, false},
-        {{4, 0}, 21, false, plain, false, 7, false},
-        {{3, 2}, 21, false, plain, false, 6, false},
-        {{5}, 1, false, plain, false, 8, true},
-        {{5}, 1, true, plain, false, 4, false},
-        {{6}, 1, false, plain, false, 9, true},
-        {{7}, 1, false, plain, false, 10, true},
-        {{7}, 1, true, plain, false, 4, false},
-        {{8}, 9, false, plain, false, 6, false},
-        {{8}, 20, true, plain, false, 6, false},
-        {{8}, 35, false, plain, false, 11, true},
-        {{8}, 36, false, plain, false, 7, false},
-        {{9}, 14, false, plain, false, 4, false},
-        {{9, 0}, 15, false, plain, false, 12, false},
-        {{9, 0}, 15, false, plain, true, 4, false},
-        {{9, 1}, 15, false, plain, false, 4, false},
-        {{10}, 19, false, plain, false, 4, false},
-        {{10}, 20, false, plain, false, 13, false},
-        {{11}, 20, false, plain, false, 14, false},
-        {{12}, 10, false, single, false, 6, false},
-        {{12}, 10, false, plain, false, 15, true},
-        {{12}, 10, true, plain, false, 6, false},
-        {{13}, 12, false, plain, false, 6, false},
-        {{13}, 13, false, plain, false, 16, false},
-        {{14}, 24, false, plain, false, 6, false},
-        {{14}, 25, false, single, false, 17, false},
-        {{14}, 25, false, weak, false, 7, false},
-        {{15}, 29, false, plain, false, 6, false},
-        {{15}, 30, false, single, false, 18, false},
-        {{15}, 30, false, weak, false, 7, false},
-        {{16}, 30, false, single, false, 19, false},
-        {{16}, 30, false, weak, false, 7, false},
-        {{17}, 34, false, plain, false, 6, false},
-        {{17}, 35, false, plain, false, 20, false},
+        {{2, 0}, 6, false, plain, false, 5, false},  {{1, 1}, 6, false, plain, false, 4, false},
+        {{3}, 20, false, plain, false, 6, false},    {{4, 0}, 21, false, plain, false, 7, false},
+        {{3, 2}, 21, false, plain, false, 6, false}, {{5}, 1, false, plain, false, 8, true},
+        {{5}, 1, true, plain, false, 4, false},      {{6}, 1, false, plain, false, 9, true},
+        {{7}, 1, false, plain, false, 10, true},     {{7}, 1, true, plain, false, 4, false},
+        {{8}, 9, false, plain, false, 6, false},     {{8}, 20, true, plain, false, 6, false},
+        {{8}, 35, false, plain, false, 11, true},    {{8}, 36, false, plain, false, 7, false},
+        {{9}, 14, false, plain, false, 4, false},    {{9, 0}, 15, false, plain, false, 12, false},
+        {{9, 0}, 15, false, plain, true, 4, false},  {{9, 1}, 15, false, plain, false, 4, false},
+        {{10}, 19, false, plain, false, 4, false},   {{10}, 20, false, plain, false, 13, false},
+        {{11}, 20, false, plain, false, 14, false},  {{12}, 10, false, single, false, 6, false},
+        {{12}, 10, false, plain, false, 15, true},   {{12}, 10, true, plain, false, 6, false},
+        {{13}, 12, false, plain, false, 6, false},   {{13}, 13, false, plain, false, 16, false},
+        {{14}, 24, false, plain, false, 6, false},   {{14}, 25, false, single, false, 17, false},
+        {{14}, 25, false, weak, false, 7, false},    {{15}, 29, false, plain, false, 6, false},
+        {{15}, 30, false, single, false, 18, false}, {{15}, 30, false, weak, false, 7, false},
+        {{16}, 30, false, single, false, 19, false}, {{16}, 30, false, weak, false, 7, false},
+        {{17}, 34, false, plain, false, 6, false},   {{17}, 35, false, plain, false, 20, false},
         {{17}, 35, false, weak, false, 7, false},
     };
     for (const Case& c : cases) {
@@ -479,8 +460,8 @@ TEST_F(LevelLoop, EarlyAndLateCoinsByTheirHeading) {
         {3, 400, 149, 1, 0}, {3, 400, 451, 0, 1}, {3, 400, 450, 0, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "heading " << c.heading << " at " << c.x << ","
-                                          << c.y);
+        SCOPED_TRACE(::testing::Message()
+                     << "heading " << c.heading << " at " << c.x << "," << c.y);
         g.LevelStats = LevelStatistics{};
         g.coinsThisLevel = 0;
         MermaidEverywhere();
@@ -503,10 +484,10 @@ TEST_F(LevelLoop, WhatEachPickupDoes) {
     const Case cases[] = {
         {0, [](Game& g) { g.weapon = 4; }, [](const Game& g) { EXPECT_EQ(g.weapon, 4); }, 0},
         {0, [](Game& g) { g.weapon = 2; }, [](const Game& g) { EXPECT_EQ(g.weapon, 3); }, 0},
-        {1, [](Game& g) { g.shotSpeed = 4.5; },
-         [](const Game& g) { EXPECT_EQ(g.shotSpeed, 4.5); }, 0},
-        {1, [](Game& g) { g.shotSpeed = 4.0; },
-         [](const Game& g) { EXPECT_EQ(g.shotSpeed, 4.5); }, 0},
+        {1, [](Game& g) { g.shotSpeed = 4.5; }, [](const Game& g) { EXPECT_EQ(g.shotSpeed, 4.5); },
+         0},
+        {1, [](Game& g) { g.shotSpeed = 4.0; }, [](const Game& g) { EXPECT_EQ(g.shotSpeed, 4.5); },
+         0},
         {2, [](Game& g) { g.fireInterval = 14; },
          [](const Game& g) { EXPECT_EQ(g.fireInterval, 10); }, 0},
         {2, [](Game& g) { g.fireInterval = 10; },
@@ -520,22 +501,22 @@ TEST_F(LevelLoop, WhatEachPickupDoes) {
         {8, [](Game&) {}, [](const Game& g) { EXPECT_EQ(g.speedFactor, 1.5); }, 0},
         {9, [](Game&) {}, [](const Game& g) { EXPECT_EQ(g.speedFactor, 0.5); }, 0},
         {10, [](Game&) {}, [](const Game& g) { EXPECT_EQ(g.shielded, 1); }, 0},
-        {11, [](Game& g) { g.attractOn = 1; },
-         [](const Game& g) { EXPECT_EQ(g.hunted, 0); }, 0}, // not while attracting
+        {11, [](Game& g) { g.attractOn = 1; }, [](const Game& g) { EXPECT_EQ(g.hunted, 0); },
+         0}, // not while attracting
         {15, [](Game&) {}, [](const Game& g) { EXPECT_EQ(g.peaceful, 1); }, 0},
         {12, [](Game&) {}, [](const Game& g) { EXPECT_EQ(g.cleared, 1); }, 0},
         {13, [](Game&) {}, [](const Game& g) { EXPECT_EQ(g.attractCharges, 1); }, 0},
         {13, [](Game& g) { g.attractOn = 1; },
          [](const Game& g) { EXPECT_EQ(g.attractCharges, 0); }, 0},
         {14, [](Game&) {}, [](const Game& g) { EXPECT_EQ(g.repelCharges, 1); }, 0},
-        {14, [](Game& g) { g.repelOn = 1; },
-         [](const Game& g) { EXPECT_EQ(g.repelCharges, 0); }, 0},
+        {14, [](Game& g) { g.repelOn = 1; }, [](const Game& g) { EXPECT_EQ(g.repelCharges, 0); },
+         0},
         {17, [](Game& g) { g.shotsPerVolley = 0; },
          [](const Game& g) { EXPECT_EQ(g.shotsPerVolley, 0); }, 0},
-        {18, [](Game& g) { g.shotSpeed = 2.5; },
-         [](const Game& g) { EXPECT_EQ(g.shotSpeed, 2.0); }, 0},
-        {18, [](Game& g) { g.shotSpeed = 2.0; },
-         [](const Game& g) { EXPECT_EQ(g.shotSpeed, 2.0); }, 0},
+        {18, [](Game& g) { g.shotSpeed = 2.5; }, [](const Game& g) { EXPECT_EQ(g.shotSpeed, 2.0); },
+         0},
+        {18, [](Game& g) { g.shotSpeed = 2.0; }, [](const Game& g) { EXPECT_EQ(g.shotSpeed, 2.0); },
+         0},
         {19, [](Game& g) { g.fireInterval = 26; },
          [](const Game& g) { EXPECT_EQ(g.fireInterval, 30); }, 0},
         {19, [](Game& g) { g.fireInterval = 30; },
@@ -667,8 +648,8 @@ TEST_F(LevelLoop, TreasureAndPlantsKeepTheirDistance) {
             EXPECT_LE(a.vy, 499);
             EXPECT_LT(a.y, -50); // it drops in from above the field
             for (int j = 0; j < i; ++j) {
-                const bool near = std::fabs(a.x - treasure[j].x) <= 80 &&
-                                  std::fabs(a.vy - treasure[j].vy) <= 80;
+                const bool near =
+                    std::fabs(a.x - treasure[j].x) <= 80 && std::fabs(a.vy - treasure[j].vy) <= 80;
                 EXPECT_FALSE(near) << "seed " << seed << " coins " << j << " and " << i;
             }
         }
@@ -755,7 +736,9 @@ TEST_F(LevelLoop, TheDiverTakesTreasureFromLevelSix) {
         int scoreAfter, popup;
     };
     const Case cases[] = {
-        {7, 25, 0, true, 0, -25},     {7, 1000, 0, true, 930, -70}, {5, 1000, 0, false, 1000, 0},
+        {7, 25, 0, true, 0, -25},
+        {7, 1000, 0, true, 930, -70},
+        {5, 1000, 0, false, 1000, 0},
         {7, 1000, 1, false, 1000, 0},
     };
     for (const Case& c : cases) {
@@ -804,7 +787,7 @@ TEST_F(LevelLoop, OnEasyTheFifthCoinEndsLevelOne) {
     EXPECT_EQ(g.coinsThisLevel, 0);
     EXPECT_EQ(g.levelTitleTimer, 100);
     EXPECT_EQ(g.pickupDue, 1);
-    EXPECT_EQ(g.waiting, 0); // the next level of the section follows at once
+    EXPECT_EQ(g.waiting, 0);    // the next level of the section follows at once
     EXPECT_EQ(g.bonusIndex, 0); // nothing earned: only the coins
     EXPECT_EQ(g.score, 40 + 200);
     EXPECT_EQ(PopupValues(), (std::vector<int>{10, 10, 10, 10, 200}));
@@ -936,7 +919,8 @@ TEST_F(LevelLoop, TheFirstBonusRuleThatHoldsIsPaid) {
              s.coinsBySize[1] = 0; // even when picky
          },
          14, 9000},
-        {"no fish, no killing bonus", 7, true, [](LevelStatistics& s) { s.badFishEscaped = 0; }, 0, 0},
+        {"no fish, no killing bonus", 7, true, [](LevelStatistics& s) { s.badFishEscaped = 0; }, 0,
+         0},
         {"picky", 7, true, [](LevelStatistics& s) { s.coinsBySize[0] = 0; }, 13, 7500},
         {"masochist", 7, true, [](LevelStatistics& s) { s.badPickupsTaken = 4; }, 9, 6000},
         {"masochist missed a good one", 7, true,
@@ -986,8 +970,7 @@ TEST_F(LevelLoop, TheFirstBonusRuleThatHoldsIsPaid) {
         {"up and down is enough", 7, true, [](LevelStatistics& s) { s.framesLeft = 49; }, 0, 0},
         {"playing it safe, coin missed or not", 7, true,
          [](LevelStatistics& s) { s.framesCentral = 300; }, 3, 1000},
-        {"collector", 7, true,
-         [](LevelStatistics& s) { s.pickupsTaken = 5; }, 2, 750},
+        {"collector", 7, true, [](LevelStatistics& s) { s.pickupsTaken = 5; }, 2, 750},
         {"clear", 7, true, [](LevelStatistics& s) { s.coinsMissed = 0; }, 1, 500},
         {"tightwad", 7, true, [](LevelStatistics& s) { s.treasureLost = 0; }, 4, 250},
         {"no tightwad in the first section", 5, false,
@@ -1027,9 +1010,8 @@ TEST_F(LevelLoop, FramesAreCountedOnlyInLivePlay) {
         int left, top, central, idle;
     };
     const Case cases[] = {
-        {399, 299, 4, 1, 1, 1, 1}, {400, 300, 0, 0, 0, 1, 0},
-        {100, 300, 0, 1, 0, 0, 0}, {699, 499, 0, 0, 0, 1, 0},
-        {699, 500, 0, 0, 0, 0, 0},
+        {399, 299, 4, 1, 1, 1, 1}, {400, 300, 0, 0, 0, 1, 0}, {100, 300, 0, 1, 0, 0, 0},
+        {699, 499, 0, 0, 0, 1, 0}, {699, 500, 0, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.x << "," << c.y);

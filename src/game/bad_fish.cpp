@@ -56,16 +56,16 @@ void Draw(Actor& f) {
 // her drifts towards her line at half its speed.
 void Home(const Game& g, Actor& f) {
     if (f.heading < 2) {
-        const bool ahead = (f.vx > 0 && f.hitRect.right < g.mermaidX) ||
-                           (f.vx < 0 && f.hitRect.left > g.mermaidX);
+        const bool ahead =
+            (f.vx > 0 && f.hitRect.right < g.mermaidX) || (f.vx < 0 && f.hitRect.left > g.mermaidX);
         if (!ahead) return;
         if (g.mermaidY - 1 > f.y)
             f.y += std::fabs(f.vx) / 2;
         else if (g.mermaidY + 1 < f.y)
             f.y -= std::fabs(f.vx) / 2;
     } else {
-        const bool ahead = (f.vy > 0 && f.hitRect.bottom < g.mermaidY) ||
-                           (f.vy < 0 && f.hitRect.top > g.mermaidY);
+        const bool ahead =
+            (f.vy > 0 && f.hitRect.bottom < g.mermaidY) || (f.vy < 0 && f.hitRect.top > g.mermaidY);
         if (!ahead) return;
         if (g.mermaidX - 1 > f.x)
             f.x += std::fabs(f.vy) / 2;

@@ -101,14 +101,23 @@ void Enter(Actor& f, int d, int level) {
 struct Insets {
     int left, top, right, bottom;
 };
-constexpr Insets kCoinInsets[5] = {{13, 13, 12, 12}, {11, 11, 11, 11}, {9, 9, 9, 9}, {6, 6, 6, 6}, {4, 4, 4, 4}};
+constexpr Insets kCoinInsets[5] = {
+    {13, 13, 12, 12}, {11, 11, 11, 11}, {9, 9, 9, 9}, {6, 6, 6, 6}, {4, 4, 4, 4}};
 constexpr Insets kRoundPickupInsets{8, 9, 9, 8};
 constexpr Insets kPickupInsets{3, 3, 3, 3};
 
 Insets InsetsOf(const Actor& f) {
     if (f.kind == kCoin) return f.size >= 0 && f.size < 5 ? kCoinInsets[f.size] : Insets{};
     switch (f.kind) {
-    case 1: case 2: case 4: case 6: case 13: case 14: case 16: case 18: case 19:
+    case 1:
+    case 2:
+    case 4:
+    case 6:
+    case 13:
+    case 14:
+    case 16:
+    case 18:
+    case 19:
         return kRoundPickupInsets;
     default:
         return kPickupInsets;
@@ -145,9 +154,10 @@ void DrawGlyph(Actor& f) {
 void DrawFloater(Actor& f) {
     const double left = f.x - 22, top = f.y - 22 + Bob(f);
     Rect place = TruncatedRect(left, top, left + 44, top + 44);
-    const Rect source = f.kind == kCoin
-                            ? Rect{705 + 44 * f.size, 44 * f.frame, 749 + 44 * f.size, 44 * f.frame + 44}
-                            : Rect{44 * f.kind, 600 + 44 * f.frame, 44 * f.kind + 44, 644 + 44 * f.frame};
+    const Rect source =
+        f.kind == kCoin
+            ? Rect{705 + 44 * f.size, 44 * f.frame, 749 + 44 * f.size, 44 * f.frame + 44}
+            : Rect{44 * f.kind, 600 + 44 * f.frame, 44 * f.kind + 44, 644 + 44 * f.frame};
     if (--f.frameTimer <= 0) {
         f.frame = (f.frame + 1) % (f.kind == kCoin ? 3 : 4);
         f.frameTimer = f.frameDelay;
@@ -318,8 +328,13 @@ void Catch(Game& g, Actor& f) {
 } // namespace
 
 Upgrades UpgradesOf(const Game& g) {
-    return {g.weapon,      g.shotsPerVolley, g.shotSpeed, g.fireInterval, g.levelNumber,
-            g.attractCharges != 0 || g.attractOn != 0, g.repelCharges != 0 || g.repelOn != 0};
+    return {g.weapon,
+            g.shotsPerVolley,
+            g.shotSpeed,
+            g.fireInterval,
+            g.levelNumber,
+            g.attractCharges != 0 || g.attractOn != 0,
+            g.repelCharges != 0 || g.repelOn != 0};
 }
 
 int ChooseUpgrade(const Upgrades& u) {
@@ -392,7 +407,16 @@ int ChoosePickup(bool modeBusy, int32_t& modePickupOut, const Upgrades& u, bool 
 
 bool IsBadPickup(int kind) {
     switch (kind) {
-    case 6: case 7: case 8: case 11: case 15: case 16: case 17: case 18: case 19: case 20:
+    case 6:
+    case 7:
+    case 8:
+    case 11:
+    case 15:
+    case 16:
+    case 17:
+    case 18:
+    case 19:
+    case 20:
         return true;
     default:
         return false;
@@ -419,7 +443,8 @@ void SpawnFloaters(Game& g) {
         } else if (Random() % 10 != 0) {
             f.kind = Random() % 2 == 1 ? kCoin : kBadFish;
         } else {
-            f.kind = ChoosePickup(g.modeActive || g.modePickupOut, g.modePickupOut, u, g.cleared != 0);
+            f.kind =
+                ChoosePickup(g.modeActive || g.modePickupOut, g.modePickupOut, u, g.cleared != 0);
         }
         if (f.kind == kBadFish) f.frameDelay = f.frameTimer = 10;
         Enter(f, d, level);

@@ -62,8 +62,8 @@ void CoinCaught(Game& g, const Actor& coin) {
     ++g.coinsThisLevel;
     // After the last level (a second coin caught in the frame that won the
     // game) there is no quota left to fill.
-    const bool complete =
-        level >= 1 && level <= kLevelCount && g.coinsThisLevel == coinQuota[CurrentDifficulty][level];
+    const bool complete = level >= 1 && level <= kLevelCount &&
+                          g.coinsThisLevel == coinQuota[CurrentDifficulty][level];
     if (!complete) {
         g.score += 10 * level;
         AddPopup(int(coin.x), int(coin.y), 10 * level);

@@ -48,24 +48,24 @@ Bonus ChooseBonus(const LevelStatistics& s, int level, bool perfectSection) {
         caught += count;
         sizesCaught += count != 0;
     }
-    if (s.badFishEscaped == 0 && s.fishKilled > 10) return {14, 9000}; // "Genocidal!"
-    if (sizesCaught == 1) return {13, 7500};                            // "Picky!"
+    if (s.badFishEscaped == 0 && s.fishKilled > 10) return {14, 9000};       // "Genocidal!"
+    if (sizesCaught == 1) return {13, 7500};                                 // "Picky!"
     if (s.badPickupsTaken > 3 && s.goodPickupsMissed == 0) return {9, 6000}; // "Masochist!"
-    if (perfectSection && level % 5 == 0) return {8, 8000};                 // "Perfect!"
+    if (perfectSection && level % 5 == 0) return {8, 8000};                  // "Perfect!"
     if (s.diverShots >= 50) return {7, 4000};                                // "Personal!"
     if (s.fishKilled > 10 && 0.8 * (s.fishKilled + s.badFishEscaped) < s.fishKilled)
-        return {6, 2500};                      // "Vicious!"
-    if (s.coinsLate == caught) return {10, 2250};  // "Patient!"
-    if (s.coinsEarly == caught) return {11, 2000}; // "Impatient!"
+        return {6, 2500};                                                       // "Vicious!"
+    if (s.coinsLate == caught) return {10, 2250};                               // "Patient!"
+    if (s.coinsEarly == caught) return {11, 2000};                              // "Impatient!"
     if (s.framesIdle > 2 * (s.framesPlayed / 3) && level > 3) return {5, 1750}; // "Minimalist!"
     const bool upAndDown = s.framesBottom >= 50 && s.framesTop >= 50;
     const bool sideToSide = s.framesLeft >= 50 && s.framesRight >= 50;
-    if (!upAndDown && !sideToSide) return {12, 1500};             // "Lopsided!"
-    if (s.framesPlayed == s.framesCentral) return {3, 1000};      // "Playing it safe!"
+    if (!upAndDown && !sideToSide) return {12, 1500};                // "Lopsided!"
+    if (s.framesPlayed == s.framesCentral) return {3, 1000};         // "Playing it safe!"
     if (s.pickupsTaken > 4 && s.pickupsMissed == 0) return {2, 750}; // "Collector!"
-    if (s.coinsMissed == 0) return {1, 500};                      // "Clear!"
-    if (level > 5 && s.treasureLost == 0) return {4, 250};        // "Tightwad!"
-    if (s.framesIdle < 20) return {15, 50};                       // "Restless!"
+    if (s.coinsMissed == 0) return {1, 500};                         // "Clear!"
+    if (level > 5 && s.treasureLost == 0) return {4, 250};           // "Tightwad!"
+    if (s.framesIdle < 20) return {15, 50};                          // "Restless!"
     return {0, 0};
 }
 
