@@ -1111,7 +1111,7 @@ TEST_F(LevelLoop, BadFishSwimAcrossAndEscape) {
     g.levelNumber = 35;
     UpdateBadFish(g);
     EXPECT_EQ(FloaterTable[1].y, 299); // half its speed towards her line
-    const FishInsets in = BadFishInsets(0, 3, 2);
+    const Insets in = BadFishInsets(0, 3, 2);
     EXPECT_EQ(in.left, 21);
     EXPECT_EQ(in.bottom, 4);
 }

@@ -12,7 +12,7 @@ namespace sirelle {
 namespace {
 
 // [size][heading][frame]
-constexpr FishInsets kInsets[3][4][3] = {
+constexpr Insets kInsets[3][4][3] = {
     {{{5, 11, 3, 15}, {5, 11, 3, 18}, {5, 11, 3, 18}},
      {{3, 12, 4, 18}, {3, 12, 4, 18}, {3, 10, 4, 16}},
      {{15, 2, 15, 4}, {15, 2, 15, 4}, {15, 2, 11, 4}},
@@ -45,9 +45,7 @@ void Draw(Actor& f) {
         f.frameTimer = f.frameDelay;
     }
     // The rectangle already belongs to the frame about to be shown.
-    const FishInsets in = BadFishInsets(f.size, heading, f.frame);
-    f.hitRect = {place.left + in.left, place.top + in.top, place.right - in.right,
-                 place.bottom - in.bottom};
+    f.hitRect = Shrunk(place, BadFishInsets(f.size, heading, f.frame));
     SpritePlace(place, source);
     BltKeyed(BackBuffer, place, SheetB8, source);
 }
@@ -74,21 +72,9 @@ void Home(const Game& g, Actor& f) {
     }
 }
 
-// While she repels them a fish jumps straight away from her, the further
-// the closer it is.
-void Repel(const Game& g, Actor& f) {
-    const double dx = g.mermaidX - f.x, dy = g.mermaidY - f.y;
-    double a = 4.712388000000001 - std::atan(dy / (dx == 0 ? 1e-7 : dx));
-    if (dx >= 0) a += 3.141592;
-    double dist = std::sqrt(dx * dx + dy * dy);
-    if (dist < 0.001) dist = 0.001;
-    f.x += std::sin(a + 3.141592) * 200 / dist;
-    f.y += std::cos(a + 3.141592) * 200 / dist;
-}
-
 } // namespace
 
-FishInsets BadFishInsets(int size, int heading, int frame) {
+Insets BadFishInsets(int size, int heading, int frame) {
     if (!InTable(size, 3) || !InTable(heading, 4) || !InTable(frame, 3)) return {};
     return kInsets[size][heading][frame];
 }
@@ -101,7 +87,8 @@ void UpdateBadFish(Game& g) {
         f.y += f.vy * g.speedFactor;
         f.phase += 0.05;
         if (g.levelNumber >= 35 || g.hunted) Home(g, f);
-        if (!g.waiting && g.repelOn) Repel(g, f);
+        // While she repels them a fish jumps straight away from her.
+        if (!g.waiting && g.repelOn) JumpAwayFrom(f, g.mermaidX, g.mermaidY);
         if (InTable(f.size, 3))
             SpawnTrail(1, f.x, f.y + 4 * std::cos(f.phase), -f.vx, -f.vy, kTrailSpread[f.size], 0);
         if (f.phase > 6.28318) f.phase -= 6.28318;

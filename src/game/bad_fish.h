@@ -4,16 +4,14 @@
 #pragma once
 
 #include "game/actors.h"
+#include "game/field.h"
 #include "game/game_state.h"
 
 namespace sirelle {
 
-// The insets of a bad fish's catch rectangle for its size, heading and frame:
-// added to the drawn left and top, taken from the right and bottom.
-struct FishInsets {
-    int left, top, right, bottom;
-};
-FishInsets BadFishInsets(int size, int heading, int frame);
+// The insets of a bad fish's collision rectangle for its size, heading and
+// frame.
+Insets BadFishInsets(int size, int heading, int frame);
 
 // Each bad fish is drawn, moves and may leave the field.
 void UpdateBadFish(Game& g);

@@ -239,4 +239,28 @@ void AdvanceWaveClock(Game& g) {
     if (g.waveClock > 200000) g.waveClock = 0;
 }
 
+namespace {
+
+// The bearing from the actor to (x, y) in the game's own measure, and the
+// jump a distance gives.
+void Jump(Actor& a, double x, double y, double turn) {
+    const double dx = x - a.x, dy = y - a.y;
+    double bearing = 4.712388000000001 - std::atan(dy / (dx == 0 ? 1e-7 : dx));
+    if (dx >= 0) bearing += 3.141592;
+    double dist = std::sqrt(dx * dx + dy * dy);
+    if (dist < 0.001) dist = 0.001;
+    a.x += std::sin(bearing + turn) * 200 / dist;
+    a.y += std::cos(bearing + turn) * 200 / dist;
+}
+
+} // namespace
+
+void JumpTowards(Actor& a, double x, double y) {
+    Jump(a, x, y, 0);
+}
+
+void JumpAwayFrom(Actor& a, double x, double y) {
+    Jump(a, x, y, 3.141592);
+}
+
 } // namespace sirelle

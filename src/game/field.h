@@ -45,6 +45,22 @@ void SpritePlace(Rect& dst, const Rect& src);
 // The slow clock of the waves and sways.
 void AdvanceWaveClock(Game& g);
 
+// Attraction and repulsion: the actor jumps 200 / distance pixels straight
+// towards (x, y), or straight away from it, further the closer it is.
+void JumpTowards(Actor& a, double x, double y);
+void JumpAwayFrom(Actor& a, double x, double y);
+
+// How far a sprite's collision rectangle lies inside its drawn cell on each
+// side.
+struct Insets {
+    int left, top, right, bottom;
+};
+// The drawn rectangle less the insets.
+inline HitRect Shrunk(const Rect& drawn, const Insets& in) {
+    return {drawn.left + in.left, drawn.top + in.top, drawn.right - in.right,
+            drawn.bottom - in.bottom};
+}
+
 // A rectangle of doubles, each edge truncated toward zero.
 inline Rect TruncatedRect(double left, double top, double right, double bottom) {
     return Rect{int(left), int(top), int(right), int(bottom)};

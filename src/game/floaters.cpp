@@ -97,10 +97,7 @@ void Enter(Actor& f, int d, int level) {
 }
 
 // The catch insets of coins by size, then of the round pick-ups, then of
-// the others: left, top, right, bottom.
-struct Insets {
-    int left, top, right, bottom;
-};
+// the others.
 constexpr Insets kCoinInsets[5] = {
     {13, 13, 12, 12}, {11, 11, 11, 11}, {9, 9, 9, 9}, {6, 6, 6, 6}, {4, 4, 4, 4}};
 constexpr Insets kRoundPickupInsets{8, 9, 9, 8};
@@ -162,23 +159,9 @@ void DrawFloater(Actor& f) {
         f.frame = (f.frame + 1) % (f.kind == kCoin ? 3 : 4);
         f.frameTimer = f.frameDelay;
     }
-    const Insets in = InsetsOf(f);
-    f.hitRect = {place.left + in.left, place.top + in.top, place.right - in.right,
-                 place.bottom - in.bottom};
+    f.hitRect = Shrunk(place, InsetsOf(f));
     SpritePlace(place, source);
     BltKeyed(BackBuffer, place, SheetB8, source);
-}
-
-// Attraction: a coin jumps straight towards her, the further the closer it
-// is.
-void Attract(const Game& g, Actor& f) {
-    const double dx = g.mermaidX - f.x, dy = g.mermaidY - f.y;
-    double a = 4.712388000000001 - std::atan(dy / (dx == 0 ? 1e-7 : dx));
-    if (dx >= 0) a += 3.141592;
-    double dist = std::sqrt(dx * dx + dy * dy);
-    if (dist < 0.001) dist = 0.001;
-    f.x += std::sin(a) * 200 / dist;
-    f.y += std::cos(a) * 200 / dist;
 }
 
 // A coin caught close to the side it came in from is early, close to the
@@ -498,7 +481,7 @@ void UpdateFloaters(Game& g) {
         f.x += f.vx * g.speedFactor;
         f.y += f.vy * g.speedFactor;
         f.phase += 0.05;
-        if (!g.waiting && g.attractOn && f.kind == kCoin) Attract(g, f);
+        if (!g.waiting && g.attractOn && f.kind == kCoin) JumpTowards(f, g.mermaidX, g.mermaidY);
         if (f.size >= 0 && f.size < 5)
             SpawnTrail(1, f.x, f.y + Bob(f), -f.vx, -f.vy, kTrailSpread[f.size], 0);
         if (f.phase > 6.28318) f.phase -= 6.28318;
