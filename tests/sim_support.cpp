@@ -2,6 +2,7 @@
 
 #include "test_support.h"
 
+#include <cairo.h>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -67,6 +68,23 @@ nlohmann::json SimDump(const std::vector<std::string>& argsIn, const std::string
     const SimResult r = RunSim(args, script);
     EXPECT_EQ(r.status, 0) << r.err;
     return ReadJson(file);
+}
+
+Picture ReadPng(const std::string& path) {
+    Picture p;
+    cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
+    if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
+        p.width = cairo_image_surface_get_width(s);
+        p.height = cairo_image_surface_get_height(s);
+        const int stride = cairo_image_surface_get_stride(s);
+        const unsigned char* data = cairo_image_surface_get_data(s);
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x)
+                p.pixels.push_back(reinterpret_cast<const uint32_t*>(data + y * stride)[x] &
+                                   0xFFFFFF);
+    }
+    cairo_surface_destroy(s);
+    return p;
 }
 
 } // namespace sirelle::test

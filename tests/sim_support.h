@@ -2,6 +2,7 @@
 // scenario scripts use it from outside, and reads back what it wrote.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -24,5 +25,13 @@ SimResult RunSim(const std::vector<std::string>& args, const std::string& script
 nlohmann::json SimDump(const std::vector<std::string>& args, const std::string& script = {});
 
 nlohmann::json ReadJson(const std::filesystem::path& path);
+
+// A PNG the runner wrote, as 0xRRGGBB pixels row by row; empty when it
+// cannot be read.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+};
+Picture ReadPng(const std::string& path);
 
 } // namespace sirelle::test

@@ -12,6 +12,9 @@
 namespace sirelle {
 namespace {
 
+using test::Picture;
+using test::ReadPng;
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 using test::RunSim;
@@ -258,28 +261,6 @@ TEST_F(SimTest, SoundsOfTheLastFrameAndTheirTotals) {
     EXPECT_EQ(d["soundCounts"]["A001"], 1);
     ASSERT_EQ(d["soundCounts"].size(), 15u);
     EXPECT_EQ(d["soundCounts"]["A015"], 0);
-}
-
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<uint32_t> pixels;
-};
-
-Picture ReadPng(const std::string& path) {
-    Picture p;
-    cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
-    if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
-        p.width = cairo_image_surface_get_width(s);
-        p.height = cairo_image_surface_get_height(s);
-        const int stride = cairo_image_surface_get_stride(s);
-        const unsigned char* data = cairo_image_surface_get_data(s);
-        for (int y = 0; y < p.height; ++y)
-            for (int x = 0; x < p.width; ++x)
-                p.pixels.push_back(reinterpret_cast<const uint32_t*>(data + y * stride)[x] &
-                                   0xFFFFFF);
-    }
-    cairo_surface_destroy(s);
-    return p;
 }
 
 TEST_F(SimTest, ShotsArePngsOfThePresentedFrame) {

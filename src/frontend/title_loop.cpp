@@ -156,7 +156,7 @@ void SetUpTitle(TitleState& s) {
     LoadSheets(0);
     TitleMermaidStart(s);
     s.backgroundCounter = 2;
-    SchoolInit();
+    SchoolInit(s.school);
     s.lastActivity = TickNow();
 }
 
@@ -326,7 +326,7 @@ TitleStep TitleRunAction(TitleState& s, int code) {
 
 void TitleStartScores(TitleState& s, int automatic) {
     s.hoverCode = 0;
-    ScoresReset();
+    ScoresReset(s);
     s.scoreDifficulty = 0;
     s.scoresAuto = automatic;
     s.scoresShown = 1;
@@ -438,19 +438,21 @@ void TitleMermaidFrame(TitleState& s) {
 
 void TitleDrawFrame(TitleState& s) {
     if (Settings.optBackground)
-        TitleBackground();
+        TitleBackground(s);
     else
         FillRect(0, 0, kFrameWidth, kFrameHeight, kFlatSea, BackBuffer);
     if (s.scoresShown) {
-        SchoolFrame();
-        ScoresFrame();
+        SchoolMove(s.school);
+        SchoolDraw(s.school);
+        ScoresFrame(s);
         return;
     }
     DrawLogo();
     SpawnTitleBubble();
     DrawReflection(s);
     UpdateParticles(); // only while the bubbles option is on
-    SchoolFrame();
+    SchoolMove(s.school);
+    SchoolDraw(s.school);
     TitleDrawButtons(s);
     s.reflectionPhase += 0.1;
     if (s.reflectionPhase > 328) s.reflectionPhase = 0;
@@ -461,7 +463,7 @@ int TitleLoop() {
     TitleState state{};
     LiveTitle live(state);
     if (WindowedDisplay != (Settings.windowed ? 1 : 0)) DDrawSwitchMode(1);
-    ScoresReset();
+    ScoresReset(state);
     std::fill(std::begin(particles), std::end(particles), Actor{});
     for (;;) {
         // Set-up: at the start, after every game and after a display rebuild.

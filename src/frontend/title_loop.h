@@ -3,12 +3,20 @@
 // the mouse alone, and the games started from it.
 #pragma once
 
+#include "frontend/school.h"
 #include "gfx/surface.h"
 #include "platform/platform.h"
 
 #include <cstdint>
 
 namespace sirelle {
+
+// The high-score display moves ten lines: the clean header and its four
+// entries, then the accumulated header and its four entries.
+constexpr int kScoreLines = 10;
+// One row of per-character fades per text, one fade per character.
+constexpr int kFadeRows = 25;
+constexpr int kFadeColumns = 25;
 
 // Everything the title screen keeps from frame to frame. Flags and codes are
 // int32 like the rest, and the fields are ordered so that the record has no
@@ -42,9 +50,31 @@ struct TitleState {
 
     // The animated background moves every second frame.
     int32_t backgroundCounter;
+
+    // The high-score display's per-character fades: rows 0..8 the clean
+    // header, names and scores, 9..17 the accumulated ones, 18 the
+    // difficulty word; the rest are counted down but never shown.
+    int32_t charFade[kFadeRows][kFadeColumns];
+    int32_t spare; // keeps the doubles below in step; nothing reads it
+
+    // The background's four phases, in degrees. They start at 0 and only
+    // ever drift: a game or a rebuilt display picks the sea up where it was.
+    double backgroundAlpha, backgroundBeta, backgroundGamma, backgroundDelta;
+
+    // The high-score display: how far each line is still pushed out of its
+    // place, and how many frames it rests there before it leaves.
+    double lineOffset[kScoreLines];
+    double lineHold[kScoreLines];
+
+    // The school of fish and the point it swims for.
+    School school;
 };
-static_assert(sizeof(TitleState) == 6 * 4 + 8 + 2 * 4 + 6 * 8 + 10 * 4,
+static_assert(sizeof(TitleState) == 6 * 4 + 8 + 2 * 4 + 6 * 8 + 10 * 4 +
+                                        (kFadeRows * kFadeColumns + 1) * 4 + 4 * 8 +
+                                        2 * kScoreLines * 8 + sizeof(School),
               "TitleState must have no padding");
+static_assert(sizeof(School) == kSchoolRecords * sizeof(SchoolFish) + sizeof(SchoolTarget),
+              "School must have no padding");
 
 // The live state while TitleLoop runs, null otherwise.
 extern TitleState* CurrentTitle;

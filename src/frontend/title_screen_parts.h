@@ -1,26 +1,21 @@
-// The title screen's scenery and its high-score display: the sea behind the
-// menu, the school of fish, and the tables shown instead of the menu. For now
-// each is a placeholder with its final name, called where it belongs; the
-// real ones replace them without the title loop changing.
+// The title screen's scenery and its high-score display: the animated sea
+// behind the menu, the school of fish (frontend/school.h) and the tables
+// shown instead of the menu (frontend/score_display.h).
 #pragma once
+
+#include "frontend/school.h"
+#include "frontend/score_display.h"
+#include "frontend/title_loop.h"
 
 namespace sirelle {
 
-// The animated sea behind the title (drawn while the background option is
-// on). For now the plain sea.
-void TitleBackground();
+// The animated sea behind the title, drawn while the background option is
+// on: 40 x 30 cells of 20 x 20 pixels whose blues and greens come from six
+// waves over the rows and columns. Every second frame its phases drift.
+void TitleBackground(TitleState& s);
 
-// Puts the school of fish in its starting places; every time the title
-// screen is set up.
-void SchoolInit();
-// Moves the school by one frame and draws it.
-void SchoolFrame();
-
-// Starts the high-score display from its beginning: on entering the title
-// loop and whenever the display starts.
-void ScoresReset();
-// Draws the high-score display and advances it by one frame. For now it
-// draws nothing; a click ends it.
-void ScoresFrame();
+// The colour of the background's cell in row r, column k for the given
+// phases (degrees).
+uint32_t TitleBackgroundColour(int r, int k, double alpha, double beta, double gamma, double delta);
 
 } // namespace sirelle

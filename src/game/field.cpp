@@ -5,6 +5,7 @@
 #include "gfx/display.h"
 #include "platform/platform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -254,6 +255,13 @@ void Jump(Actor& a, double x, double y, double turn) {
 }
 
 } // namespace
+
+int OctDistance(int a, int b) {
+    a = std::abs(a);
+    b = std::abs(b);
+    const int m = std::min(a, b);
+    return a + b - (m >> 1) - (m >> 2) + (m >> 4);
+}
 
 void JumpTowards(Actor& a, double x, double y) {
     Jump(a, x, y, 0);

@@ -45,6 +45,10 @@ void SpritePlace(Rect& dst, const Rect& src);
 // The slow clock of the waves and sways.
 void AdvanceWaveClock(Game& g);
 
+// The game's integer distance estimate: about the larger of |a| and |b| plus
+// 5/16 of the smaller.
+int OctDistance(int a, int b);
+
 // Attraction and repulsion: the actor jumps 200 / distance pixels straight
 // towards (x, y), or straight away from it, further the closer it is.
 void JumpTowards(Actor& a, double x, double y);
