@@ -80,6 +80,7 @@ TEST_F(LevelLoopSim, ASectionEndsAndTheMenuContinuesFromTheNext) {
     EXPECT_EQ(s["game"]["levelTitleTimer"], 100); // shown once the bonus has been
     EXPECT_EQ(s["game"]["treasureCount"], 3);
     EXPECT_EQ(s["soundCounts"]["A008"], 1);
+    EXPECT_EQ(s["soundCounts"]["A004"], 0); // the coin is no pick-up, slot cleared or not
     const int score = s["game"]["score"];
     EXPECT_GT(score, 1234 + 1000);
     for (const char* record : {"latest", "best"}) {

@@ -703,6 +703,24 @@ TEST_F(LevelLoop, ARefillFillsOnlyFreeSlotsAndStops) {
     EXPECT_EQ(treasure[1].vy, 300);
 }
 
+TEST_F(LevelLoop, ACoinThatFindsNoRoomStaysOut) {
+    // Twelve coins 160 apart leave no spot that is not within 80 of one of
+    // them, both across and down.
+    int slot = 0;
+    for (int x : {170, 330, 490, 650}) {
+        for (int rest : {180, 340, 500}) {
+            treasure[slot].active = 1;
+            treasure[slot].x = x;
+            treasure[slot].vy = rest;
+            ++slot;
+        }
+    }
+    for (; slot < kTreasureSlots - 1; ++slot) treasure[slot] = treasure[0];
+    RefillTreasure(g, 1);
+    EXPECT_EQ(treasure[kTreasureSlots - 1].active, 0);
+    EXPECT_EQ(g.treasureCount, kTreasureSlots);
+}
+
 TEST_F(LevelLoop, TreasureSinksToRestAndGlints) {
     g.treasureCount = 1;
     Actor& coin = treasure[0];
