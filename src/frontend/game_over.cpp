@@ -57,7 +57,6 @@ constexpr const char* kAccumulatedMessages[kTableEntries] = {
 };
 
 // The game-over screen.
-constexpr int kCentreX = 400;
 constexpr int kExclamationY = 70;
 constexpr int kLabelRight = 400; // the labels end here
 constexpr int kValueLeft = 410;  // the values start here
@@ -99,8 +98,6 @@ const WonFrame kWonFrameCells[kWonFrames] = {
 };
 
 // The name-entry screen.
-constexpr int kUpperLineY = 200; // large font
-constexpr int kLowerLineY = 250; // small font
 constexpr int kNameLineX = 690;
 constexpr int kNameLineY = 555;
 constexpr int kNameLineFades = 10;

@@ -19,10 +19,6 @@ constexpr const char* kBonusNames[kBonusCount] = {
     "Impatient!", "Lopsided!",  "Picky!",           "Genocidal!", "Restless!",
 };
 
-// The texts in the middle of the field.
-constexpr int kCentreX = 400;
-constexpr int kUpperLineY = 200; // large font
-constexpr int kLowerLineY = 250; // small font
 constexpr int kModeWordX = 65;
 constexpr int kModeWordY = 45;
 

@@ -15,6 +15,11 @@ constexpr int kButtonHeight = 52;
 constexpr int kButtonHotLeft = 341;
 constexpr int kStartButtonTop = 340;
 
+// The texts in the middle of the field: a large line over a small one.
+constexpr int kCentreX = 400;
+constexpr int kUpperLineY = 200; // large font
+constexpr int kLowerLineY = 250; // small font
+
 // A text that waits for a click holds at this fade, fully visible.
 constexpr int kHoldFade = 65;
 

@@ -38,7 +38,7 @@ void Draw(Actor& f) {
     const int heading = int(f.heading);
     const int left = 254 + 42 * f.frame + 126 * f.size, top = 171 + 42 * heading;
     const Rect source{left, top, left + 42, top + 42};
-    const double x = f.x - 21, y = f.y - 21 + 4 * std::cos(f.phase);
+    const double x = f.x - 21, y = f.y - 21 + Bob(f);
     Rect place = TruncatedRect(x, y, x + 42, y + 42);
     if (--f.frameTimer <= 0) {
         f.frame = (f.frame + 1) % 3;
@@ -90,9 +90,9 @@ void UpdateBadFish(Game& g) {
         // While she repels them a fish jumps straight away from her.
         if (!g.waiting && g.repelOn) JumpAwayFrom(f, g.mermaidX, g.mermaidY);
         if (InTable(f.size, 3))
-            SpawnTrail(1, f.x, f.y + 4 * std::cos(f.phase), -f.vx, -f.vy, kTrailSpread[f.size], 0);
+            SpawnTrail(1, f.x, f.y + Bob(f), -f.vx, -f.vy, kTrailSpread[f.size], 0);
         if (f.phase > 6.28318) f.phase -= 6.28318;
-        if (f.x > 850 || f.x < -50 || f.y > 650 || f.y < -50) {
+        if (OutsideField(f)) {
             ++g.LevelStats.badFishEscaped;
             f.active = 0;
             continue;

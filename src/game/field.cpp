@@ -76,13 +76,26 @@ int RectsTouch(const HitRect& a, const HitRect& b) {
     return 0;
 }
 
-void SpawnTrail(int n, double x, double y, double vx, double vy, int spread, int longLife) {
+namespace {
+
+// Up to n particles in the first free slots, each set up by `start`;
+// nothing while bubbles are off.
+template <typename Start> void SpawnParticles(int n, Start start) {
     if (!Settings.optBubbles) return;
     int made = 0;
     for (Actor& p : particles) {
         if (made >= n) break;
         if (p.active) continue;
         p.active = 1;
+        start(p);
+        ++made;
+    }
+}
+
+} // namespace
+
+void SpawnTrail(int n, double x, double y, double vx, double vy, int spread, int longLife) {
+    SpawnParticles(n, [&](Actor& p) {
         p.vx = (10 + Random() % 30) / 100.0 * vx;
         p.vy = (10 + Random() % 30) / 100.0 * vy * 0.03;
         const int e = Random() % (2 * spread + 1);
@@ -90,24 +103,17 @@ void SpawnTrail(int n, double x, double y, double vx, double vy, int spread, int
         p.x = x - spread + e + spread * vx / 2;
         p.y = y - spread + f + spread * vy / 2;
         p.life = longLife ? 150 + Random() % 150 : 20 + Random() % 30;
-        ++made;
-    }
+    });
 }
 
 void SpawnBurst(int n, double x, double y, double vx, double vy) {
-    if (!Settings.optBubbles) return;
-    int made = 0;
-    for (Actor& p : particles) {
-        if (made >= n) break;
-        if (p.active) continue;
-        p.active = 1;
+    SpawnParticles(n, [&](Actor& p) {
         p.vx = (10 + Random() % 30) / 100.0 * vx;
         p.vy = (10 + Random() % 30) / 100.0 * vy;
         p.x = x;
         p.y = y;
         p.life = 30 + Random() % 100;
-        ++made;
-    }
+    });
 }
 
 void DrawBackdrop(Game& g) {

@@ -7,6 +7,8 @@
 #include "game/game_state.h"
 #include "gfx/surface.h"
 
+#include <cmath>
+
 namespace sirelle {
 
 // Whether two collision rectangles touch: a corner of one lies in the other.
@@ -44,6 +46,16 @@ void SpritePlace(Rect& dst, const Rect& src);
 
 // The slow clock of the waves and sways.
 void AdvanceWaveClock(Game& g);
+
+// How far a floater bobs below its y: it is drawn, trails and bursts there.
+inline double Bob(const Actor& a) {
+    return 4 * std::cos(a.phase);
+}
+
+// Whether a floater has drifted more than 50 pixels beyond the field.
+inline bool OutsideField(const Actor& a) {
+    return a.x > 850 || a.x < -50 || a.y > 650 || a.y < -50;
+}
 
 // The game's integer distance estimate: about the larger of |a| and |b| plus
 // 5/16 of the smaller.

@@ -12,11 +12,19 @@
 #include "game/tuning.h"
 #include "gfx/display.h"
 
-#include <cmath>
-
 namespace sirelle {
 
 namespace {
+
+// A new floater of the given size, still without a kind or a course.
+void StartFloater(Actor& f, int size) {
+    f.active = 1;
+    f.size = size;
+    f.phase = 0;
+    f.frame = 0;
+    f.frameDelay = f.frameTimer = 9;
+    f.hitRect = {};
+}
 
 // The pick-ups that start a timed mode.
 bool IsModePickup(int kind) {
@@ -123,10 +131,6 @@ Insets InsetsOf(const Actor& f) {
 
 // How far a floater's bubbles spread, by its size.
 constexpr int kTrailSpread[5] = {10, 12, 15, 16, 20};
-
-double Bob(const Actor& f) {
-    return 4 * std::cos(f.phase);
-}
 
 // A letter of name entry: a bubble with its glyph, not bobbing.
 void DrawGlyph(Actor& f) {
@@ -413,12 +417,7 @@ void SpawnFloaters(Game& g) {
     for (int i = 0; i < slots; ++i) {
         Actor& f = FloaterTable[i];
         if (f.active || Random() % 40 != 0) continue;
-        f.active = 1;
-        f.size = Random() % 5;
-        f.phase = 0;
-        f.frame = 0;
-        f.frameDelay = f.frameTimer = 9;
-        f.hitRect = {};
+        StartFloater(f, Random() % 5);
         const Upgrades u = UpgradesOf(g);
         if (g.pickupDue) {
             g.pickupDue = 0;
@@ -447,14 +446,9 @@ void SpawnGlyph(Game& g) {
         } else if (Random() % 200 != 0) {
             continue;
         }
-        f.active = 1;
-        f.size = 1;
+        StartFloater(f, 1);
         f.vx = 0;
-        f.phase = 0;
         f.y = -50;
-        f.frame = 0;
-        f.frameDelay = f.frameTimer = 9;
-        f.hitRect = {};
         if (g.waiting) {
             f.vy = 4;
             f.x = g.glyphCycle == 40 ? 250 : 550;
@@ -486,7 +480,7 @@ void UpdateFloaters(Game& g) {
             SpawnTrail(1, f.x, f.y + Bob(f), -f.vx, -f.vy, kTrailSpread[f.size], 0);
         if (f.phase > 6.28318) f.phase -= 6.28318;
 
-        if (f.x > 850 || f.x < -50 || f.y > 650 || f.y < -50) {
+        if (OutsideField(f)) {
             Leave(g, f);
             continue;
         }

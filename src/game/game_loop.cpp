@@ -53,10 +53,7 @@ void CountContinue(Game& g) {
 
 void ContinueGame(Game& g) {
     g.levelTitleTimer = 100;
-    g.clawX = 50;
-    g.clawY = 50;
-    g.diverSpeed = 0;
-    g.diverMaxSpeed = 1.0;
+    CallOffHunters(g);
     g.dead = 0;
     RestoreFrom(g, g.startSnapshot);
     SetUpLevel(g, g.levelNumber);

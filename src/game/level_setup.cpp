@@ -88,6 +88,12 @@ void SetUpLevel(Game& g, int levelNumber) {
     for (int i = 0; i < g.plantCount; ++i) PlacePlant(i);
 }
 
+void CallOffHunters(Game& g) {
+    g.clawX = g.clawY = 50;
+    g.diverSpeed = 0;
+    g.diverMaxSpeed = 1.0;
+}
+
 void RefillTreasure(Game& g, int n) {
     g.treasureCount = kTreasureSlots;
     for (int i = 0; i < kTreasureSlots && n > 0; ++i) {

@@ -10,6 +10,10 @@ namespace sirelle {
 // level's treasure and plants.
 void SetUpLevel(Game& g, int levelNumber);
 
+// The claws go back to their corner and the diver calms down to his first
+// speed: a continue and each new section start so.
+void CallOffHunters(Game& g);
+
 // Up to n more treasure coins in the free slots, and every slot in play.
 void RefillTreasure(Game& g, int n);
 

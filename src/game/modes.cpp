@@ -5,7 +5,6 @@
 #include "game/field.h"
 #include "game/scoring.h"
 
-#include <cmath>
 #include <cstring>
 
 namespace sirelle {
@@ -15,6 +14,14 @@ namespace {
 void SetModeWord(Game& g, const char* word) {
     std::memset(g.modeWord, 0, sizeof g.modeWord);
     std::strncpy(g.modeWord, word, sizeof g.modeWord - 1);
+}
+
+// A mode starts: the clock runs its full length and the word appears.
+void BeginMode(Game& g, const char* word) {
+    g.modeActive = 1;
+    g.modeTimer = kModeTicks;
+    SetModeWord(g, word);
+    g.modeTextTimer = 80;
 }
 
 } // namespace
@@ -46,10 +53,7 @@ void StartMode(Game& g, int kind) {
     default:
         return;
     }
-    g.modeActive = 1;
-    g.modeTimer = kModeTicks;
-    SetModeWord(g, word);
-    g.modeTextTimer = 80;
+    BeginMode(g, word);
 }
 
 void StartChargedMode(Game& g, ChargeButton button) {
@@ -62,16 +66,13 @@ void StartChargedMode(Game& g, ChargeButton button) {
         g.attractOn = 1;
         g.repelOn = 0;
         g.attractCharges = 0;
-        SetModeWord(g, "attractive");
+        BeginMode(g, "attractive");
     } else {
         g.repelOn = 1;
         g.attractOn = 0;
         g.repelCharges = 0;
-        SetModeWord(g, "repulsive");
+        BeginMode(g, "repulsive");
     }
-    g.modeActive = 1;
-    g.modeTimer = kModeTicks;
-    g.modeTextTimer = 80;
 }
 
 void TickModes(Game& g) {
@@ -99,7 +100,7 @@ void DestroyAllBadFish(Game& g, bool withSound) {
         if (withSound) PlayEffect(3);
         // The burst of a small, middle or large fish.
         const int burst = 2 + (fish.size < 0 ? 0 : fish.size > 2 ? 2 : fish.size);
-        AddEffect(burst, int(fish.x), int(fish.y + 4 * std::cos(fish.phase)), 5);
+        AddEffect(burst, int(fish.x), int(fish.y + Bob(fish)), 5);
         fish.active = 0;
         g.score += points;
         AddPopup(int(fish.x), int(fish.y), points);

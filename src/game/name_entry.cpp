@@ -4,7 +4,6 @@
 #include "game/actors.h"
 #include "game/field.h"
 
-#include <cmath>
 #include <cstring>
 
 namespace sirelle {
@@ -62,7 +61,7 @@ void FinishName(Game& g) {
     // The glyphs still falling burst where they are drawn.
     for (Actor& a : FloaterTable) {
         if (!a.active) continue;
-        AddEffect(kSweepEffect, int(a.x), int(a.y + 4 * std::cos(a.phase)), kEffectDelay);
+        AddEffect(kSweepEffect, int(a.x), int(a.y + Bob(a)), kEffectDelay);
         a = Actor{};
     }
 }

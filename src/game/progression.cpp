@@ -17,9 +17,7 @@ namespace {
 void StartSection(Game& g) {
     PlayEffect(8);
     Trace("Section %d complete!\n", (g.levelNumber - 1) / 5);
-    g.clawX = g.clawY = 50;
-    g.diverSpeed = 0;
-    g.diverMaxSpeed = 1.0;
+    CallOffHunters(g);
     EndModes(g);
     g.cleared = 0;
     Trace("Initing level: %d\n", g.levelNumber);

@@ -4,6 +4,8 @@
 // B007 the bursts a bad fish leaves when it is shot.
 #include "art.h"
 
+#include "game/bad_fish.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -96,32 +98,13 @@ void RoundDot(cairo_t* cr, double x, double y, double r) {
 // ---------------------------------------------------------------------------
 // Bad fish
 
-// The hit box of each fish cell as insets from the cell's left, top, right
-// and bottom edges: [size][heading][frame].
-struct Inset {
-    int l, t, r, b;
-};
-constexpr Inset kFishInsets[3][4][3] = {
-    {{{5, 11, 3, 15}, {5, 11, 3, 18}, {5, 11, 3, 18}},
-     {{3, 12, 4, 18}, {3, 12, 4, 18}, {3, 10, 4, 16}},
-     {{15, 2, 15, 4}, {15, 2, 15, 4}, {15, 2, 11, 4}},
-     {{17, 2, 9, 4}, {19, 2, 9, 4}, {21, 2, 9, 4}}},
-    {{{5, 10, 2, 12}, {5, 9, 2, 10}, {4, 10, 4, 6}},
-     {{3, 12, 4, 7}, {3, 11, 5, 10}, {2, 10, 5, 12}},
-     {{10, 8, 9, 4}, {10, 8, 9, 4}, {10, 8, 9, 4}},
-     {{10, 4, 9, 8}, {10, 4, 9, 8}, {10, 4, 9, 8}}},
-    {{{4, 13, 1, 8}, {3, 13, 2, 6}, {4, 9, 3, 4}},
-     {{3, 13, 2, 8}, {3, 13, 2, 6}, {3, 9, 2, 4}},
-     {{13, 4, 10, 3}, {14, 4, 7, 3}, {6, 4, 4, 7}},
-     {{13, 4, 10, 3}, {13, 4, 7, 4}, {6, 8, 3, 3}}},
-};
-
 struct FloatBox {
     double x0, y0, x1, y1;
 };
 
-FloatBox HitBox(Inset in, int cell) {
-    return {double(in.l), double(in.t), double(cell - in.r), double(cell - in.b)};
+// The hit box of a fish cell, from the game's own insets.
+FloatBox HitBox(const sirelle::Insets& in, int cell) {
+    return {double(in.left), double(in.top), double(cell - in.right), double(cell - in.bottom)};
 }
 
 // The box a fish's body is drawn into. The tail beat should not make the
@@ -130,11 +113,11 @@ FloatBox HitBox(Inset in, int cell) {
 // follows each frame's box.
 FloatBox BodyBox(int size, int heading, int frame) {
     constexpr int kCell = 42;
-    const FloatBox own = HitBox(kFishInsets[size][heading][frame], kCell);
+    const FloatBox own = HitBox(sirelle::BadFishInsets(size, heading, frame), kCell);
     if (size == 2) return own;
     FloatBox mean{0, 0, 0, 0};
     for (int f = 0; f < 3; ++f) {
-        const FloatBox b = HitBox(kFishInsets[size][heading][f], kCell);
+        const FloatBox b = HitBox(sirelle::BadFishInsets(size, heading, f), kCell);
         mean.x0 += b.x0 / 3;
         mean.y0 += b.y0 / 3;
         mean.x1 += b.x1 / 3;
