@@ -13,6 +13,8 @@
 #include "gfx/surface.h"
 #include "test_support.h"
 
+#include "tagged_sheets.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -23,23 +25,17 @@
 namespace sirelle {
 namespace {
 
-// Each sheet's pixel (x, y) is tag << 20 | x << 10 | y, so every pixel on
-// the back buffer tells which sheet and which place it came from. None of
-// them is a colour key, and the back buffer's background (0) has no tag.
-constexpr uint32_t kTagB8 = 1, kTagB9 = 2, kTagB6 = 3, kTagB1 = 4, kTagB3 = 5;
-constexpr uint32_t kBack = 0;
+using test::From;
+using test::kBack;
+using test::kTagB1;
+using test::kTagB3;
+using test::kTagB6;
+using test::kTagB8;
+using test::kTagB9;
+using test::Patterned;
+using test::Shows;
+
 constexpr int kButtonPixels = 119 * 52;
-
-uint32_t From(uint32_t tag, int x, int y) {
-    return tag << 20 | uint32_t(x) << 10 | uint32_t(y);
-}
-
-Surface* Patterned(int w, int h, uint32_t key, uint32_t tag) {
-    Surface* s = CreateOffscreenSurface(w, h, key);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) s->Row(y)[x] = From(tag, x, y);
-    return s;
-}
 
 // A text as it should appear.
 struct Line {
@@ -98,19 +94,6 @@ class EndOfGame : public ::testing::Test {
         for (const char* c = glyphs; *c; ++c) GlyphCaught(g, *c);
     }
 
-    // Whether every pixel of dst came from the same-sized rectangle of the
-    // tagged sheet whose top-left is (sx, sy).
-    static ::testing::AssertionResult Shows(const Rect& dst, uint32_t tag, int sx, int sy) {
-        for (int y = dst.top; y < dst.bottom; ++y)
-            for (int x = dst.left; x < dst.right; ++x) {
-                const uint32_t want = From(tag, sx + x - dst.left, sy + y - dst.top);
-                if (BackBuffer->At(x, y) != want)
-                    return ::testing::AssertionFailure()
-                           << "pixel (" << x << ", " << y << ") is " << std::hex
-                           << BackBuffer->At(x, y) << ", not " << want;
-            }
-        return ::testing::AssertionSuccess();
-    }
     // How many back-buffer pixels came from the tagged sheet.
     static int PixelsFrom(uint32_t tag) {
         int count = 0;

@@ -6,6 +6,8 @@
 #include "gfx/font.h"
 #include "gfx/surface.h"
 
+#include "tagged_sheets.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,23 +18,13 @@
 namespace sirelle {
 namespace {
 
-// Each sheet's pixel (x, y) is tag << 20 | x << 10 | y, so every pixel that
-// lands on the back buffer tells which sheet and which place it came from.
-// No such value is a colour key (pure red or white), and the back buffer's
-// background (0) has no tag.
-constexpr uint32_t kTagB8 = 1, kTagB9 = 2, kTagB6 = 3;
-constexpr uint32_t kBack = 0;
-
-uint32_t From(uint32_t tag, int x, int y) {
-    return tag << 20 | uint32_t(x) << 10 | uint32_t(y);
-}
-
-Surface* Patterned(int w, int h, uint32_t key, uint32_t tag) {
-    Surface* s = CreateOffscreenSurface(w, h, key);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) s->Row(y)[x] = From(tag, x, y);
-    return s;
-}
+using test::From;
+using test::kBack;
+using test::kTagB6;
+using test::kTagB8;
+using test::kTagB9;
+using test::Patterned;
+using test::Shows;
 
 // A black clipped back buffer and the three sheets the overlays draw from.
 class OverlayFixture : public ::testing::Test {
@@ -59,19 +51,6 @@ class OverlayFixture : public ::testing::Test {
         std::memset(ButtonMask, 0, sizeof ButtonMask);
     }
 
-    // Whether every pixel of dst came from the same-sized rectangle of the
-    // tagged sheet whose top-left is (sx, sy).
-    static ::testing::AssertionResult Shows(const Rect& dst, uint32_t tag, int sx, int sy) {
-        for (int y = dst.top; y < dst.bottom; ++y)
-            for (int x = dst.left; x < dst.right; ++x) {
-                const uint32_t want = From(tag, sx + x - dst.left, sy + y - dst.top);
-                if (BackBuffer->At(x, y) != want)
-                    return ::testing::AssertionFailure()
-                           << "pixel (" << x << ", " << y << ") is " << std::hex
-                           << BackBuffer->At(x, y) << ", not " << want;
-            }
-        return ::testing::AssertionSuccess();
-    }
     // Whether nothing was drawn into dst.
     static ::testing::AssertionResult Untouched(const Rect& dst) {
         for (int y = dst.top; y < dst.bottom; ++y)
