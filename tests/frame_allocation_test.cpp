@@ -120,7 +120,16 @@ long AllocationsWhilePlaying(FirstScreen screen, uint64_t from, uint64_t frames)
     p.onPeek = [&] {
         const uint64_t n = p.peeks;
         if (screen == FirstScreen::NewGame && n >= 37 && n < 40) p.Push(start[n - 37]);
-        if (n == from) gCounting = true;
+        if (n == from) {
+            // The test platform's own record of the sounds grows as they
+            // play; make room for it before counting the game's allocations.
+            p.clipsPlayed.reserve(p.clipsPlayed.size() + 4 * frames);
+            for (const auto& clip : p.clips) {
+                p.clipStarts[clip.first];
+                p.clipsSounding.insert(clip.first);
+            }
+            gCounting = true;
+        }
         if (n > from && n < until) {
             // A square walk around the middle, 8 pixels a frame.
             const int step = int(n % 100), side = step / 25, along = 8 * (step % 25);

@@ -1,10 +1,15 @@
 #include "game/bad_fish.h"
 
+#include "audio/sound.h"
+#include "core/process.h"
+#include "game/deaths.h"
 #include "game/field.h"
 #include "game/floaters.h"
+#include "game/scoring.h"
 #include "gfx/display.h"
 #include "gfx/surface.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace sirelle {
@@ -32,6 +37,16 @@ constexpr int kTrailSpread[3] = {6, 13, 14};
 
 bool InTable(int value, int count) {
     return value >= 0 && value < count;
+}
+
+// A fish eaten by the shield or the diver bursts, worth `points`.
+void Eaten(Game& g, Actor& f, int points) {
+    ++g.LevelStats.fishKilled;
+    PlayEffect(3);
+    g.score += points;
+    AddPopup(int(f.x), int(f.y), points);
+    f.active = 0;
+    AddEffect(BadFishBurst(f.size), int(f.x), int(f.y + Bob(f)), 5);
 }
 
 void Draw(Actor& f) {
@@ -74,6 +89,10 @@ void Home(const Game& g, Actor& f) {
 
 } // namespace
 
+int BadFishBurst(int size) {
+    return 2 + std::clamp(size, 0, 2);
+}
+
 Insets BadFishInsets(int size, int heading, int frame) {
     if (!InTable(size, 3) || !InTable(heading, 4) || !InTable(frame, 3)) return {};
     return kInsets[size][heading][frame];
@@ -97,7 +116,23 @@ void UpdateBadFish(Game& g) {
             f.active = 0;
             continue;
         }
-        // Touching the mermaid or the diver comes with the hazards.
+        // A touch kills her, unless she is shielded: then the fish dies.
+        if (!g.waiting && !g.dead && TouchesHer(g, f.hitRect)) {
+            if (!g.shielded) {
+                Trace("Killed by bad: i = %d, size = %d, dir = %d, frame = %d\n",
+                      int(&f - FloaterTable), f.size, int(f.heading), f.frame);
+                KillSinking(g, 10);
+            } else {
+                Eaten(g, f, 4 * g.levelNumber);
+                continue;
+            }
+        }
+        // The diver eats what he touches, and is slowed by the meal.
+        if (g.levelNumber > 5 &&
+            (RectsTouch(f.hitRect, g.diverBoxA) || RectsTouch(f.hitRect, g.diverBoxB))) {
+            Eaten(g, f, 3 * g.levelNumber);
+            g.diverSpeed = 0.5;
+        }
     }
 }
 

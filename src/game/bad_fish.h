@@ -13,6 +13,9 @@ namespace sirelle {
 // frame.
 Insets BadFishInsets(int size, int heading, int frame);
 
+// The effect a bad fish bursts into: 2, 3 or 4 by its size.
+int BadFishBurst(int size);
+
 // Each bad fish is drawn, moves and may leave the field.
 void UpdateBadFish(Game& g);
 

@@ -252,8 +252,7 @@ namespace {
 // jump a distance gives.
 void Jump(Actor& a, double x, double y, double turn) {
     const double dx = x - a.x, dy = y - a.y;
-    double bearing = 4.712388000000001 - std::atan(dy / (dx == 0 ? 1e-7 : dx));
-    if (dx >= 0) bearing += 3.141592;
+    const double bearing = Bearing(dx, dy);
     double dist = std::sqrt(dx * dx + dy * dy);
     if (dist < 0.001) dist = 0.001;
     a.x += std::sin(bearing + turn) * 200 / dist;

@@ -57,6 +57,18 @@ inline bool OutsideField(const Actor& a) {
     return a.x > 850 || a.x < -50 || a.y > 650 || a.y < -50;
 }
 
+// The direction of a vector (dx, dy) in the game's own measure, radians:
+// (sin a, cos a) is the unit vector along it. A dx of 0 counts as 1e-7.
+inline double Bearing(double dx, double dy) {
+    const double a = 4.712388000000001 - std::atan(dy / (dx == 0 ? 1e-7 : dx));
+    return dx >= 0 ? a + 3.141592 : a;
+}
+// The same without the turn for a rightward dx: the two agree only for
+// vectors pointing left.
+inline double RawBearing(double dx, double dy) {
+    return 4.712388000000001 - std::atan(dy / (dx == 0 ? 1e-7 : dx));
+}
+
 // The game's integer distance estimate: about the larger of |a| and |b| plus
 // 5/16 of the smaller.
 int OctDistance(int a, int b);

@@ -83,11 +83,14 @@ struct Game {
     int32_t diverFacing;
     int32_t diverFrame;
     int32_t diverFrameTimer;
-    int32_t diverShots;
+    int32_t turnRightCount, turnLeftCount; // frames he has swum against his facing
+    int32_t spare; // keeps the doubles that follow free of padding
     HitRect diverBoxA, diverBoxB;
 
     // The corner creature's claws: x of the top one, y of the left one.
     double clawX, clawY;
+    // Where the death animation shows her body.
+    double deathX, deathY;
 
     // The flow of the game.
     int32_t waiting;      // the level waits for the start click
@@ -117,12 +120,10 @@ struct Game {
     int32_t caught;    // the claws hold her
     int32_t sinking;   // her body sinks
     int32_t plantDrag; // a plant pulls her down
+    int32_t creatureX, creatureY; // the corner creature's body, top left
 
-    // Shots.
+    // Volleys between two rings.
     int32_t ringCountdown;
-
-    // Eels.
-    int32_t turnRightCount, turnLeftCount;
 
     LevelStatistics LevelStats;
 

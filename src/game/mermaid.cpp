@@ -28,10 +28,7 @@ SpriteCell TurnPose(int facing) {
 } // namespace
 
 double MoveBearing(double dx, double dy) {
-    const double q = dx == 0 ? 1e-7 : dx;
-    double a = 4.712388000000001 - std::atan(dy / q);
-    if (dx >= 0) a += 3.141592;
-    a = a * 180 / 3.141592654 - 180;
+    double a = Bearing(dx, dy) * 180 / 3.141592654 - 180;
     if (a > 360) a -= 360;
     if (a < 0) a += 360;
     return a;
@@ -114,7 +111,7 @@ void MoveClaws(Game& g) {
 }
 
 SpriteCell SteadyCell(int facing, int step) {
-    const int t = kSwimCycle[step];
+    const int t = SwimPose(step);
     switch (facing) {
     case kFacingUp:
         return {t, 0};
@@ -188,13 +185,19 @@ void MermaidBoxes(SpriteCell cell, const Rect& d, HitRect (&box)[2]) {
     box[1] = {d.left + two.left, d.top + two.top, d.right - two.right, d.bottom - two.bottom};
 }
 
+bool NextSwimStep(Game& g) {
+    if (--g.swimStepTimer != 0) return false;
+    g.swimStepTimer = 5;
+    g.swimStep = (g.swimStep + 1) % 10;
+    return true;
+}
+
+int SwimPose(int step) {
+    return kSwimCycle[(step % 10 + 10) % 10]; // a step set from outside stays in the cycle
+}
+
 void DrawMermaid(Game& g) {
-    bool stepped = false;
-    if (--g.swimStepTimer == 0) {
-        g.swimStepTimer = 5;
-        g.swimStep = (g.swimStep + 1) % 10;
-        stepped = true;
-    }
+    const bool stepped = NextSwimStep(g);
     if (g.facing == g.shownFacing) {
         g.swimCell = SteadyCell(g.shownFacing, g.swimStep);
     } else if (stepped) {

@@ -30,6 +30,12 @@ void MermaidLeftDown(Game& g);
 // Once per frame: the claws follow (or flee) her from level 16.
 void MoveClaws(Game& g);
 
+// Her swim step advances when its timer runs out (every fifth frame); true
+// on a frame that steps. The body held by a plant keeps this rhythm too.
+bool NextSwimStep(Game& g);
+// The pose (0..4) of swim step 0..9: out and back again.
+int SwimPose(int step);
+
 // The sprite: the next swim step, the turning poses, the cell drawn at her
 // position and the two boxes that come with it.
 void DrawMermaid(Game& g);

@@ -2,6 +2,7 @@
 
 #include "audio/sound.h"
 #include "game/actors.h"
+#include "game/bad_fish.h"
 #include "game/field.h"
 #include "game/scoring.h"
 
@@ -98,9 +99,7 @@ void DestroyAllBadFish(Game& g, bool withSound) {
         if (!fish.active || fish.kind != 60) continue;
         ++g.LevelStats.fishKilled;
         if (withSound) PlayEffect(3);
-        // The burst of a small, middle or large fish.
-        const int burst = 2 + (fish.size < 0 ? 0 : fish.size > 2 ? 2 : fish.size);
-        AddEffect(burst, int(fish.x), int(fish.y + Bob(fish)), 5);
+        AddEffect(BadFishBurst(fish.size), int(fish.x), int(fish.y + Bob(fish)), 5);
         fish.active = 0;
         g.score += points;
         AddPopup(int(fish.x), int(fish.y), points);

@@ -134,11 +134,15 @@ void Describe(sim::Visitor& v, Game& g) {
     Field(v, "diverFacing", g.diverFacing);
     Field(v, "diverFrame", g.diverFrame);
     Field(v, "diverFrameTimer", g.diverFrameTimer);
-    Field(v, "diverShots", g.diverShots);
+    Field(v, "turnRightCount", g.turnRightCount);
+    Field(v, "turnLeftCount", g.turnLeftCount);
+    Field(v, "spare", g.spare);
     Field(v, "diverBoxA", g.diverBoxA);
     Field(v, "diverBoxB", g.diverBoxB);
     Field(v, "clawX", g.clawX);
     Field(v, "clawY", g.clawY);
+    Field(v, "deathX", g.deathX);
+    Field(v, "deathY", g.deathY);
     Field(v, "waiting", g.waiting);
     Field(v, "dead", g.dead);
     Field(v, "gameOverMenu", g.gameOverMenu);
@@ -168,9 +172,9 @@ void Describe(sim::Visitor& v, Game& g) {
     Field(v, "caught", g.caught);
     Field(v, "sinking", g.sinking);
     Field(v, "plantDrag", g.plantDrag);
+    Field(v, "creatureX", g.creatureX);
+    Field(v, "creatureY", g.creatureY);
     Field(v, "ringCountdown", g.ringCountdown);
-    Field(v, "turnRightCount", g.turnRightCount);
-    Field(v, "turnLeftCount", g.turnLeftCount);
     Field(v, "LevelStats", g.LevelStats);
     Field(v, "bonusIndex", g.bonusIndex);
     Field(v, "bonusAmount", g.bonusAmount);
