@@ -453,6 +453,36 @@ TEST_F(Hazards, TheCreatureDragsHerIntoItsCorner) {
 
 // --- Bad fish touching the mermaid and the diver ------------------------------------------
 
+TEST_F(Hazards, ABadFishIsHitInsideItsCellByTheInsetsOfItsNextFrame) {
+    struct Case {
+        int size, heading, frame;
+        Insets in;
+    };
+    const Case cases[] = {
+        {0, 0, 0, {5, 11, 3, 15}}, {0, 3, 2, {21, 2, 9, 4}},  {1, 1, 2, {2, 10, 5, 12}},
+        {1, 2, 0, {10, 8, 9, 4}},  {2, 2, 1, {14, 4, 7, 3}},  {2, 3, 2, {6, 8, 3, 3}},
+        {3, 0, 0, {0, 0, 0, 0}},   {0, 4, 0, {0, 0, 0, 0}},   {0, 0, 3, {0, 0, 0, 0}},
+        {-1, 0, 0, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size << "/" << c.heading << "/" << c.frame);
+        const Insets in = BadFishInsets(c.size, c.heading, c.frame);
+        EXPECT_EQ(in.left, c.in.left);
+        EXPECT_EQ(in.top, c.in.top);
+        EXPECT_EQ(in.right, c.in.right);
+        EXPECT_EQ(in.bottom, c.in.bottom);
+    }
+    // A fish about to step to frame 1 is already hit by frame 1's insets.
+    PlaceHer(100, 100);
+    Actor& f = Fish(0, 400, 300, 0);
+    f.heading = 3;
+    f.frameTimer = 1;
+    UpdateBadFish(g);
+    EXPECT_EQ(f.frame, 1);
+    EXPECT_EQ(f.hitRect.left, 379 + 19);
+    EXPECT_EQ(f.hitRect.right, 421 - 9);
+}
+
 TEST_F(Hazards, ABadFishKillsHerAndSwimsOn) {
     Fish(3, 400, 300, 1).vx = 1;
     UpdateBadFish(g);
