@@ -1065,36 +1065,57 @@ void Pincer(cairo_t* cr, double length, double mid, double half, double armEnd) 
     cairo_restore(cr);
 }
 
-// The body: a great spiny shell filling the screen's corner, its rim and
-// face toward the field: two glaring eyes under angry brows and a toothed
-// maw between them.
+// The body: a great round shell crouched in the screen's corner, ringed
+// with thorns, its face on the lower right toward the field: two glaring
+// eyes under angry lids and a toothed maw on the rim between them. Lurking,
+// only its lower eye, the edge of the maw and the thorny rim about them
+// show past the corner; when it drags her off it slides out until the whole
+// face is in view. The shell closes inside the cell, so the cell's right and bottom
+// edges never cut it; what runs past the top and left stays off screen.
 void DrawCreatureBody(cairo_t* cr) {
     const Chitin c;
-    const double rx = 116, ry = 126; // the shell's rim, centred on the corner
-    const double face = kPi / 4;
+    const Pt centre{80, 86};
+    const double rx = 50, ry = 52; // the rim without its thorns
+    const double thorn = 6.0;      // how far the thorns stand out, in pixels
+    const double face = 0.6;       // the way the face looks: right and down
+    const double eyeSpread = 0.4;  // the eyes either side of the maw
+    // The shell's crown, up and back from the middle; its plates ring it.
+    const Pt apex{centre.x - 12, centre.y - 14};
+    const double plateX = rx + 12, plateY = ry + 14;
     auto onRim = [&](double angle, double r) {
-        return Pt{rx * r * std::cos(angle), ry * r * std::sin(angle)};
+        return Pt{centre.x + rx * r * std::cos(angle), centre.y + ry * r * std::sin(angle)};
     };
+    // The direction out of the rim at `angle`.
+    auto normal = [&](double angle) {
+        return std::atan2(std::sin(angle) / ry, std::cos(angle) / rx);
+    };
+    auto offFace = [&](double angle) { return std::fabs(std::remainder(angle - face, 2 * kPi)); };
     auto rim = [&] {
         cairo_new_path(cr);
-        cairo_move_to(cr, 0, 0);
-        const int n = 240;
-        for (int i = 0; i <= n; ++i) {
-            const double t = double(i) / n, a = t * kPi / 2;
-            // Thorns round the rim, but none across the face.
-            const double k = t * 9 + 0.5, f = k - std::floor(k);
+        const int n = 960, thorns = 24;
+        for (int i = 0; i < n; ++i) {
+            const double a = 2 * kPi * i / n;
+            // Thorns all round, but none across the maw.
+            const double k = double(i) * thorns / n, f = k - std::floor(k);
             const double tri = 1 - std::fabs(f - 0.5) * 2;
-            const double calm = std::clamp((std::fabs(a - face) - 0.3) / 0.15, 0.0, 1.0);
-            const double r = 1.0 + 0.085 * std::pow(tri, 4.0) * calm;
+            const double calm = std::clamp((offFace(a) - 0.2) / 0.1, 0.0, 1.0);
+            const double r = 1.0 + thorn / rx * std::pow(tri, 4.0) * calm;
             const Pt p = onRim(a, r);
-            cairo_line_to(cr, p.x, p.y);
+            if (i == 0)
+                cairo_move_to(cr, p.x, p.y);
+            else
+                cairo_line_to(cr, p.x, p.y);
         }
         cairo_close_path(cr);
     };
     rim();
-    cairo_pattern_t* shade = cairo_pattern_create_radial(0, 0, 10, 0, 0, 128);
-    for (auto [at, col] :
-         {std::pair{0.0, c.dark}, {0.5, c.base}, {0.8, c.light}, {0.92, c.base}, {1.0, c.dark}})
+    cairo_pattern_t* shade = cairo_pattern_create_radial(apex.x, apex.y, 4, apex.x, apex.y, 76);
+    for (auto [at, col] : {std::pair{0.0, c.light},
+                           {0.4, c.base},
+                           {0.62, c.dark},
+                           {0.8, c.light},
+                           {0.9, c.base},
+                           {1.0, c.dark}})
         AddStop(shade, at, col);
     cairo_set_source(cr, shade);
     cairo_pattern_destroy(shade);
@@ -1102,38 +1123,45 @@ void DrawCreatureBody(cairo_t* cr) {
     cairo_save(cr);
     rim();
     cairo_clip(cr);
-    // Plates: rings of ridges across the shell, knobbed along the outer one.
-    for (double k : {0.42, 0.66}) {
+    // Plates: rings of ridges round the crown, knobbed along the outer one.
+    constexpr std::array kRidges{0.38, 0.66};
+    auto ridge = [&](double k, double grow, double from, double to) {
         cairo_new_path(cr);
         cairo_save(cr);
-        cairo_scale(cr, rx * k, ry * k);
-        cairo_arc(cr, 0, 0, 1, 0, kPi / 2);
+        cairo_translate(cr, apex.x, apex.y);
+        cairo_scale(cr, plateX * k + grow, plateY * k + grow);
+        cairo_arc(cr, 0, 0, 1, from, to);
         cairo_restore(cr);
+    };
+    for (double k : kRidges) {
+        ridge(k, 0, 0, 2 * kPi);
         Line(cr, c.dark, 2.2);
-        cairo_new_path(cr);
-        cairo_save(cr);
-        cairo_scale(cr, rx * k + 2.2, ry * k + 2.2);
-        cairo_arc(cr, 0, 0, 1, 0.05, kPi / 2 - 0.05);
-        cairo_restore(cr);
+        // Lit along its outer side where it faces the field.
+        ridge(k, 2.2, -0.2, kPi / 2 + 0.2);
         Line(cr, c.rim, 1.0);
     }
-    for (int i = 0; i < 7; ++i) {
-        const Pt k = onRim(0.12 + (kPi / 2 - 0.24) * i / 6, 0.66);
+    for (int i = 0; i < 14; ++i) {
+        const double a = 2 * kPi * i / 14 + 0.1;
+        const Pt k{apex.x + plateX * kRidges[1] * std::cos(a),
+                   apex.y + plateY * kRidges[1] * std::sin(a)};
         cairo_new_path(cr);
-        cairo_arc(cr, k.x, k.y, 3.6, 0, 2 * kPi);
+        cairo_arc(cr, k.x, k.y, 3.4, 0, 2 * kPi);
         FillLine(cr, c.base, c.dark, 1.2);
-        cairo_arc(cr, k.x - 1, k.y - 1, 1.3, 0, 2 * kPi);
+        cairo_arc(cr, k.x - 1, k.y - 1, 1.2, 0, 2 * kPi);
         SetColour(cr, c.rim);
         cairo_fill(cr);
     }
     // Orange spots, scattered but off the face.
     ArtRandom rnd(1616);
-    for (int i = 0; i < 40; ++i) {
-        const double a = rnd.Range(0.04, kPi / 2 - 0.04), r = rnd.Range(0.18, 0.95);
-        const double size = rnd.Range(1.2, 3.0) * (0.6 + r * 0.6);
-        if (std::fabs(a - face) < 0.55 && r > 0.7) continue;
-        if (std::fabs(r - 0.66) < 0.06 || std::fabs(r - 0.42) < 0.04) continue;
+    for (int i = 0; i < 56; ++i) {
+        const double a = rnd.Range(0, 2 * kPi), r = rnd.Range(0.15, 0.95);
+        const double size = rnd.Range(1.1, 2.6) * (0.6 + r * 0.5);
+        if (offFace(a) < eyeSpread + 0.35 && r > 0.62) continue;
         const Pt p = onRim(a, r);
+        const double plate = std::hypot((p.x - apex.x) / plateX, (p.y - apex.y) / plateY);
+        if (std::any_of(kRidges.begin(), kRidges.end(),
+                        [&](double k) { return std::fabs(plate - k) * plateX < 4.5; }))
+            continue;
         cairo_new_path(cr);
         cairo_arc(cr, p.x, p.y, size, 0, 2 * kPi);
         SetColour(cr, c.spotDark);
@@ -1148,31 +1176,31 @@ void DrawCreatureBody(cairo_t* cr) {
 
     // The maw on the rim, its long side along the rim: a dark mouth with a
     // row of fangs on each lip and a hooked mandible at each corner.
-    const Pt mouth = onRim(face, 0.97);
+    const Pt mouth = onRim(face, 1.04);
     cairo_save(cr);
     cairo_translate(cr, mouth.x, mouth.y);
-    cairo_rotate(cr, face);
+    cairo_rotate(cr, normal(face));
     // Here x points out of the shell and y along the rim.
     for (double side : {-1.0, 1.0}) {
         cairo_new_path(cr);
-        cairo_move_to(cr, -5, side * 13);
-        cairo_curve_to(cr, 4, side * 20, 13, side * 14, 14, side * 4);
-        cairo_curve_to(cr, 10, side * 9, 5, side * 11, -1, side * 9);
+        cairo_move_to(cr, -4, side * 10);
+        cairo_curve_to(cr, 3, side * 15.5, 10, side * 11, 11, side * 3);
+        cairo_curve_to(cr, 8, side * 7, 4, side * 8.5, -1, side * 7);
         cairo_close_path(cr);
-        FillLine(cr, c.light, c.outline, 1.4);
+        FillLine(cr, c.light, c.outline, 1.3);
     }
-    auto maw = [&] { Ellipse(cr, 0, 0, 7.5, 15); };
+    auto maw = [&] { Ellipse(cr, 0, 0, 6, 10.5); };
     cairo_new_path(cr);
     maw();
-    FillLine(cr, Rgb{64, 6, 22}, c.outline, 1.6);
+    FillLine(cr, Rgb{64, 6, 22}, c.outline, 1.5);
     cairo_save(cr);
     maw();
     cairo_clip(cr);
     cairo_new_path(cr);
-    for (int k = 0; k < 6; ++k) {
-        const double y = -12.5 + 5 * k;
-        Polygon(cr, {{-8, y - 2.2}, {-0.5, y}, {-8, y + 2.2}});
-        if (k < 5) Polygon(cr, {{8, y + 0.3}, {1.2, y + 2.5}, {8, y + 4.7}});
+    for (int k = 0; k < 5; ++k) {
+        const double y = -9.6 + 4.8 * k;
+        Polygon(cr, {{-6.5, y - 2.0}, {-0.4, y}, {-6.5, y + 2.0}});
+        if (k < 4) Polygon(cr, {{6.5, y + 0.4}, {1.0, y + 2.4}, {6.5, y + 4.4}});
     }
     SetColour(cr, Rgb{246, 240, 218});
     cairo_fill(cr);
@@ -1181,12 +1209,12 @@ void DrawCreatureBody(cairo_t* cr) {
 
     // Two glaring eyes either side of the maw.
     for (double side : {-1.0, 1.0}) {
-        const double a = face + side * 0.4;
-        const Pt eye = onRim(a, 0.9);
-        const double r = 9.5;
+        const double a = face + side * eyeSpread;
+        const Pt eye = onRim(a, 0.87);
+        const double r = 7.5;
         // A raised socket.
         cairo_new_path(cr);
-        cairo_arc(cr, eye.x, eye.y, r + 2.6, 0, 2 * kPi);
+        cairo_arc(cr, eye.x, eye.y, r + 2.4, 0, 2 * kPi);
         FillLine(cr, c.dark, c.outline, 1.4);
         cairo_new_path(cr);
         cairo_arc(cr, eye.x, eye.y, r, 0, 2 * kPi);
@@ -1199,8 +1227,8 @@ void DrawCreatureBody(cairo_t* cr) {
         // toward the maw.
         cairo_save(cr);
         cairo_translate(cr, eye.x, eye.y);
-        cairo_rotate(cr, face);
-        Ellipse(cr, 1.4, 0, 2.0, 6.4);
+        cairo_rotate(cr, normal(face));
+        Ellipse(cr, 1.2, 0, 1.7, 5.4);
         SetColour(cr, Rgb{12, 2, 8});
         cairo_fill(cr);
         cairo_arc(cr, 0, 0, r, 0, 2 * kPi);
@@ -1211,15 +1239,15 @@ void DrawCreatureBody(cairo_t* cr) {
         cairo_new_path(cr);
         Polygon(cr, {{-r - 2, -r - 2},
                      {-r - 2, r + 2},
-                     {-1.5 - side * 4.5, r + 2},
-                     {-1.5 + side * 4.5, -r - 2}});
+                     {-2.4 - side * 3.8, r + 2},
+                     {-2.4 + side * 3.8, -r - 2}});
         SetColour(cr, c.dark);
         cairo_fill(cr);
         cairo_reset_clip(cr);
         cairo_new_path(cr);
-        cairo_move_to(cr, -1.5 + side * 4.5 + side * 0.6, -r - 1.5);
-        cairo_line_to(cr, -1.5 - side * 4.5 - side * 0.6, r + 1.5);
-        Line(cr, c.outline, 2.4);
+        cairo_move_to(cr, -2.4 + side * 3.8 + side * 0.5, -r - 1.3);
+        cairo_line_to(cr, -2.4 - side * 3.8 - side * 0.5, r + 1.3);
+        Line(cr, c.outline, 2.2);
         cairo_restore(cr);
         cairo_new_path(cr);
         cairo_arc(cr, eye.x, eye.y, r, 0, 2 * kPi);
