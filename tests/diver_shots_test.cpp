@@ -6,9 +6,9 @@
 #include "core/random.h"
 #include "data/settings.h"
 #include "game/actors.h"
+#include "game/diver.h"
 #include "game/field.h"
 #include "game/floaters.h"
-#include "game/frame_stages.h"
 #include "game/game_state.h"
 #include "game/shots.h"
 

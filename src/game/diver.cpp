@@ -1,9 +1,8 @@
-// The diver: from level 6 he swims at the mermaid, turning aside for a
-// treasure coin that lies much nearer to him than she does.
+#include "game/diver.h"
+
 #include "core/process.h"
 #include "game/actors.h"
 #include "game/field.h"
-#include "game/frame_stages.h"
 #include "gfx/display.h"
 #include "gfx/surface.h"
 

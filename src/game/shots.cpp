@@ -6,7 +6,6 @@
 #include "game/bad_fish.h"
 #include "game/field.h"
 #include "game/floaters.h"
-#include "game/frame_stages.h"
 #include "game/scoring.h"
 #include "gfx/display.h"
 #include "gfx/surface.h"

@@ -2,7 +2,14 @@
 // each weapon, and how a homing shot picks its target.
 #pragma once
 
+#include "game/game_state.h"
+
 namespace sirelle {
+
+// The next volley of shots, when it is due.
+void FireVolley(Game& g);
+// Shots are drawn, move, age and strike bad fish and the diver.
+void UpdateShots(Game& g);
 
 // The slots a fan may use: the first g slots of groups 0 and 1 (its two side
 // shots) and the first g2 of group 2 (its straight shot). A faster fire
