@@ -12,51 +12,28 @@
 #include "game/game_state.h"
 #include "game/shots.h"
 
+#include "game_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <initializer_list>
 #include <vector>
 
 namespace sirelle {
 namespace {
 
-// The random results a rule is to draw, in order.
-class Script {
-  public:
-    Script(std::initializer_list<int> values) : values_(values) {
-        RandomScript(values_.data(), int(values_.size()));
-    }
-    ~Script() { RandomScript(nullptr, 0); }
-    int Left() const { return RandomScriptLeft(); }
-
-  private:
-    std::vector<int> values_;
-};
-
-template <int N> void Clear(Actor (&table)[N]) {
-    for (Actor& a : table) a = Actor{};
-}
+using test::Clear;
+using test::PopupValues;
+using test::Script;
 
 class DiverShots : public ::testing::Test {
   protected:
     void SetUp() override {
-        ResetProcessFlags();
-        SettingsInstallDefaults(Settings);
-        Settings.optBubbles = 0; // bubbles would draw from the generator
-        CurrentDifficulty = 0;
-        RandomSeed(1);
-        NewGameState(g);
+        test::FreshRules(g);
         g.waiting = 0;
         g.levelNumber = 6;
         g.prevMermaidX = g.mermaidX; // she has not moved yet
         g.prevMermaidY = g.mermaidY;
-        Clear(treasure);
-        Clear(FloaterTable);
-        Clear(shots);
-        Clear(effects);
-        Clear(particles);
-        Clear(popups);
     }
     void TearDown() override { RandomScript(nullptr, 0); }
 
@@ -99,12 +76,6 @@ class DiverShots : public ::testing::Test {
         for (int i = 0; i < kShotSlots; ++i)
             if (shots[i].active) slots.push_back(i);
         return slots;
-    }
-    static std::vector<int> PopupValues() {
-        std::vector<int> values;
-        for (const Actor& p : popups)
-            if (p.active) values.push_back(p.size);
-        return values;
     }
     static std::vector<int> EffectKinds() {
         std::vector<int> kinds;

@@ -13,20 +13,12 @@ namespace sirelle {
 namespace {
 
 using nlohmann::json;
+using test::Click;
 using test::SimDump;
 
-// Presses and releases the left button at (x, y), a frame for each message.
-std::string Click(int x, int y) {
-    const std::string at = std::to_string(x) + " " + std::to_string(y);
-    return "move " + at + "\nframes 1\ndown " + at + "\nframes 1\nup " + at + "\nframes 1\n";
-}
-
-// From the title screen into a new game on easy, the level started with the
-// mermaid at rest at (400, 366), her box (389, 331)-(409, 394).
-const std::string kNewEasyGame = "set CurrentDifficulty 0\nset settings.difficulty 0\nframes 2\n" +
-                                 Click(426, 283) + "frames 40\n" + Click(400, 366) + "frames 2\n";
-
-// The game as if the section had started at `level` with 4321 points.
+// The game as if the section had started at `level` with 4321 points. The
+// new game on easy leaves her at rest at (400, 366), her box there
+// (389, 331)-(409, 394), and the hazards below are laid on that.
 std::string AtLevel(int level) {
     const std::string l = std::to_string(level);
     return "set levelNumber " + l + "\nset startSnapshot.levelNumber " + l +
@@ -64,7 +56,7 @@ TEST_F(HazardsSim, EachHazardKillsAndAContinueRestoresTheSectionStart) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.killer);
-        const std::string script = kNewEasyGame + AtLevel(c.level) + c.setUp +
+        const std::string script = test::NewEasyGame() + AtLevel(c.level) + c.setUp +
                                    "frames 1\ndump kill.json\nframes 30\ndump over.json\n" +
                                    Click(400, 281) + "frames 2\n";
         const json d = Run(script);
@@ -93,7 +85,7 @@ TEST_F(HazardsSim, EachHazardKillsAndAContinueRestoresTheSectionStart) {
 
 TEST_F(HazardsSim, AShieldedMermaidEatsABadFish) {
     const std::string script =
-        kNewEasyGame + AtLevel(10) + "set score 100\nset shielded 1\n" +
+        test::NewEasyGame() + AtLevel(10) + "set score 100\nset shielded 1\n" +
         "actor FloaterTable 19 active=1 kind=60 size=2 x=412 y=366 vx=0 vy=0 frameDelay=9 "
         "frameTimer=9\nframes 1\n";
     const json d = Run(script);
@@ -108,7 +100,7 @@ TEST_F(HazardsSim, AShieldedMermaidEatsABadFish) {
 TEST_F(HazardsSim, OfTwoKillersInOneFrameTheFirstInFrameOrderWins) {
     // The eels come before the plants: she sinks, and no plant holds her.
     const std::string script =
-        kNewEasyGame + AtLevel(31) +
+        test::NewEasyGame() + AtLevel(31) +
         "set eelCount 1\nactor eels 0 active=1 heading=0 x=277 y=366 frameDelay=7 frameTimer=7\n"
         "set plantCount 1\nactor plants 0 active=1 x=400 y=380 vy=0\nframes 1\n";
     const json d = Run(script);

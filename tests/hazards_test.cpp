@@ -14,51 +14,23 @@
 #include "game/modes.h"
 #include "game/plants.h"
 
+#include "game_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <initializer_list>
 #include <string>
-#include <vector>
 
 namespace sirelle {
 namespace {
 
-template <int N> void Clear(Actor (&table)[N]) {
-    for (Actor& a : table) a = Actor{};
-}
-
-// The random results a rule is to draw, in order.
-class Script {
-  public:
-    Script(std::initializer_list<int> values) : values_(values) {
-        RandomScript(values_.data(), int(values_.size()));
-    }
-    ~Script() { RandomScript(nullptr, 0); }
-    int Left() const { return RandomScriptLeft(); }
-
-  private:
-    std::vector<int> values_;
-};
+using test::Script;
 
 class Hazards : public ::testing::Test {
   protected:
     void SetUp() override {
-        ResetProcessFlags();
-        SettingsInstallDefaults(Settings);
-        Settings.optBubbles = 0; // trails would draw from the generator
-        CurrentDifficulty = 0;
-        RandomSeed(1);
-        NewGameState(g);
+        test::FreshRules(g);
         g.waiting = 0;
-        Clear(treasure);
-        Clear(plants);
-        Clear(FloaterTable);
-        Clear(shots);
-        Clear(eels);
-        Clear(effects);
-        Clear(particles);
-        Clear(popups);
         PlaceHer(400, 300);
     }
     void TearDown() override { RandomScript(nullptr, 0); }

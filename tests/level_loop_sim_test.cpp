@@ -12,19 +12,9 @@ namespace sirelle {
 namespace {
 
 using nlohmann::json;
+using test::Click;
 using test::RunSim;
 using test::SimDump;
-
-// Presses and releases the left button at (x, y), a frame for each message.
-std::string Click(int x, int y) {
-    const std::string at = std::to_string(x) + " " + std::to_string(y);
-    return "move " + at + "\nframes 1\ndown " + at + "\nframes 1\nup " + at + "\nframes 1\n";
-}
-
-// From the title screen into a new game on easy, and the level started with
-// the mermaid at rest at (400, 366).
-const std::string kNewEasyGame = "set CurrentDifficulty 0\nset settings.difficulty 0\nframes 2\n" +
-                                 Click(426, 283) + "frames 40\n" + Click(400, 366) + "frames 2\n";
 
 // A coin of size 2 laid just beside her: its corner is inside her box.
 std::string CoinBesideHer(int slot = 19) {
@@ -48,7 +38,7 @@ class LevelLoopSim : public ::testing::Test {
 };
 
 TEST_F(LevelLoopSim, CatchingTheQuotaOfLevelOneOnEasy) {
-    std::string script = kNewEasyGame;
+    std::string script = test::NewEasyGame();
     for (int i = 0; i < 4; ++i) script += CoinBesideHer();
     script += "dump four.json\n" + CoinBesideHer() + "frames 1\n";
     const json d = Run(script);
@@ -70,7 +60,7 @@ TEST_F(LevelLoopSim, CatchingTheQuotaOfLevelOneOnEasy) {
 }
 
 TEST_F(LevelLoopSim, ASectionEndsAndTheMenuContinuesFromTheNext) {
-    std::string script = kNewEasyGame +
+    std::string script = test::NewEasyGame() +
                          "set levelNumber 5\nset coinsThisLevel 4\nset score 1234\n" +
                          "set weapon 2\n" + CoinBesideHer() + "dump section.json\n" + "frames 5\n";
     const json d = Run(script);
@@ -99,7 +89,7 @@ TEST_F(LevelLoopSim, ASectionEndsAndTheMenuContinuesFromTheNext) {
 }
 
 TEST_F(LevelLoopSim, WinningTheLastLevel) {
-    std::string script = kNewEasyGame + "set levelNumber 50\nset coinsThisLevel 9\n" +
+    std::string script = test::NewEasyGame() + "set levelNumber 50\nset coinsThisLevel 9\n" +
                          "actor FloaterTable 3 active=1 kind=60 size=1 x=100 y=100 vx=0 vy=0 "
                          "frameDelay=10 frameTimer=10\n" +
                          CoinBesideHer() + "dump won.json\nframes 60\n";
@@ -120,7 +110,7 @@ TEST_F(LevelLoopSim, WinningTheLastLevel) {
 
 TEST_F(LevelLoopSim, AGreatScoreIsEnteredByNameAndKeptForTheNextRun) {
     // Killed with a score no easy table has seen.
-    std::string script = kNewEasyGame + "set score 90000\nset dead 1\nframes 25\n" +
+    std::string script = test::NewEasyGame() + "set score 90000\nset dead 1\nframes 25\n" +
                          "dump over.json\n" + Click(400, 466) + // end the game, enter a name
                          "frames 75\ndump prompt.json\n" + Click(400, 366) + "frames 2\n";
     // Clear the stored name, then "Zoe", then done.

@@ -14,52 +14,26 @@
 #include "game/scoring.h"
 #include "game/tuning.h"
 
+#include "game_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <initializer_list>
 #include <vector>
 
 namespace sirelle {
 namespace {
 
-// The random results a rule is to draw, in order; the test checks that all
-// of them, and no more, were drawn.
-class Script {
-  public:
-    Script(std::initializer_list<int> values) : values_(values) {
-        RandomScript(values_.data(), int(values_.size()));
-    }
-    ~Script() { RandomScript(nullptr, 0); }
-    int Left() const { return RandomScriptLeft(); }
-
-  private:
-    std::vector<int> values_;
-};
-
-template <int N> void Clear(Actor (&table)[N]) {
-    for (Actor& a : table) a = Actor{};
-}
+using test::Clear;
+using test::PopupValues;
+using test::Script;
 
 class LevelLoop : public ::testing::Test {
   protected:
     void SetUp() override {
-        ResetProcessFlags();
-        SettingsInstallDefaults(Settings);
-        Settings.optBubbles = 0; // trails would draw from the generator
-        CurrentDifficulty = 0;
-        RandomSeed(1);
-        NewGameState(g);
-        Clear(treasure);
-        Clear(plants);
-        Clear(FloaterTable);
-        Clear(eels);
-        Clear(shots);
-        Clear(effects);
-        Clear(particles);
-        Clear(popups);
+        test::FreshRules(g);
     }
     void TearDown() override { RandomScript(nullptr, 0); }
 
@@ -80,12 +54,6 @@ class LevelLoop : public ::testing::Test {
         f.size = size;
         f.frameDelay = f.frameTimer = 9;
         return f;
-    }
-    static std::vector<int> PopupValues() {
-        std::vector<int> values;
-        for (const Actor& p : popups)
-            if (p.active) values.push_back(p.size);
-        return values;
     }
 
     Game g{};

@@ -87,4 +87,14 @@ Picture ReadPng(const std::string& path) {
     return p;
 }
 
+std::string Click(int x, int y) {
+    const std::string at = std::to_string(x) + " " + std::to_string(y);
+    return "move " + at + "\nframes 1\ndown " + at + "\nframes 1\nup " + at + "\nframes 1\n";
+}
+
+std::string NewEasyGame() {
+    return "set CurrentDifficulty 0\nset settings.difficulty 0\nframes 2\n" + Click(426, 283) +
+           "frames 40\n" + Click(400, 366) + "frames 2\n";
+}
+
 } // namespace sirelle::test

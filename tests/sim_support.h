@@ -26,6 +26,13 @@ nlohmann::json SimDump(const std::vector<std::string>& args, const std::string& 
 
 nlohmann::json ReadJson(const std::filesystem::path& path);
 
+// Script lines: press and release the left button at (x, y), a frame for
+// each message.
+std::string Click(int x, int y);
+// Script lines: from the title screen into a new game on easy, its first
+// level started with the mermaid at rest at (400, 366).
+std::string NewEasyGame();
+
 // A PNG the runner wrote, as 0xRRGGBB pixels row by row; empty when it
 // cannot be read.
 struct Picture {

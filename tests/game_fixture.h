@@ -1,0 +1,63 @@
+// What the tests of the game's rules share: a clean game on easy with empty
+// actor tables, and a scripted random generator.
+#pragma once
+
+#include "core/process.h"
+#include "core/random.h"
+#include "data/settings.h"
+#include "game/actors.h"
+#include "game/game_state.h"
+
+#include <initializer_list>
+#include <vector>
+
+namespace sirelle::test {
+
+// The random results a rule is to draw, in order; Left() tells how many of
+// them were not drawn.
+class Script {
+  public:
+    Script(std::initializer_list<int> values) : values_(values) {
+        RandomScript(values_.data(), int(values_.size()));
+    }
+    ~Script() { RandomScript(nullptr, 0); }
+    Script(const Script&) = delete;
+    Script& operator=(const Script&) = delete;
+    int Left() const { return RandomScriptLeft(); }
+
+  private:
+    std::vector<int> values_;
+};
+
+template <int N> void Clear(Actor (&table)[N]) {
+    for (Actor& a : table) a = Actor{};
+}
+
+// Default settings on easy without bubbles (trails would draw from the
+// generator), a seeded generator, a new game and every actor table empty.
+inline void FreshRules(Game& g) {
+    ResetProcessFlags();
+    SettingsInstallDefaults(Settings);
+    Settings.optBubbles = 0;
+    CurrentDifficulty = 0;
+    RandomSeed(1);
+    NewGameState(g);
+    Clear(treasure);
+    Clear(plants);
+    Clear(FloaterTable);
+    Clear(eels);
+    Clear(shots);
+    Clear(effects);
+    Clear(particles);
+    Clear(popups);
+}
+
+// The numbers of the popups on screen, in slot order.
+inline std::vector<int> PopupValues() {
+    std::vector<int> values;
+    for (const Actor& p : popups)
+        if (p.active) values.push_back(p.size);
+    return values;
+}
+
+} // namespace sirelle::test
