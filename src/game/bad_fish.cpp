@@ -6,7 +6,6 @@
 #include "game/field.h"
 #include "game/floaters.h"
 #include "game/scoring.h"
-#include "gfx/display.h"
 #include "gfx/surface.h"
 
 #include <algorithm>
@@ -54,15 +53,14 @@ void Draw(Actor& f) {
     const int left = 254 + 42 * f.frame + 126 * f.size, top = 171 + 42 * heading;
     const Rect source{left, top, left + 42, top + 42};
     const double x = f.x - 21, y = f.y - 21 + Bob(f);
-    Rect place = TruncatedRect(x, y, x + 42, y + 42);
+    const Rect place = TruncatedRect(x, y, x + 42, y + 42);
     if (--f.frameTimer <= 0) {
         f.frame = (f.frame + 1) % 3;
         f.frameTimer = f.frameDelay;
     }
     // The rectangle already belongs to the frame about to be shown.
     f.hitRect = Shrunk(place, BadFishInsets(f.size, heading, f.frame));
-    SpritePlace(place, source);
-    BltKeyed(BackBuffer, place, SheetB8, source);
+    DrawSprite(place, source);
 }
 
 // Late in the game, or while she is hunted, a fish that has not yet passed

@@ -6,7 +6,6 @@
 #include "game/deaths.h"
 #include "game/field.h"
 #include "game/tuning.h"
-#include "gfx/display.h"
 #include "gfx/surface.h"
 
 #include <cmath>
@@ -27,14 +26,8 @@ constexpr int kArmStep = 34;
 // The corner she is dragged into.
 constexpr double kLairX = 60, kLairY = 60;
 
-void DrawPiece(const Rect& source, int left, int top, int right, int bottom) {
-    Rect place{left, top, right, bottom};
-    SpritePlace(place, source);
-    BltKeyed(BackBuffer, place, SheetB8, source);
-}
-
 void DrawBody(int left, int top) {
-    DrawPiece(kBody, left, top, left + 139, top + 148);
+    DrawSprite({left, top, left + 139, top + 148}, kBody);
 }
 
 // The first segment of an arm ending at `end`: at least one whole step
@@ -48,15 +41,15 @@ int ArmStart(int end) {
 void DrawDragging(Game& g) {
     const int x = int(g.deathX), y = int(g.deathY);
     const double t = g.waveClock;
-    DrawPiece(kTopClaw, x - 10, y - 35, x + 9, y + 15);
+    DrawSprite({x - 10, y - 35, x + 9, y + 15}, kTopClaw);
     const int a = y - 66;
     for (int top = ArmStart(a); top <= a; top += kArmStep)
-        DrawPiece(kVerticalArm, x - 12, top, x + 2, top + 35);
+        DrawSprite({x - 12, top, x + 2, top + 35}, kVerticalArm);
     DrawSunkBody(x, y);
-    DrawPiece(kLeftClaw, x - 60, y - 13, x - 1, y + 13);
+    DrawSprite({x - 60, y - 13, x - 1, y + 13}, kLeftClaw);
     const int b = x - 91;
     for (int left = ArmStart(b); left <= b; left += kArmStep)
-        DrawPiece(kHorizontalArm, left, y - 11, left + 35, y + 3);
+        DrawSprite({left, y - 11, left + 35, y + 3}, kHorizontalArm);
     DrawBody(g.creatureX + int(3 * std::sin(t * 0.5)), g.creatureY + int(3 * std::cos(t)));
     if (g.creatureX < -50) ++g.creatureX;
     if (g.creatureY < -70) ++g.creatureY;
@@ -73,8 +66,8 @@ void DrawDragging(Game& g) {
 void DrawLurking(Game& g) {
     const double t = g.waveClock;
     const int clawY = int(g.clawY - 13), clawX = int(g.clawX - 10);
-    DrawPiece(kLeftClaw, -24, clawY, 35, int(g.clawY - 13 + 26));
-    DrawPiece(kTopClaw, clawX, -15, int(g.clawX - 10 + 19), 35);
+    DrawSprite({-24, clawY, 35, int(g.clawY - 13 + 26)}, kLeftClaw);
+    DrawSprite({clawX, -15, int(g.clawX - 10 + 19), 35}, kTopClaw);
     g.creatureX = int(2 * std::sin(t * 0.5)) - 90;
     g.creatureY = int(2 * std::cos(t)) - 110;
     DrawBody(g.creatureX, g.creatureY);

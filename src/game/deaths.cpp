@@ -4,7 +4,6 @@
 #include "core/process.h"
 #include "game/field.h"
 #include "game/mermaid.h"
-#include "gfx/display.h"
 #include "gfx/surface.h"
 
 namespace sirelle {
@@ -15,9 +14,8 @@ namespace {
 constexpr double kFloorY = 630;
 
 void DrawCell(const Rect& source, int left, int top) {
-    Rect place{left, top, left + source.right - source.left, top + source.bottom - source.top};
-    SpritePlace(place, source);
-    BltKeyed(BackBuffer, place, SheetB8, source);
+    DrawSprite({left, top, left + source.right - source.left, top + source.bottom - source.top},
+               source);
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 #include "core/process.h"
 #include "game/actors.h"
 #include "game/field.h"
-#include "gfx/display.h"
 #include "gfx/surface.h"
 
 #include <cmath>
@@ -107,7 +106,7 @@ void DrawDiver(Game& g) {
     const int column = 806 + 57 * g.diverFacing, row = 423 + 59 * g.diverFrame;
     const Rect source{column, row, column + 57, row + 59};
     const int left = int(g.diverX - 27), top = int(g.diverY - 28);
-    Rect place{left, top, left + 57, top + 59};
+    const Rect place{left, top, left + 57, top + 59};
 
     // His head and his legs; the sprite faces the way he swims.
     const int L = place.left, T = place.top, R = place.right, B = place.bottom;
@@ -119,8 +118,7 @@ void DrawDiver(Game& g) {
         g.diverBoxB = {L + 3, T + 34, R - 32, B - 8};
     }
 
-    SpritePlace(place, source);
-    BltKeyed(BackBuffer, place, SheetB8, source);
+    DrawSprite(place, source);
 
     if (--g.diverFrameTimer <= 0) {
         g.diverFrameTimer = kAnimationStep;

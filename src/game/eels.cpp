@@ -5,7 +5,6 @@
 #include "game/actors.h"
 #include "game/deaths.h"
 #include "game/field.h"
-#include "gfx/display.h"
 #include "gfx/surface.h"
 
 #include <algorithm>
@@ -76,13 +75,12 @@ void UpdateEels(Game& g) {
         const int frame = (e.frame % 3 + 3) % 3;
         const int left = 638 + 143 * (swimsRight ? 0 : 1), top = 182 + 50 * frame;
         const Rect source{left, top, left + 143, top + 50};
-        Rect place = Place(e);
+        const Rect place = Place(e);
         e.hitRect = Narrowed(place, swimsRight);
         // Bubbles stream from the tail.
         SpawnTrail(1, swimsRight ? e.hitRect.left : e.hitRect.right, e.y + 5 * std::cos(e.phase),
                    -e.vx, -e.vy, 21, 0);
-        SpritePlace(place, source);
-        BltKeyed(BackBuffer, place, SheetB8, source);
+        DrawSprite(place, source);
         if (--e.frameTimer <= 0) {
             e.frame = (e.frame + 1) % 3;
             e.frameTimer = kEelDelay;

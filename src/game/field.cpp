@@ -158,6 +158,7 @@ void DrawNumber(int slot, int value) {
     for (; power > 0; power /= 10) {
         const int digit = int(magnitude / power % 10);
         const Rect src{861 + 10 * digit, 40 + row, 871 + 10 * digit, 53 + row};
+        // The correction stays with the digits that follow.
         SpritePlace(dst, src);
         BltKeyed(BackBuffer, dst, SheetB9, src);
         dst.left += 10;
@@ -207,11 +208,10 @@ void DrawEffects(int firstKind, int lastKind) {
         if (e.kind < 0 || e.kind > 5) continue; // no look: nothing to draw or run
         const EffectLook& look = kEffectLooks[e.kind];
         const int left = int(e.x - look.dx), top = int(e.y - look.dy);
-        Rect dst{left, top, left + look.width, top + look.height};
+        const Rect dst{left, top, left + look.width, top + look.height};
         const int sx = look.left + look.step * e.frame;
         const Rect src{sx, look.top, sx + look.width, look.top + look.height};
-        SpritePlace(dst, src);
-        BltKeyed(BackBuffer, dst, *look.sheet, src);
+        DrawSprite(dst, src, *look.sheet);
         if (--e.frameTimer == 0) {
             ++e.frame;
             e.frameTimer = e.frameDelay;
@@ -239,6 +239,11 @@ void UpdateParticles() {
 void SpritePlace(Rect& dst, const Rect& src) {
     if (dst.left <= 0 && dst.right - dst.left < src.right - src.left) dst.left -= 1;
     if (dst.top <= 0 && dst.bottom - dst.top < src.bottom - src.top) dst.top -= 1;
+}
+
+void DrawSprite(Rect dst, const Rect& src, const Surface* sheet) {
+    SpritePlace(dst, src);
+    BltKeyed(BackBuffer, dst, sheet ? sheet : SheetB8, src);
 }
 
 void AdvanceWaveClock(Game& g) {

@@ -43,6 +43,9 @@ void UpdateParticles();
 // made a pixel narrower or shorter at the left or top edge gets that pixel
 // back.
 void SpritePlace(Rect& dst, const Rect& src);
+// Draws the cell `src` of a sheet (the sprites' sheet unless told) onto the
+// back buffer at `dst`, with that correction.
+void DrawSprite(Rect dst, const Rect& src, const Surface* sheet = nullptr);
 
 // The slow clock of the waves and sways.
 void AdvanceWaveClock(Game& g);

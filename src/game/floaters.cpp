@@ -139,22 +139,20 @@ void DrawGlyph(Actor& f) {
         f.frame = (f.frame + 1) % 3;
         f.frameTimer = f.frameDelay;
     }
-    Rect place = TruncatedRect(f.x - 22, f.y - 22, f.x + 22, f.y + 22);
+    const Rect place = TruncatedRect(f.x - 22, f.y - 22, f.x + 22, f.y + 22);
     f.hitRect = {place.left, place.top, place.right, place.bottom};
-    SpritePlace(place, bubble);
-    BltKeyed(BackBuffer, place, SheetB8, bubble);
+    DrawSprite(place, bubble);
     Rect cell;
     if (f.kind < 0 || f.kind >= kGlyphCount || !GlyphCell(kGlyphString[f.kind], cell)) return;
-    Rect glyph = TruncatedRect(f.x - 13, f.y - 12, f.x + 13, f.y + 14);
-    SpritePlace(glyph, cell);
-    BltKeyed(BackBuffer, glyph, SheetB9, cell);
+    const Rect glyph = TruncatedRect(f.x - 13, f.y - 12, f.x + 13, f.y + 14);
+    DrawSprite(glyph, cell, SheetB9);
 }
 
 // A coin or a pick-up, bobbing; its catch rectangle is the drawn one less
 // the insets.
 void DrawFloater(Actor& f) {
     const double left = f.x - 22, top = f.y - 22 + Bob(f);
-    Rect place = TruncatedRect(left, top, left + 44, top + 44);
+    const Rect place = TruncatedRect(left, top, left + 44, top + 44);
     const Rect source =
         f.kind == kCoin
             ? Rect{705 + 44 * f.size, 44 * f.frame, 749 + 44 * f.size, 44 * f.frame + 44}
@@ -164,8 +162,7 @@ void DrawFloater(Actor& f) {
         f.frameTimer = f.frameDelay;
     }
     f.hitRect = Shrunk(place, InsetsOf(f));
-    SpritePlace(place, source);
-    BltKeyed(BackBuffer, place, SheetB8, source);
+    DrawSprite(place, source);
 }
 
 // A coin caught close to the side it came in from is early, close to the

@@ -6,7 +6,6 @@
 #include "game/field.h"
 #include "game/scoring.h"
 #include "game/tuning.h"
-#include "gfx/display.h"
 #include "gfx/surface.h"
 
 #include <cmath>
@@ -108,10 +107,9 @@ void UpdateTreasure(Game& g) {
         Actor& coin = treasure[i];
         if (!coin.active) continue;
         const Rect source{684, 44 * coin.frame, 704, 44 * coin.frame + 44};
-        Rect place = TruncatedRect(coin.x - 10, coin.y - 22, coin.x + 10, coin.y + 22);
+        const Rect place = TruncatedRect(coin.x - 10, coin.y - 22, coin.x + 10, coin.y + 22);
         coin.hitRect = {int(coin.x - 9), int(coin.y - 9), int(coin.x + 8), int(coin.y + 9)};
-        SpritePlace(place, source);
-        BltKeyed(BackBuffer, place, SheetB8, source);
+        DrawSprite(place, source);
 
         // It sinks fast at first, slows down, and lands exactly at rest.
         const double rest = coin.vy;

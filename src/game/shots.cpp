@@ -7,7 +7,6 @@
 #include "game/field.h"
 #include "game/floaters.h"
 #include "game/scoring.h"
-#include "gfx/display.h"
 #include "gfx/surface.h"
 
 #include <algorithm>
@@ -212,10 +211,9 @@ void UpdateShots(Game& g) {
     const Rect source{685, 539, 690, 544};
     for (Actor& s : shots) {
         if (!s.active) continue;
-        Rect place = TruncatedRect(s.x - 2, s.y - 2, s.x + 3, s.y + 3);
+        const Rect place = TruncatedRect(s.x - 2, s.y - 2, s.x + 3, s.y + 3);
         s.hitRect = {place.left, place.top, place.right, place.bottom};
-        SpritePlace(place, source);
-        BltKeyed(BackBuffer, place, SheetB8, source);
+        DrawSprite(place, source);
 
         s.x += s.vx;
         s.y += s.vy;
