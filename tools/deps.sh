@@ -11,6 +11,7 @@ SIRELLE_BUILD_PACKAGES=(
 SIRELLE_TEST_PACKAGES=(
     googletest libgtest-dev libbenchmark-dev nlohmann-json3-dev
     xvfb openbox wmctrl xdotool x11-utils imagemagick
+    clang libclang-rt-14-dev llvm
 )
 
 sirelle_missing_packages() {
