@@ -145,6 +145,45 @@ TEST_F(SettingsTest, DamagedFilesAreIgnoredWhole) {
     }
 }
 
+TEST_F(SettingsTest, AFileThatCouldNotBeReadIsKeptAsideNotOverwritten) {
+    const auto otherVersion = FileWithLength(700, 700, 0x5A);
+    WriteBytes("Settings/S001", otherVersion);
+    SettingsLoad();
+    ExpectDefaults(Settings);
+    Settings.accumulatedScore[0][0] = 123456;
+    ASSERT_TRUE(SettingsSave());
+    EXPECT_EQ(ReadBytes("Settings/S001.unread"), otherVersion);
+    EXPECT_EQ(ReadBytes("Settings/S001").size(), size_t(kSettingsFileSize));
+
+    // The saved file reads back; the next save replaces it and leaves the
+    // kept file alone.
+    SettingsLoad();
+    EXPECT_EQ(Settings.accumulatedScore[0][0], 123456);
+    Settings.accumulatedScore[0][0] = 7;
+    ASSERT_TRUE(SettingsSave());
+    EXPECT_EQ(ReadBytes("Settings/S001.unread"), otherVersion);
+    SettingsLoad();
+    EXPECT_EQ(Settings.accumulatedScore[0][0], 7);
+}
+
+TEST_F(SettingsTest, OnlyAnUnreadableFileIsKeptAside) {
+    SettingsLoad(); // no file at all
+    ASSERT_TRUE(SettingsSave());
+    SettingsLoad(); // a good file
+    ASSERT_TRUE(SettingsSave());
+    EXPECT_FALSE(fs::exists("Settings/S001.unread"));
+}
+
+TEST_F(SettingsTest, AFailedSaveKeepsTheUnreadableFileWhereItWas) {
+    const auto damaged = FileWithLength(680, 100, 0x33);
+    WriteBytes("Settings/S001", damaged);
+    SettingsLoad();
+    fs::create_directory("Settings/S001.tmp"); // the new file cannot be written
+    EXPECT_FALSE(SettingsSave());
+    EXPECT_EQ(ReadBytes("Settings/S001"), damaged);
+    EXPECT_FALSE(fs::exists("Settings/S001.unread"));
+}
+
 TEST_F(SettingsTest, AllZeroRecordIsTakenUnchanged) {
     WriteBytes("Settings/S001", FileWithLength(680, 680, 0));
     SettingsLoad();

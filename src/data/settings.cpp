@@ -19,6 +19,10 @@ namespace {
 
 constexpr const char* kDefaultNames[kTableEntries] = {"Lorelei", "Ariel", "Alba", "Melusine"};
 
+// Set when the last load found a settings file it could not use: the save
+// keeps that file aside instead of writing over it.
+bool gUnreadFileFound = false;
+
 // Reads exactly n bytes unless the file ends first; returns the count read.
 size_t ReadFully(int fd, void* buffer, size_t n) {
     size_t done = 0;
@@ -43,8 +47,10 @@ bool WriteFully(int fd, const void* buffer, size_t n) {
 }
 
 // True when the file held a record of the right length, now copied into `out`.
-bool ReadSettingsFile(SettingsRecord& out) {
+// `found` tells whether there was a file at all.
+bool ReadSettingsFile(SettingsRecord& out, bool& found) {
     int fd = ::open(kSettingsPath, O_RDONLY | O_CLOEXEC);
+    found = fd >= 0;
     if (fd < 0) return false;
     unsigned char lengthBytes[2];
     bool ok = false;
@@ -106,9 +112,12 @@ void SettingsInstallDefaults(SettingsRecord& r) {
 
 void SettingsLoad() {
     SettingsRecord loaded;
-    if (ReadSettingsFile(loaded)) {
+    bool found = false;
+    gUnreadFileFound = false;
+    if (ReadSettingsFile(loaded, found)) {
         Settings = loaded;
     } else {
+        gUnreadFileFound = found;
         Trace("SettingsLoad: failed to read global settings. Using defaults.\n");
         SettingsInstallDefaults(Settings);
     }
@@ -138,6 +147,17 @@ bool SettingsSave() {
     std::memcpy(file + 2, &Settings, kSettingsRecordSize);
     bool ok = WriteFully(fd, file, sizeof file) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
+    // A file that could not be read (damaged, or from another version) may
+    // still hold someone's scores: it goes aside, once, rather than away.
+    if (ok && gUnreadFileFound) {
+        if (::rename(kSettingsPath, kSettingsKeptPath) == 0 || errno == ENOENT) {
+            gUnreadFileFound = false;
+        } else {
+            std::fprintf(stderr, "Sirelle: cannot keep the unreadable %s aside as %s: %s\n",
+                         kSettingsPath, kSettingsKeptPath, std::strerror(errno));
+            ok = false;
+        }
+    }
     if (ok) ok = ::rename(tempPath.c_str(), kSettingsPath) == 0;
     if (!ok) {
         std::fprintf(stderr, "Sirelle: cannot save the settings to %s: %s\n", kSettingsPath,

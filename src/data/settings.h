@@ -93,13 +93,17 @@ extern int32_t CurrentDifficulty;
 
 constexpr const char* kSettingsFolder = "Settings";
 constexpr const char* kSettingsPath = "Settings/S001";
+// Where a settings file the game could not read is kept when it saves, so a
+// damaged file, or one from another version, is never simply overwritten.
+constexpr const char* kSettingsKeptPath = "Settings/S001.unread";
 
 // Reads Settings/S001 (relative to the working directory) or installs the
 // defaults. Never fails; a file of the wrong length is ignored whole.
 void SettingsLoad();
 // Writes Settings/S001, creating the folder when missing and replacing the
 // file atomically, so a failed save never destroys the scores already stored.
-// Returns false when the file could not be written.
+// A file the last load found but could not read is first moved aside to
+// Settings/S001.unread. Returns false when the file could not be written.
 bool SettingsSave();
 
 // The defaults, over whatever the record holds (fields they don't name keep
