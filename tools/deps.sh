@@ -12,6 +12,7 @@ SIRELLE_TEST_PACKAGES=(
     googletest libgtest-dev libbenchmark-dev nlohmann-json3-dev
     xvfb openbox wmctrl xdotool x11-utils imagemagick
     clang libclang-rt-14-dev llvm
+    dpkg-dev desktop-file-utils
 )
 
 sirelle_missing_packages() {

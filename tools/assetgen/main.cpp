@@ -1,11 +1,15 @@
 // sirelle-assetgen: draws, composes and packs the game's data.
 //
 //   sirelle-assetgen OUT_DIR [--preview DIR]
+//   sirelle-assetgen --icons DIR SIZE...
 //
 // Writes OUT_DIR/Data/D001 and OUT_DIR/Data/V001, then reads the archive
 // back with the game's own reader and decoders to prove the game can use it.
 // With --preview, also writes a PNG of every sheet and a contact sheet.
+// With --icons, writes only the game's icon for the desktop, as
+// DIR/<SIZE>x<SIZE>/apps/sirelle.png for each size.
 #include "generate.h"
+#include "icon.h"
 #include "preview.h"
 
 #include "audio/wav.h"
@@ -95,13 +99,32 @@ bool VerifyArchive(const std::string& path, const std::vector<sirelle::pack::Sou
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: sirelle-assetgen OUT_DIR [--preview DIR]\n");
+    std::fprintf(stderr, "usage: sirelle-assetgen OUT_DIR [--preview DIR]\n"
+                         "       sirelle-assetgen --icons DIR SIZE...\n");
     return 2;
+}
+
+int WriteIconFiles(int argc, char** argv) {
+    if (argc < 4) return Usage();
+    std::vector<int> sizes;
+    for (int i = 3; i < argc; ++i) {
+        char* end = nullptr;
+        const long size = std::strtol(argv[i], &end, 10);
+        if (end == argv[i] || *end != '\0' || size < 1 || size > 1024) return Usage();
+        sizes.push_back(int(size));
+    }
+    std::string problem;
+    if (!assetgen::WriteIcons(argv[2], sizes, problem)) {
+        std::fprintf(stderr, "sirelle-assetgen: %s\n", problem.c_str());
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "--icons") == 0) return WriteIconFiles(argc, argv);
     if (argc != 2 && argc != 4) return Usage();
     std::string previewDir;
     if (argc == 4) {
