@@ -21,6 +21,7 @@
 #include "shell/frame.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace sirelle {
@@ -33,12 +34,28 @@ namespace {
 Game gGame;
 
 // A start record read from the settings file may hold anything: keep the
-// level and the weapon inside the tables they index.
+// level and the weapon inside the tables they index, and every other value
+// inside what a game can reach, so that play never counts past an int or
+// moves a shot by NaN. Only the copy played from is changed; the stored
+// record stays as it was.
 ProgressRecord Sane(ProgressRecord r) {
     r.levelNumber = std::clamp(r.levelNumber, 1, 50);
     r.weapon = std::clamp(r.weapon, 0, 4);
     r.shotsPerVolley = std::clamp(r.shotsPerVolley, 0, 20);
     r.reserved = 0;
+    // A game starts firing every 30 frames at 2.0 and the upgrades take that
+    // to every 10 frames at 4.5; a shot lives 100 frames, a stored life is
+    // kept within ten times that.
+    r.fireInterval = std::clamp(r.fireInterval, 10, 30);
+    r.shotSpeed = std::isnan(r.shotSpeed) ? 2.0 : std::clamp(r.shotSpeed, 2.0, 4.5);
+    r.shotLife = std::clamp(r.shotLife, 1, 1000);
+    // A charge is there or not.
+    r.attractCharges = r.attractCharges != 0;
+    r.repelCharges = r.repelCharges != 0;
+    // Far beyond any game, and far enough from the top of an int that the
+    // points and continues still to come can't run past it.
+    r.score = std::clamp(r.score, 0, 99999999);
+    r.continues = std::clamp(r.continues, 0, 999999);
     return r;
 }
 

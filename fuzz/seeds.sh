@@ -1,0 +1,117 @@
+#!/bin/bash
+# Builds the fuzz targets' seed inputs from the game's generated data (which
+# is never committed), small where the real files are large.
+#
+#   fuzz/seeds.sh PACK SIM DATA_DIR OUT_DIR
+#
+# PACK and SIM are sirelle-pack and sirelle-sim; DATA_DIR holds Data/D001.
+# Writes OUT_DIR/{archive,bmp,wav,settings,script}/.
+set -euo pipefail
+if [ $# -ne 4 ]; then
+  echo "usage: $0 PACK SIM DATA_DIR OUT_DIR" >&2
+  exit 2
+fi
+pack=$1 sim=$2 data=$3 out=$4
+here=$(cd "$(dirname "$0")" && pwd)
+archive=$data/Data/D001
+[ -f "$archive" ] || { echo "$0: no game data at $archive" >&2; exit 1; }
+
+rm -rf "$out"
+mkdir -p "$out"/{archive,bmp,wav,settings,script,work}
+work=$out/work
+
+# Writes the 32-bit little-endian value $2 into file $1 at byte $3.
+put32() {
+  printf '%b' "$(printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($2 & 255)) $((($2 >> 8) & 255)) \
+    $((($2 >> 16) & 255)) $((($2 >> 24) & 255)))" |
+    dd of="$1" bs=1 seek="$3" conv=notrunc status=none
+}
+
+# Sounds: the game's own effects are small enough as they are.
+for name in A001 A002 A009; do "$pack" extract "$archive" "$name" "$out/wav/$name"; done
+
+# Pictures: the real sheets' headers, shrunk to a few pixels (width, height,
+# image size and file size rewritten, the first pixels kept).
+# shrink SOURCE OUT WIDTH HEIGHT BYTES_PER_PIXEL
+shrink() {
+  local height=$(($4 < 0 ? -$4 : $4))
+  local rows=$(((($3 * $5) + 3) / 4 * 4 * height))
+  head -c $((54 + rows)) "$1" > "$2"
+  put32 "$2" $((54 + rows)) 2
+  put32 "$2" "$3" 18
+  put32 "$2" $(($4 & 0xFFFFFFFF)) 22
+  put32 "$2" "$rows" 34
+}
+"$pack" extract "$archive" B001 "$work/B001"
+"$pack" extract "$archive" B006 "$work/B006"
+shrink "$work/B001" "$out/bmp/b001-4x3" 4 3 3
+shrink "$work/B006" "$out/bmp/b006-5x2" 5 2 3   # rows padded
+shrink "$work/B001" "$out/bmp/b001-topdown" 3 -2 3
+cp "$out/bmp/b001-4x3" "$out/bmp/b001-16bit"
+printf '\x10\x00' | dd of="$out/bmp/b001-16bit" bs=1 seek=28 conv=notrunc status=none
+put32 "$out/bmp/b001-16bit" 24 34
+
+# Archives: small ones in the game's format, from small entries.
+"$pack" extract "$archive" C002 "$work/C002"
+"$pack" create "$out/archive/small" A001="$out/wav/A001" B001="$out/bmp/b001-4x3" \
+  C002="$work/C002"
+"$pack" create "$out/archive/one" B006="$out/bmp/b006-5x2"
+: > "$work/empty"
+"$pack" create "$out/archive/empty-entry" C001="$work/empty" "0123456789012345678901234567890=$work/empty"
+
+# Runner scripts: the benchmark scenarios, and one that uses every command.
+cp "$here"/../bench/scenarios/*.sim "$out/script/"
+cat > "$out/script/every-command.sim" <<'SIM'
+set CurrentDifficulty 2   # comment
+set settings.playerName Ann Bo
+set settings.latest.0.shotSpeed 2.5
+frames 3
+move 10 20 held
+down 1 2
+up -3 +4
+dbl 5 6
+rdown 7 8
+leave
+key Alt+Enter
+key ctrl+alt+v
+actor FloaterTable 3 x=1.5 active=0
+frames 0
+dump -
+shot out.png
+close
+SIM
+
+# Settings: records saved by the runner, continued games set up in them
+# (a level from 5 on, so the title's continue buttons work; a score that
+# takes a place in the tables, so the name can be entered). After the
+# 680-byte record: the byte choosing the way in and the menu button, then
+# the glyphs of the name.
+home=$work/home
+mkdir -p "$home"
+"$sim" --data "$data" --home "$home" --start title --frames 1 --script - > /dev/null <<'SIM'
+set settings.difficulty 1
+set settings.latest.1.levelNumber 12
+set settings.latest.1.score 900000
+set settings.latest.1.weapon 2
+set settings.latest.1.shotsPerVolley 6
+set settings.latest.1.shotSpeed 3.5
+set settings.latest.1.attractCharges 1
+set settings.best.1.levelNumber 27
+set settings.best.1.score 12000
+set settings.best.1.repelCharges 1
+set settings.latest.0.levelNumber 8
+SIM
+record=$work/record
+tail -c +3 "$home/Settings/S001" > "$record"
+[ "$(wc -c < "$record")" -eq 680 ] || { echo "$0: the saved settings are not 680 bytes" >&2; exit 1; }
+seed() { { cat "$record"; printf '%b' "$2"; } > "$out/settings/$1"; }
+seed title-best '\x10'
+seed title-latest '\x01'
+seed latest-name '\x08Ana2e1'
+seed latest-continue '\x0a'
+seed best-quit '\x0c'
+# A record from a game that never ran: the defaults only.
+"$sim" --data "$data" --home "$work/fresh" --frames 1 > /dev/null
+tail -c +3 "$work/fresh/Settings/S001" > "$out/settings/defaults"
+
+rm -rf "$work"
