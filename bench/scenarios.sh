@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Plays the runner's benchmark scenarios (bench/scenarios/*.sim) on one core
-# and checks each against its frame-cost target.
+# and checks each against its targets: frame cost and start-up time.
 #
 #   bench/scenarios.sh [--build DIR | --sim FILE] [--no-targets] [SCENARIO.sim...]
 #
 # It builds the runner in DIR (default build/) first, unless --sim names one.
-# Each scenario names its runner options on a "# sim:" line and its target on
-# a "# target: SCREEN p99_us LIMIT" line. Without --no-targets the exit status
-# is 1 when a target is missed; with it, only a scenario that fails to run
-# fails (this is how ./test keeps the scenarios valid without timing them).
+# Each scenario names its runner options on a "# sim:" line and its targets
+# on "# target: SCREEN p99_us LIMIT" lines (a frame cost) or a "# target:
+# startup ms LIMIT" line (start-up to the first frame presented). Without
+# --no-targets the exit status is 1 when a target is missed; with it, only a
+# scenario that fails to run fails (this is how ./test keeps the scenarios
+# valid without timing them).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build"
@@ -20,7 +22,7 @@ while [ $# -gt 0 ]; do
     --build) build=$2; shift 2 ;;
     --sim) sim=$2; shift 2 ;;
     --no-targets) check_targets=0; shift ;;
-    -h | --help) sed -n '2,11p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h | --help) sed -n '2,13p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) scenarios+=("$1"); shift ;;
     esac
 done
@@ -52,9 +54,11 @@ for scenario in "${scenarios[@]}"; do
     [ "$check_targets" -eq 1 ] || continue
     while read -r screen measure limit; do
         [ -n "$screen" ] || continue
-        value=$(sed -n "s/^bench screen=$screen .*$measure=\([0-9.]*\).*/\1/p" <<<"$out")
+        # "bench screen=title ... p99_us=N" or "bench startup ... ms=N".
+        value=$(sed -n -e "s/^bench screen=$screen .*\b$measure=\([0-9.]*\).*/\1/p" \
+            -e "s/^bench $screen .*\b$measure=\([0-9.]*\).*/\1/p" <<<"$out")
         if [ -z "$value" ]; then
-            echo "$name: no $screen frames were measured" >&2
+            echo "$name: no $screen $measure was measured" >&2
             status=1
         elif awk -v v="$value" -v l="$limit" 'BEGIN { exit !(v < l) }'; then
             echo "$name: $screen $measure $value < $limit: met"

@@ -315,8 +315,9 @@ TEST_F(SimTest, AFatalErrorExitsWith1) {
     EXPECT_EQ(test::ReadJson("d.json")["screen"], "quit");
 }
 
-TEST_F(SimTest, BenchPrintsOneLinePerScreen) {
-    const std::regex line(R"(bench screen=(title|game) frames=(\d+) mean_us=[\d.]+ p50_us=[\d.]+ )"
+TEST_F(SimTest, BenchPrintsTheStartUpAndOneLinePerScreen) {
+    const std::regex line(R"(bench startup first=(title|game) ms=[\d.]+\n)"
+                          R"(bench screen=(title|game) frames=(\d+) mean_us=[\d.]+ p50_us=[\d.]+ )"
                           R"(p99_us=[\d.]+ max_us=[\d.]+\n)");
     for (const auto& [start, screen] : {std::pair{"title", "title"}, {"new", "game"}}) {
         const auto r = RunSim({"--start", start, "--frames", "20", "--bench"});
@@ -324,7 +325,8 @@ TEST_F(SimTest, BenchPrintsOneLinePerScreen) {
         std::smatch m;
         ASSERT_TRUE(std::regex_match(r.out, m, line)) << r.out;
         EXPECT_EQ(m[1], screen);
-        EXPECT_EQ(m[2], "20");
+        EXPECT_EQ(m[2], screen);
+        EXPECT_EQ(m[3], "20");
     }
 }
 

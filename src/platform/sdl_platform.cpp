@@ -11,8 +11,11 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <chrono>
 #include <climits>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -109,6 +112,124 @@ std::string ChosenSoundFont() {
     return {};
 }
 
+// The chunks of a Standard MIDI File: a header chunk of at least six bytes
+// first, then chunks that each fit in the file, one track at least.
+bool IsMidiFile(const uint8_t* bytes, size_t size) {
+    auto be32 = [bytes](size_t at) {
+        return uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 |
+               uint32_t(bytes[at + 2]) << 8 | uint32_t(bytes[at + 3]);
+    };
+    if (size < 14 || std::memcmp(bytes, "MThd", 4) != 0) return false;
+    const uint32_t headerLength = be32(4);
+    if (headerLength < 6 || headerLength > size - 8) return false;
+    size_t at = 8 + size_t(headerLength);
+    int tracks = 0;
+    while (size - at >= 8) {
+        const uint32_t length = be32(at + 4);
+        if (length > size - at - 8) return false;
+        if (std::memcmp(bytes + at, "MTrk", 4) == 0) ++tracks;
+        at += 8 + size_t(length);
+    }
+    return tracks > 0;
+}
+
+// The pacing of the real window, measured on request (SIRELLE_FRAME_STATS=1):
+// the monotonic time of every present goes into a buffer taken once at
+// start, so measuring allocates nothing while frames run. The report at
+// shutdown counts each interval between two presents with the nearer of the
+// screens' frame lengths; a much longer one (a screen being set up, the
+// pictures loading, the window being switched) is counted apart.
+class FrameStats {
+  public:
+    static constexpr int kRatesMs[] = {18, 32}; // a game frame, a title frame
+    static constexpr double kLongMs = 48;
+    static constexpr size_t kCapacity = size_t(1) << 17; // 39 minutes of game frames
+
+    FrameStats() {
+        const char* on = std::getenv("SIRELLE_FRAME_STATS");
+        if (!on || std::strcmp(on, "1") != 0) return;
+        created_ = Now();
+        times_ = std::make_unique<int64_t[]>(kCapacity);
+    }
+
+    void NotePresent() {
+        if (!times_) return;
+        if (count_ == 0) {
+            // What start-up cost in processor time, whatever else the
+            // machine was doing meanwhile.
+            timespec cpu{};
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+            startupCpuNs_ = int64_t(cpu.tv_sec) * 1000000000 + cpu.tv_nsec;
+        }
+        if (count_ < kCapacity)
+            times_[count_++] = Now();
+        else
+            ++dropped_;
+    }
+
+    // Once, at shutdown.
+    void Report() {
+        if (!times_ || reported_) return;
+        reported_ = true;
+        if (count_ == 0) {
+            std::fprintf(stderr, "frame stats: no frame was presented\n");
+            return;
+        }
+        std::fprintf(stderr,
+                     "frame stats: startup_ms=%.1f cpu_ms=%.1f (start to the first present)\n",
+                     double(times_[0] - created_) / 1e6, double(startupCpuNs_) / 1e6);
+        for (const int rate : kRatesMs) {
+            std::vector<double> deviations;
+            double sum = 0;
+            double worst = 0;
+            for (size_t i = 1; i < count_; ++i) {
+                const double ms = double(times_[i] - times_[i - 1]) / 1e6;
+                if (RateOf(ms) != rate) continue;
+                sum += ms;
+                deviations.push_back(std::fabs(ms - rate));
+                worst = std::max(worst, deviations.back());
+            }
+            if (deviations.empty()) continue;
+            std::sort(deviations.begin(), deviations.end());
+            const size_t n = deviations.size();
+            const size_t rank = std::clamp<size_t>(size_t(std::ceil(0.99 * double(n))), 1, n);
+            std::fprintf(stderr,
+                         "frame stats: rate_ms=%d frames=%zu mean_ms=%.3f p99_dev_ms=%.3f "
+                         "max_dev_ms=%.3f\n",
+                         rate, n, sum / double(n), deviations[rank - 1], worst);
+        }
+        size_t longOnes = 0;
+        double longest = 0;
+        for (size_t i = 1; i < count_; ++i) {
+            const double ms = double(times_[i] - times_[i - 1]) / 1e6;
+            if (RateOf(ms) != 0) continue;
+            ++longOnes;
+            longest = std::max(longest, ms);
+        }
+        std::fprintf(stderr, "frame stats: long=%zu longest_ms=%.1f dropped=%zu\n", longOnes,
+                     longest, dropped_);
+    }
+
+  private:
+    static int64_t Now() {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+    // The frame length an interval belongs to, or 0 for a long one.
+    static int RateOf(double ms) {
+        if (ms > kLongMs) return 0;
+        return ms < (kRatesMs[0] + kRatesMs[1]) / 2.0 ? kRatesMs[0] : kRatesMs[1];
+    }
+
+    std::unique_ptr<int64_t[]> times_;
+    int64_t created_ = 0;
+    int64_t startupCpuNs_ = 0; // the process's processor time at the first present
+    size_t count_ = 0;
+    size_t dropped_ = 0;
+    bool reported_ = false;
+};
+
 } // namespace
 
 struct SdlPlatform::Impl {
@@ -136,6 +257,7 @@ struct SdlPlatform::Impl {
 
     SdlEventContext events;
     MessageQueue queue;
+    FrameStats stats;
     bool destroyed = false; // a Destroy was produced for the window
 
     bool audioOpen = false;
@@ -143,11 +265,21 @@ struct SdlPlatform::Impl {
     Uint16 deviceFormat = 0;
     int deviceChannels = 0;
     bool musicInit = false;
+    // The synthesiser reads the whole soundfont for every piece it loads,
+    // which takes as long as everything else the game loads before its first
+    // frame. So each piece is read for the synthesiser on a thread of its
+    // own, from the moment it is loaded: the game's start-up goes on
+    // meanwhile, and only a piece played before it is ready is waited for.
     struct Piece {
-        Mix_Music* music = nullptr;
+        bool used = false;
         // Our own copy of the file: the mixer may read from it for as long
         // as the piece exists, so it is freed only after Mix_FreeMusic.
         std::vector<Uint8> bytes;
+        Mix_Music* music = nullptr; // once the loader has been waited for
+        // An SDL thread, not a bare one: SDL keeps per-thread data (its error
+        // text) that it hands back only at the end of threads it started.
+        SDL_Thread* loader = nullptr;
+        Mix_Music* result = nullptr; // the loader's, until waited for
     };
     std::array<Clip, kClipSlots> clips{};
     std::array<Piece, kPieceSlots> pieces{};
@@ -156,7 +288,26 @@ struct SdlPlatform::Impl {
         return id >= 0 && id < kClipSlots && clips[size_t(id)].chunk != nullptr;
     }
     bool ValidPiece(int id) const {
-        return id >= 0 && id < kPieceSlots && pieces[size_t(id)].music != nullptr;
+        return id >= 0 && id < kPieceSlots && pieces[size_t(id)].used;
+    }
+
+    static int LoadPieceNow(void* data) {
+        Piece& p = *static_cast<Piece*>(data);
+        SDL_RWops* rw = SDL_RWFromConstMem(p.bytes.data(), int(p.bytes.size()));
+        p.result = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr; // closes rw, also on failure
+        return 0;
+    }
+    void StartLoading(Piece& p) {
+        if (p.music || p.loader) return;
+        p.loader = SDL_CreateThread(LoadPieceNow, "sirelle-music", &p);
+        if (!p.loader) LoadPieceNow(&p); // no thread to spare: here and now
+    }
+    // Waits for the loader, if it still runs, and takes its result.
+    void FinishLoading(Piece& p) {
+        if (p.loader) SDL_WaitThread(p.loader, nullptr);
+        p.loader = nullptr;
+        if (p.result) p.music = p.result;
+        p.result = nullptr;
     }
 
     void FreeClip(int id) {
@@ -172,9 +323,11 @@ struct SdlPlatform::Impl {
     }
     void FreePiece(int id) {
         Piece& p = pieces[size_t(id)];
+        FinishLoading(p);
         if (p.music) Mix_FreeMusic(p.music); // halts it first if it is playing
         p.music = nullptr;
         p.bytes = {};
+        p.used = false;
     }
     void FreeAllPieces() {
         if (audioOpen) Mix_HaltMusic();
@@ -360,6 +513,7 @@ uint32_t SdlPlatform::SeedValue() {
 
 void SdlPlatform::Shutdown() {
     Impl& s = *impl_;
+    s.stats.Report();
     ShutdownMusic();
     CloseAudio();
     s.DestroyRenderer();
@@ -483,6 +637,7 @@ bool SdlPlatform::Present(const uint32_t* pixels, bool vsync) {
     SDL_RenderClear(s.renderer);
     SDL_RenderCopy(s.renderer, s.texture, nullptr, nullptr);
     SDL_RenderPresent(s.renderer);
+    s.stats.NotePresent();
     return true;
 }
 
@@ -695,9 +850,12 @@ void SdlPlatform::ReleaseClip(int clip) {
 int SdlPlatform::LoadPiece(const uint8_t* bytes, size_t size) {
     Impl& s = *impl_;
     if (!s.audioOpen || !bytes || size == 0 || size > size_t(INT_MAX)) return -1;
+    // The file's shape is checked here; the synthesiser reads it meanwhile
+    // (a file it cannot play stays silent).
+    if (!IsMidiFile(bytes, size)) return -1;
     int id = -1;
     for (int i = 0; i < kPieceSlots; ++i) {
-        if (!s.pieces[size_t(i)].music) {
+        if (!s.pieces[size_t(i)].used) {
             id = i;
             break;
         }
@@ -707,13 +865,8 @@ int SdlPlatform::LoadPiece(const uint8_t* bytes, size_t size) {
     // which may be freed before the piece is released.
     Impl::Piece& piece = s.pieces[size_t(id)];
     piece.bytes.assign(bytes, bytes + size);
-    SDL_RWops* rw = SDL_RWFromConstMem(piece.bytes.data(), int(size));
-    Mix_Music* music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr; // closes rw, also on failure
-    if (!music) {
-        piece.bytes = {};
-        return -1;
-    }
-    piece.music = music;
+    piece.used = true;
+    s.StartLoading(piece);
     return id;
 }
 
@@ -721,8 +874,10 @@ void SdlPlatform::PlayPiece(int piece) {
     Impl& s = *impl_;
     if (!s.audioOpen || !s.ValidPiece(piece)) return;
     Mix_HaltMusic();
+    Impl::Piece& p = s.pieces[size_t(piece)];
+    s.FinishLoading(p);
     // For music the count is of plays, not repeats: 1 (like 0) plays it once.
-    Mix_PlayMusic(s.pieces[size_t(piece)].music, 1);
+    if (p.music) Mix_PlayMusic(p.music, 1);
 }
 
 void SdlPlatform::StopPiece() {

@@ -15,6 +15,11 @@ class SdlPlatform final : public Platform {
     // are taken for the window manager's echoes and not reported.
     static constexpr uint32_t kMoveSettleMs = 750;
 
+    // With SIRELLE_FRAME_STATS=1 in the environment, the platform notes when
+    // each frame is presented and, at shutdown, prints to stderr the start-up
+    // time (construction to the first present) and, per screen rate, the
+    // frames, their average interval and the 99th percentile of how far an
+    // interval strays from its nominal length.
     SdlPlatform();
     ~SdlPlatform() override;
     SdlPlatform(const SdlPlatform&) = delete;

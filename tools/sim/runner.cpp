@@ -119,6 +119,7 @@ class Runner {
         run.firstScreen = o_.start;
         run.dataFolder = o_.dataDir;
         run.beforeFirstScreen = [this] { Prologue(); };
+        runStart_ = Clock::now();
         const int gameStatus = RunGame(platform_, run);
         returned_ = true;
         if (!ended_) {
@@ -161,6 +162,9 @@ class Runner {
     bool frameOpen_ = false;
     bool presentedThisFrame_ = false;
     Clock::time_point frameStart_, lastPresentTime_;
+    // Start-up: from the start of the game's start-up to its first present.
+    Clock::time_point runStart_, firstPresentTime_;
+    std::string firstScreen_;
     std::string frameScreen_;
     std::vector<std::pair<std::string, std::vector<double>>> costs_;
 
@@ -208,7 +212,13 @@ class Runner {
     }
 
     void OnPresent(const uint32_t* pixels) {
-        if (o_.bench) lastPresentTime_ = Clock::now();
+        if (o_.bench) {
+            lastPresentTime_ = Clock::now();
+            if (!anyPresented_) {
+                firstPresentTime_ = lastPresentTime_;
+                firstScreen_ = Screen();
+            }
+        }
         presentedThisFrame_ = true;
         anyPresented_ = true;
         if (keepLastFrame_)
@@ -375,6 +385,14 @@ class Runner {
     }
 
     void PrintBench() const {
+        if (anyPresented_) {
+            // What a player waits for after starting the game: opening the
+            // archive, loading the pictures, sounds and music, the first
+            // screen's set-up and its first frame.
+            const double ms =
+                std::chrono::duration<double, std::milli>(firstPresentTime_ - runStart_).count();
+            std::printf("bench startup first=%s ms=%.1f\n", firstScreen_.c_str(), ms);
+        }
         for (const auto& [screen, samples] : costs_) {
             if (samples.empty()) continue;
             std::vector<double> sorted = samples;

@@ -1,0 +1,182 @@
+#!/usr/bin/env bash
+# Start-up time and frame pacing of the real game in a real window.
+#
+#   bench/real_window.sh [--build DIR | --game FILE] [--data DIR] [--seconds N]
+#                        [--vsync] [--report-only]
+#
+# Starts a private X server (Xvfb with a window manager), runs the game with
+# SIRELLE_FRAME_STATS=1 and the dummy audio driver, waits a few seconds on the
+# title, starts a new game, clicks its start button and keeps the mermaid
+# swimming in circles for N seconds (default 20), then closes the window. The
+# game prints its start-up time (construction of the platform to the first
+# frame presented) and, per screen rate, the frames, the average interval
+# between presents and the 99th percentile of |interval - nominal|. These are
+# checked against the targets: start-up under 300 ms, game frames 18.0 ms on
+# average with a p99 deviation under 1 ms. --report-only prints them without
+# the check (exit status 0 whenever the run itself worked). --vsync switches
+# the vertical-sync option on in the options menu first.
+#
+# It builds the game in DIR (default build/) first, unless --game names one;
+# the data is DIR/data unless --data names another folder holding Data/.
+set -uo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build="$root/build"
+game=
+data=
+seconds=20
+vsync=0
+check=1
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --build) build=$2; shift 2 ;;
+    --game) game=$2; shift 2 ;;
+    --data) data=$2; shift 2 ;;
+    --seconds) seconds=$2; shift 2 ;;
+    --vsync) vsync=1; shift ;;
+    --report-only) check=0; shift ;;
+    -h | --help) sed -n '2,20p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    *) echo "real_window.sh: unknown option $1" >&2; exit 2 ;;
+    esac
+done
+if [ -z "$game" ]; then
+    if [ ! -f "$build/CMakeCache.txt" ]; then
+        echo "Configuring a build in $build" >&2
+        cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null || exit 1
+    fi
+    cmake --build "$build" --target sirelle sirelle_data -j"$(nproc)" >/dev/null || exit 1
+    game="$build/sirelle"
+fi
+[ -n "$data" ] || data="$build/data"
+[ -f "$data/Data/D001" ] || { echo "real_window.sh: no game data in $data/Data" >&2; exit 2; }
+
+# shellcheck source=tests/e2e/xsession.sh
+source "$root/tests/e2e/xsession.sh"
+work=$(mktemp -d)
+game_pid=
+cleanup() {
+    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+    xsession_stop
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "real_window.sh: $*" >&2
+    [ -s "$work/stderr" ] && sed 's/^/  game: /' "$work/stderr" >&2
+    exit 1
+}
+
+poll() {
+    local deadline=$((SECONDS + 30))
+    while :; do
+        "$@" && return 0
+        [ "$SECONDS" -ge "$deadline" ] && return 1
+        sleep 0.1
+    done
+}
+ox=100
+oy=100
+point() { xdotool mousemove $((ox + $1)) $((oy + $2)); }
+click() {
+    point "$1" "$2"
+    sleep 0.2
+    xdotool click 1
+    sleep 0.2
+}
+grab() {
+    import -window root -crop "$3x$4+$((ox + $1))+$((oy + $2))" +repage "$5" 2>/dev/null
+}
+# Pixels of the picture that are near white: the start button's lettering
+# (the field about it is water, whatever the background option).
+white_pixels() {
+    convert "$1" -fx '(r>0.88&&g>0.88&&b>0.88)?1:0' -format '%[fx:round(mean*w*h)]' info: 2>/dev/null
+}
+is_sea() {
+    local r b
+    read -r r _ b <<<"$(import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
+        sed -n 's/^0,0: *(\([0-9]*\),\([0-9]*\),\([0-9]*\)).*/\1 \2 \3/p')"
+    [ -n "$b" ] && [ "$b" -gt 60 ] && [ "$b" -gt "$r" ] && [ "$r" -lt 120 ]
+}
+start_shown() {
+    grab 341 340 119 52 "$work/start.png" && [ "$(white_pixels "$work/start.png")" -gt 60 ]
+}
+start_gone() {
+    grab 341 340 119 52 "$work/start.png" && [ "$(white_pixels "$work/start.png")" -lt 20 ]
+}
+
+ln -s "$(cd "$data" && pwd)/Data" "$work/Data"
+xsession_start || fail "no X session"
+(cd "$work" && SIRELLE_FRAME_STATS=1 SDL_AUDIODRIVER=dummy exec "$game" 2>"$work/stderr") &
+game_pid=$!
+xsession_wait_window Sirelle || fail "the game window never appeared"
+poll is_sea $((ox + 780)) $((oy + 20)) || fail "the title screen never showed"
+
+# The title, for its own frames: the pointer drifting over open water.
+point 700 580
+if [ "$vsync" = 1 ]; then
+    click 477 440 # options
+    click 402 285 # vertical sync
+    click 416 520 # back
+fi
+for _ in $(seq 15); do
+    point 690 575
+    sleep 0.1
+    point 700 580
+    sleep 0.1
+done
+
+click 426 283 # new game
+poll start_shown || fail "the game's start button never showed"
+click 400 366
+poll start_gone || fail "the start button did not start the level"
+
+# She swims in circles about the middle of the field, a pointer move every
+# 20 ms or so, for the time asked.
+end=$((SECONDS + seconds))
+i=0
+while [ "$SECONDS" -lt "$end" ]; do
+    read -r x y <<<"$(awk -v i="$i" 'BEGIN { a = i * 0.08; printf "%d %d\n", 400 + 150 * cos(a), 250 + 100 * sin(a) }')"
+    point "$x" "$y"
+    i=$((i + 1))
+    sleep 0.02
+done
+
+wmctrl -c Sirelle || fail "wmctrl could not close the window"
+game_ended() { ! kill -0 "$game_pid" 2>/dev/null; }
+poll game_ended || fail "the game did not end after its window was closed"
+wait "$game_pid"
+rc=$?
+game_pid=
+[ "$rc" = 0 ] || fail "the game ended with exit code $rc"
+
+stats=$(sed -n 's/^frame stats: //p' "$work/stderr")
+[ -n "$stats" ] || fail "the game printed no frame stats"
+echo "$stats"
+[ "$check" = 1 ] || exit 0
+
+status=0
+verdict() {
+    if awk "BEGIN { exit !($2) }"; then
+        echo "$1: met"
+    else
+        echo "$1: MISSED" >&2
+        status=1
+    fi
+}
+startup=$(sed -n 's/^startup_ms=\([0-9.]*\).*/\1/p' <<<"$stats")
+verdict "start-up $startup ms < 300 ms" "$startup < 300"
+game_line=$(grep '^rate_ms=18 ' <<<"$stats")
+if [ -z "$game_line" ]; then
+    echo "no game frames were measured: MISSED" >&2
+    status=1
+else
+    frames=$(sed -n 's/.* frames=\([0-9]*\).*/\1/p' <<<"$game_line")
+    mean=$(sed -n 's/.* mean_ms=\([0-9.]*\).*/\1/p' <<<"$game_line")
+    p99=$(sed -n 's/.* p99_dev_ms=\([0-9.]*\).*/\1/p' <<<"$game_line")
+    # A game whose frames ran long would be counted with the title's rate:
+    # most of the time played must show up as game frames.
+    verdict "game frames $frames >= 80% of ${seconds} s at 18 ms" \
+        "$frames >= 0.8 * $seconds * 1000 / 18"
+    verdict "game frame average $mean ms is 18.0 ms" "$mean >= 17.95 && $mean < 18.05"
+    verdict "game frame p99 deviation $p99 ms < 1 ms" "$p99 < 1"
+fi
+exit "$status"

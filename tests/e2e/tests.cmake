@@ -1,0 +1,12 @@
+# End to end, in a private X server (Xvfb with a window manager): the real
+# game played through its menus into a game, and the sanitized game through a
+# short session checked for leaks. Each needs the screen to itself.
+
+add_test(NAME e2e_player_session
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/player_session.sh $<TARGET_FILE:sirelle> ${SIRELLE_DATA_DIR})
+set_tests_properties(e2e_player_session PROPERTIES TIMEOUT 400 RUN_SERIAL TRUE)
+
+add_test(NAME e2e_leak_session
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/leak_session.sh ${SIRELLE_SANITIZED_DIR}/sirelle
+          ${SIRELLE_DATA_DIR})
+set_tests_properties(e2e_leak_session PROPERTIES TIMEOUT 400 RUN_SERIAL TRUE)
