@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace sirelle {
 namespace {
@@ -182,6 +183,16 @@ TEST_F(SettingsTest, AFailedSaveKeepsTheUnreadableFileWhereItWas) {
     EXPECT_FALSE(SettingsSave());
     EXPECT_EQ(ReadBytes("Settings/S001"), damaged);
     EXPECT_FALSE(fs::exists("Settings/S001.unread"));
+}
+
+TEST_F(SettingsTest, APipeWhereTheFileShouldBeGivesTheDefaultsWithoutWaiting) {
+    fs::create_directory("Settings");
+    ASSERT_EQ(::mkfifo("Settings/S001", 0600), 0);
+    SettingsLoad(); // would wait for a writer forever if it opened the pipe for reading
+    ExpectDefaults(Settings);
+    ASSERT_TRUE(SettingsSave());
+    EXPECT_TRUE(fs::is_fifo("Settings/S001.unread"));
+    EXPECT_EQ(ReadBytes("Settings/S001").size(), size_t(kSettingsFileSize));
 }
 
 TEST_F(SettingsTest, AllZeroRecordIsTakenUnchanged) {

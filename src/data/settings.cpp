@@ -49,9 +49,16 @@ bool WriteFully(int fd, const void* buffer, size_t n) {
 // True when the file held a record of the right length, now copied into `out`.
 // `found` tells whether there was a file at all.
 bool ReadSettingsFile(SettingsRecord& out, bool& found) {
-    int fd = ::open(kSettingsPath, O_RDONLY | O_CLOEXEC);
+    // Not blocking: a pipe or a device put where the file should be must
+    // not hang the start-up. Only a plain file is read.
+    int fd = ::open(kSettingsPath, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     found = fd >= 0;
     if (fd < 0) return false;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return false;
+    }
     unsigned char lengthBytes[2];
     bool ok = false;
     if (ReadFully(fd, lengthBytes, 2) == 2) {
