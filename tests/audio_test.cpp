@@ -563,5 +563,33 @@ TEST(AudioSdlPlatform, APieceOutlivesTheBytesItWasLoadedFrom) {
     p.Shutdown();
 }
 
+// The pieces are read for the synthesiser in the background: several loaded
+// at once must each come out whole and play.
+TEST(AudioSdlPlatform, PiecesLoadedTogetherAllPlay) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SdlPlatform p;
+    if (!p.InitAudioBackend() || !p.OpenAudio()) {
+        p.Shutdown();
+        GTEST_SKIP() << "no audio device on the dummy driver";
+    }
+    if (!p.InitMusic()) {
+        p.Shutdown();
+        GTEST_SKIP() << "no MIDI player (no soundfont)";
+    }
+    std::vector<int> pieces;
+    for (int i = 0; i < 6; ++i)
+        pieces.push_back(p.LoadPiece(kOneNoteMidi.data(), kOneNoteMidi.size()));
+    for (const int piece : pieces) {
+        ASSERT_GE(piece, 0);
+        p.PlayPiece(piece);
+        EXPECT_EQ(Mix_PlayingMusic(), 1);
+    }
+    for (const int piece : pieces) p.ReleasePiece(piece);
+    p.ShutdownMusic();
+    p.CloseAudio();
+    p.Shutdown();
+}
+
 } // namespace
 } // namespace sirelle

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <mutex>
 #include <vector>
 
 namespace sirelle {
@@ -292,6 +293,11 @@ struct SdlPlatform::Impl {
     }
 
     static int LoadPieceNow(void* data) {
+        // The mixer and its synthesisers are not safe to load two pieces at
+        // once (their first set-up is shared): the loaders take turns, while
+        // the game's own start-up goes on beside them.
+        static std::mutex oneAtATime;
+        const std::lock_guard<std::mutex> turn(oneAtATime);
         Piece& p = *static_cast<Piece*>(data);
         SDL_RWops* rw = SDL_RWFromConstMem(p.bytes.data(), int(p.bytes.size()));
         p.result = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr; // closes rw, also on failure
