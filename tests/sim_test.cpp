@@ -378,7 +378,7 @@ TEST_F(SimTest, FromTheMenuIntoTheFieldTheMermaidSwims) {
     const json& g = d["game"];
     EXPECT_EQ(g["mermaidX"], 480);
     EXPECT_EQ(g["mermaidY"], 150);
-    EXPECT_EQ(g["prevMermaidX"], 480); // a volley since has caught up with her
+    EXPECT_EQ(g["prevMermaidX"], 480);  // a volley since has caught up with her
     EXPECT_EQ(g["levelTitleTimer"], 0); // faded out once the level ran
     const json& box = g["mermaidBox"][0];
     EXPECT_LT(box[0].get<int>(), 480);

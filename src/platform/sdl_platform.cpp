@@ -288,9 +288,7 @@ struct SdlPlatform::Impl {
     bool ValidClip(int id) const {
         return id >= 0 && id < kClipSlots && clips[size_t(id)].chunk != nullptr;
     }
-    bool ValidPiece(int id) const {
-        return id >= 0 && id < kPieceSlots && pieces[size_t(id)].used;
-    }
+    bool ValidPiece(int id) const { return id >= 0 && id < kPieceSlots && pieces[size_t(id)].used; }
 
     static int LoadPieceNow(void* data) {
         // The mixer and its synthesisers are not safe to load two pieces at
