@@ -150,11 +150,15 @@ class FrameStats {
         const char* on = std::getenv("SIRELLE_FRAME_STATS");
         if (!on || std::strcmp(on, "1") != 0) return;
         created_ = Now();
-        times_ = std::make_unique<int64_t[]>(kCapacity);
+        ends_ = std::make_unique<int64_t[]>(kCapacity);
+        starts_ = std::make_unique<int64_t[]>(kCapacity);
     }
 
-    void NotePresent() {
-        if (!times_) return;
+    // Called as a present begins; the time is handed back to PresentEnded.
+    int64_t PresentStarts() const { return ends_ ? Now() : 0; }
+
+    void PresentEnded(int64_t started) {
+        if (!ends_) return;
         if (count_ == 0) {
             // What start-up cost in processor time, whatever else the
             // machine was doing meanwhile.
@@ -162,15 +166,19 @@ class FrameStats {
             clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
             startupCpuNs_ = int64_t(cpu.tv_sec) * 1000000000 + cpu.tv_nsec;
         }
-        if (count_ < kCapacity)
-            times_[count_++] = Now();
-        else
+        if (count_ < kCapacity) {
+            starts_[count_] = started;
+            ends_[count_++] = Now();
+        } else {
             ++dropped_;
+        }
     }
 
-    // Once, at shutdown.
+    // Once, at shutdown. The pacing the player sees is that of the presents'
+    // ends; that of their starts is the game's own cadence, without what the
+    // present itself took (which depends on the display and its driver).
     void Report() {
-        if (!times_ || reported_) return;
+        if (!ends_ || reported_) return;
         reported_ = true;
         if (count_ == 0) {
             std::fprintf(stderr, "frame stats: no frame was presented\n");
@@ -178,31 +186,20 @@ class FrameStats {
         }
         std::fprintf(stderr,
                      "frame stats: startup_ms=%.1f cpu_ms=%.1f (start to the first present)\n",
-                     double(times_[0] - created_) / 1e6, double(startupCpuNs_) / 1e6);
+                     double(ends_[0] - created_) / 1e6, double(startupCpuNs_) / 1e6);
         for (const int rate : kRatesMs) {
-            std::vector<double> deviations;
-            double sum = 0;
-            double worst = 0;
-            for (size_t i = 1; i < count_; ++i) {
-                const double ms = double(times_[i] - times_[i - 1]) / 1e6;
-                if (RateOf(ms) != rate) continue;
-                sum += ms;
-                deviations.push_back(std::fabs(ms - rate));
-                worst = std::max(worst, deviations.back());
-            }
-            if (deviations.empty()) continue;
-            std::sort(deviations.begin(), deviations.end());
-            const size_t n = deviations.size();
-            const size_t rank = std::clamp<size_t>(size_t(std::ceil(0.99 * double(n))), 1, n);
-            std::fprintf(stderr,
-                         "frame stats: rate_ms=%d frames=%zu mean_ms=%.3f p99_dev_ms=%.3f "
-                         "max_dev_ms=%.3f\n",
-                         rate, n, sum / double(n), deviations[rank - 1], worst);
+            ReportRate("rate_ms", rate, ends_.get());
+            ReportRate("start_rate_ms", rate, starts_.get());
         }
+        std::vector<double> cost(count_);
+        for (size_t i = 0; i < count_; ++i) cost[i] = double(ends_[i] - starts_[i]) / 1e6;
+        std::sort(cost.begin(), cost.end());
+        std::fprintf(stderr, "frame stats: present_ms p50=%.3f p99=%.3f max=%.3f\n",
+                     cost[(count_ - 1) / 2], cost[Rank99(count_) - 1], cost.back());
         size_t longOnes = 0;
         double longest = 0;
         for (size_t i = 1; i < count_; ++i) {
-            const double ms = double(times_[i] - times_[i - 1]) / 1e6;
+            const double ms = double(ends_[i] - ends_[i - 1]) / 1e6;
             if (RateOf(ms) != 0) continue;
             ++longOnes;
             longest = std::max(longest, ms);
@@ -222,8 +219,30 @@ class FrameStats {
         if (ms > kLongMs) return 0;
         return ms < (kRatesMs[0] + kRatesMs[1]) / 2.0 ? kRatesMs[0] : kRatesMs[1];
     }
+    static size_t Rank99(size_t n) {
+        return std::clamp<size_t>(size_t(std::ceil(0.99 * double(n))), 1, n);
+    }
 
-    std::unique_ptr<int64_t[]> times_;
+    void ReportRate(const char* label, int rate, const int64_t* times) const {
+        std::vector<double> deviations;
+        double sum = 0;
+        for (size_t i = 1; i < count_; ++i) {
+            const double ms = double(times[i] - times[i - 1]) / 1e6;
+            if (RateOf(ms) != rate) continue;
+            sum += ms;
+            deviations.push_back(std::fabs(ms - rate));
+        }
+        if (deviations.empty()) return;
+        std::sort(deviations.begin(), deviations.end());
+        const size_t n = deviations.size();
+        std::fprintf(stderr,
+                     "frame stats: %s=%d frames=%zu mean_ms=%.3f p99_dev_ms=%.3f "
+                     "max_dev_ms=%.3f\n",
+                     label, rate, n, sum / double(n), deviations[Rank99(n) - 1], deviations.back());
+    }
+
+    std::unique_ptr<int64_t[]> ends_;   // when each present returned
+    std::unique_ptr<int64_t[]> starts_; // when it began
     int64_t created_ = 0;
     int64_t startupCpuNs_ = 0; // the process's processor time at the first present
     size_t count_ = 0;
@@ -627,6 +646,7 @@ bool SdlPlatform::Present(const uint32_t* pixels, bool vsync) {
     if (!s.renderer || !s.texture) {
         if (!s.displayReady || !s.EnsureTarget()) return false;
     }
+    const int64_t started = s.stats.PresentStarts();
     const int want = vsync ? 1 : 0;
     if (want != s.vsync) {
         // Remembered even when the renderer refuses, so as not to ask every frame.
@@ -641,7 +661,7 @@ bool SdlPlatform::Present(const uint32_t* pixels, bool vsync) {
     SDL_RenderClear(s.renderer);
     SDL_RenderCopy(s.renderer, s.texture, nullptr, nullptr);
     SDL_RenderPresent(s.renderer);
-    s.stats.NotePresent();
+    s.stats.PresentEnded(started);
     return true;
 }
 
