@@ -51,6 +51,8 @@ fi
 
 # shellcheck source=tests/e2e/xsession.sh
 source "$root/tests/e2e/xsession.sh"
+# shellcheck source=tests/e2e/xplay.sh
+source "$root/tests/e2e/xplay.sh"
 work=$(mktemp -d)
 game_pid=
 cleanup() {
@@ -63,44 +65,6 @@ fail() {
     echo "real_window.sh: $*" >&2
     [ -s "$work/stderr" ] && sed 's/^/  game: /' "$work/stderr" >&2
     exit 1
-}
-
-poll() {
-    local deadline=$((SECONDS + 30))
-    while :; do
-        "$@" && return 0
-        [ "$SECONDS" -ge "$deadline" ] && return 1
-        sleep 0.1
-    done
-}
-ox=100
-oy=100
-point() { xdotool mousemove $((ox + $1)) $((oy + $2)); }
-click() {
-    point "$1" "$2"
-    sleep 0.2
-    xdotool click 1
-    sleep 0.2
-}
-grab() {
-    import -window root -crop "$3x$4+$((ox + $1))+$((oy + $2))" +repage "$5" 2>/dev/null
-}
-# Pixels of the picture that are near white: the start button's lettering
-# (the field about it is water, whatever the background option).
-white_pixels() {
-    convert "$1" -fx '(r>0.88&&g>0.88&&b>0.88)?1:0' -format '%[fx:round(mean*w*h)]' info: 2>/dev/null
-}
-is_sea() {
-    local r b
-    read -r r _ b <<<"$(import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
-        sed -n 's/^0,0: *(\([0-9]*\),\([0-9]*\),\([0-9]*\)).*/\1 \2 \3/p')"
-    [ -n "$b" ] && [ "$b" -gt 60 ] && [ "$b" -gt "$r" ] && [ "$r" -lt 120 ]
-}
-start_shown() {
-    grab 341 340 119 52 "$work/start.png" && [ "$(white_pixels "$work/start.png")" -gt 60 ]
-}
-start_gone() {
-    grab 341 340 119 52 "$work/start.png" && [ "$(white_pixels "$work/start.png")" -lt 20 ]
 }
 
 ln -s "$(cd "$data" && pwd)/Data" "$work/Data"
@@ -141,7 +105,6 @@ while [ "$SECONDS" -lt "$end" ]; do
 done
 
 wmctrl -c Sirelle || fail "wmctrl could not close the window"
-game_ended() { ! kill -0 "$game_pid" 2>/dev/null; }
 poll game_ended || fail "the game did not end after its window was closed"
 wait "$game_pid"
 rc=$?

@@ -528,18 +528,27 @@ TEST_F(MusicTest, InitFailsWithoutAMidiPlayer) {
 
 // --- The SDL platform on the dummy audio driver ------------------------------------
 
-TEST(AudioSdlPlatform, APieceOutlivesTheBytesItWasLoadedFrom) {
+void UseDummyDrivers() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+// Opens the audio and the MIDI player; returns what is missing (the platform
+// then shut down), or null.
+const char* StartMusic(SdlPlatform& p) {
+    const char* missing = nullptr;
+    if (!p.InitAudioBackend() || !p.OpenAudio())
+        missing = "no audio device on the dummy driver";
+    else if (!p.InitMusic())
+        missing = "no MIDI player (no soundfont)";
+    if (missing) p.Shutdown();
+    return missing;
+}
+
+TEST(AudioSdlPlatform, APieceOutlivesTheBytesItWasLoadedFrom) {
+    UseDummyDrivers();
     SdlPlatform p;
-    if (!p.InitAudioBackend() || !p.OpenAudio()) {
-        p.Shutdown();
-        GTEST_SKIP() << "no audio device on the dummy driver";
-    }
-    if (!p.InitMusic()) {
-        p.Shutdown();
-        GTEST_SKIP() << "no MIDI player (no soundfont)";
-    }
+    if (const char* missing = StartMusic(p)) GTEST_SKIP() << missing;
     auto bytes = std::make_unique<uint8_t[]>(kOneNoteMidi.size());
     std::memcpy(bytes.get(), kOneNoteMidi.data(), kOneNoteMidi.size());
     const int piece = p.LoadPiece(bytes.get(), kOneNoteMidi.size());
@@ -566,17 +575,9 @@ TEST(AudioSdlPlatform, APieceOutlivesTheBytesItWasLoadedFrom) {
 // The pieces are read for the synthesiser in the background: several loaded
 // at once must each come out whole and play.
 TEST(AudioSdlPlatform, PiecesLoadedTogetherAllPlay) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    UseDummyDrivers();
     SdlPlatform p;
-    if (!p.InitAudioBackend() || !p.OpenAudio()) {
-        p.Shutdown();
-        GTEST_SKIP() << "no audio device on the dummy driver";
-    }
-    if (!p.InitMusic()) {
-        p.Shutdown();
-        GTEST_SKIP() << "no MIDI player (no soundfont)";
-    }
+    if (const char* missing = StartMusic(p)) GTEST_SKIP() << missing;
     std::vector<int> pieces;
     for (int i = 0; i < 6; ++i)
         pieces.push_back(p.LoadPiece(kOneNoteMidi.data(), kOneNoteMidi.size()));

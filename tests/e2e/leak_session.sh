@@ -16,8 +16,11 @@ data=$2
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/e2e/xsession.sh
 source "$here/xsession.sh"
+# shellcheck source=tests/e2e/xplay.sh
+source "$here/xplay.sh"
 
 wait_s=${SIRELLE_E2E_WAIT:-60}
+click_pause=0.3
 work=$(mktemp -d)
 game_pid=
 cleanup() {
@@ -35,44 +38,6 @@ fail() {
 [ -x "$game" ] || fail "no sanitized game at $game"
 ln -s "$data/Data" "$work/Data"
 xsession_start || fail "no X session"
-
-poll() {
-    local deadline=$((SECONDS + wait_s))
-    while :; do
-        "$@" && return 0
-        [ "$SECONDS" -ge "$deadline" ] && return 1
-        sleep 0.2
-    done
-}
-ox=100
-oy=100
-point() { xdotool mousemove $((ox + $1)) $((oy + $2)); }
-click() {
-    point "$1" "$2"
-    sleep 0.3
-    xdotool click 1
-    sleep 0.3
-}
-grab() {
-    import -window root -crop "$3x$4+$((ox + $1))+$((oy + $2))" +repage "$5" 2>/dev/null
-}
-is_sea() {
-    local r b
-    read -r r _ b <<<"$(import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
-        sed -n 's/^0,0: *(\([0-9]*\),\([0-9]*\),\([0-9]*\)).*/\1 \2 \3/p')"
-    [ -n "$b" ] && [ "$b" -gt 60 ] && [ "$b" -gt "$r" ] && [ "$r" -lt 120 ]
-}
-white_pixels() {
-    convert "$1" -fx '(r>0.88&&g>0.88&&b>0.88)?1:0' -format '%[fx:round(mean*w*h)]' info: 2>/dev/null
-}
-start_shown() {
-    grab 341 340 119 52 "$work/start.png" && [ "$(white_pixels "$work/start.png")" -gt 60 ]
-}
-start_gone() {
-    grab 341 340 119 52 "$work/start.png" && [ "$(white_pixels "$work/start.png")" -lt 20 ]
-}
-window_shown() { wmctrl -l 2>/dev/null | grep -q " $1\$"; }
-game_ended() { ! kill -0 "$game_pid" 2>/dev/null; }
 
 # Leaks are reported at exit; a sanitizer error ends the game at once.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:exitcode=23

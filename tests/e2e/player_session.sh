@@ -22,8 +22,11 @@ data=$2
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/e2e/xsession.sh
 source "$here/xsession.sh"
+# shellcheck source=tests/e2e/xplay.sh
+source "$here/xplay.sh"
 
 wait_s=${SIRELLE_E2E_WAIT:-30}
+click_pause=0.1
 work=$(mktemp -d)
 game_pid=
 cleanup() {
@@ -49,34 +52,9 @@ screen_h=$(xdotool getdisplaygeometry | cut -d' ' -f2)
 
 # --- Helpers -------------------------------------------------------------------
 
-# Runs "$@" until it succeeds or the deadline passes.
-poll() {
-    local deadline=$((SECONDS + wait_s))
-    while :; do
-        "$@" && return 0
-        [ "$SECONDS" -ge "$deadline" ] && return 1
-        sleep 0.1
-    done
-}
-
-client_geometry() {
-    xwininfo -id "$wid" | awk '
-        /Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4}
-        /^  Width:/ {w=$2} /^  Height:/ {h=$2} END {print x, y, w, h}'
-}
 geometry_is() { [ "$(client_geometry)" = "$1" ]; }
 expect_geometry() {
     poll geometry_is "$1" || fail "$2: client area is '$(client_geometry)', expected '$1'"
-}
-
-# The window's client area on the screen; frame coordinates are relative
-# to it while windowed.
-ox=100
-oy=100
-
-# Grabs the frame's rectangle x y w h (frame coordinates) into a file.
-grab() {
-    import -window root -crop "$3x$4+$((ox + $1))+$((oy + $2))" +repage "$5" 2>/dev/null
 }
 
 # How many pixels of two same-sized pictures differ clearly.
@@ -92,11 +70,6 @@ flat_percent() {
         -format '%[fx:round(mean*100)]' info: 2>/dev/null
 }
 
-# Red, green and blue of a screen pixel, 0..255.
-screen_pixel() {
-    import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
-        sed -n 's/^0,0: *(\([0-9]*\),\([0-9]*\),\([0-9]*\)).*/\1 \2 \3/p'
-}
 # A frame pixel close to the colour given (each channel within 12).
 pixel_near() {
     local r g b
@@ -106,26 +79,6 @@ pixel_near() {
         [ $((b - $5)) -le 12 ] && [ $(($5 - b)) -le 12 ]
 }
 is_black() { [ "$(screen_pixel "$1" "$2")" = "0 0 0" ]; }
-
-# The title's sea: clearly blue, not black, not white.
-is_sea() {
-    local r g b
-    read -r r g b <<<"$(screen_pixel "$1" "$2")"
-    [ -n "$b" ] && [ "$b" -gt 60 ] && [ "$b" -gt "$r" ] && [ "$r" -lt 120 ]
-}
-
-point() { xdotool mousemove $((ox + $1)) $((oy + $2)); }
-click() {
-    point "$1" "$2"
-    sleep 0.1
-    xdotool click 1
-}
-
-press() {
-    xdotool windowactivate --sync "$wid" >/dev/null 2>&1
-    xdotool windowfocus --sync "$wid" >/dev/null 2>&1
-    xdotool key "$1"
-}
 
 # A region's picture once it has settled: two grabs a title frame apart that
 # differ in under 2% of their pixels (the title's fish swim through the menu
@@ -254,20 +207,10 @@ in_game() {
         [ "$(flat_percent "$work/logo.png")" -ge 90 ] && [ "$(flat_percent "$work/hud.png")" -lt 50 ]
 }
 poll in_game || fail "no game screen: the logo's place $(flat_percent "$work/logo.png")% water, the display's $(flat_percent "$work/hud.png")%"
-# The start button's lettering is the only near-white there.
-white_pixels() {
-    convert "$1" -fx '(r>0.88&&g>0.88&&b>0.88)?1:0' -format '%[fx:round(mean*w*h)]' info: 2>/dev/null
-}
-start_shown() {
-    grab 341 340 119 52 "$work/start.png" && [ "$(white_pixels "$work/start.png")" -gt 60 ]
-}
 poll start_shown || fail "the start button did not appear"
 
 step "the start button starts the level"
 click 400 366
-start_gone() {
-    grab 341 340 119 52 "$work/start.png" && [ "$(white_pixels "$work/start.png")" -lt 20 ]
-}
 poll start_gone || fail "the start button is still shown after a click on it"
 
 # The mermaid is drawn over the flat water where the pointer is: many pixels
@@ -313,7 +256,6 @@ poll in_game || fail "back in the window, the game screen is not shown"
 
 step "closing the window ends the game"
 wmctrl -c Sirelle || fail "wmctrl could not close the window"
-game_ended() { ! kill -0 "$game_pid" 2>/dev/null; }
 poll game_ended || fail "the game did not end after its window was closed"
 wait "$game_pid"
 rc=$?

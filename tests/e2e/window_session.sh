@@ -12,6 +12,8 @@ data=$2
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/e2e/xsession.sh
 source "$here/xsession.sh"
+# shellcheck source=tests/e2e/xplay.sh
+source "$here/xplay.sh"
 
 work=$(mktemp -d)
 game_pid=
@@ -38,13 +40,6 @@ start_game() {
     wid=$(xdotool search --name '^Sirelle$' | head -n1)
 }
 
-# "x y width height" of the client area.
-client_geometry() {
-    xwininfo -id "$wid" | awk '
-        /Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4}
-        /^  Width:/ {w=$2} /^  Height:/ {h=$2} END {print x, y, w, h}'
-}
-
 # Waits until the client area has the given geometry.
 expect_geometry() {
     local i got
@@ -56,44 +51,19 @@ expect_geometry() {
     fail "$2: client area is '$got', expected '$1'"
 }
 
-# The red, green and blue of a pixel of the screen, 0..255.
-screen_pixel() {
-    import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
-        sed -n 's/^0,0: *(\([0-9]*\),\([0-9]*\),\([0-9]*\)).*/\1 \2 \3/p'
-}
-
 # The title screen's sea: clearly blue, not black, not white. The first
 # frame comes once the game's data is loaded, so it is waited for.
 expect_sea() {
-    local r g b i
-    for i in $(seq 50); do
-        read -r r g b <<<"$(screen_pixel "$1" "$2")"
-        [ -n "$b" ] && [ "$b" -gt 60 ] && [ "$b" -gt "$r" ] && [ "$r" -lt 120 ] && return 0
-        sleep 0.1
-    done
-    fail "$3: pixel ($1, $2) is '$r $g $b', not the sea"
+    wait_s=5 poll is_sea "$1" "$2" || fail "$3: pixel ($1, $2) is '$(screen_pixel "$1" "$2")', not the sea"
 }
 
 expect_black() {
     [ "$(screen_pixel "$1" "$2")" = "0 0 0" ] || fail "$3: pixel ($1, $2) is not black"
 }
 
-# Keys go to the focused window: give the game the focus first, as a player
-# clicking into it would.
-press() {
-    xdotool windowactivate --sync "$wid" >/dev/null 2>&1
-    xdotool windowfocus --sync "$wid" >/dev/null 2>&1
-    xdotool key "$1"
-}
-
 close_game() {
     wmctrl -c Sirelle || fail "wmctrl could not close the window"
-    local i
-    for i in $(seq 100); do
-        kill -0 "$game_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$game_pid" 2>/dev/null && fail "the game did not end after its window was closed"
+    wait_s=10 poll game_ended || fail "the game did not end after its window was closed"
     wait "$game_pid"
     local rc=$?
     game_pid=

@@ -36,7 +36,7 @@ kept="$keep/Settings/S001"
 
 # A fresh home holding the kept settings file.
 new_home() {
-    rm -rf "$work/home"
+    rm -rf "${work:?}/home"
     mkdir -p "$work/home/Settings"
     cp "$kept" "$work/home/Settings/S001"
 }
@@ -44,7 +44,7 @@ new_home() {
 # A data folder whose archive is made by the command given ("$1" is the
 # archive to write, "$2" the good one).
 new_data() {
-    rm -rf "$work/data"
+    rm -rf "${work:?}/data"
     mkdir -p "$work/data/Data"
     cp "$data/Data/V001" "$work/data/Data/"
     eval "$1" || fail "cannot make the archive: $1"
@@ -183,6 +183,8 @@ cmp -s "$kept" "$work/run/Settings/S001" || fail "no display: the settings file 
 # --- No audio device: the game asks whether to run silent ----------------------------
 # shellcheck source=tests/e2e/xsession.sh
 source "$here/../e2e/xsession.sh"
+# shellcheck source=tests/e2e/xplay.sh
+source "$here/../e2e/xplay.sh"
 if ! xsession_start; then
     fail "no X session for the audio cases"
 else
@@ -193,12 +195,7 @@ else
     }
     # Sets rc to the game's exit status once it has ended.
     wait_game() {
-        local i
-        for i in $(seq 100); do
-            kill -0 "$game_pid" 2>/dev/null || break
-            sleep 0.1
-        done
-        kill -0 "$game_pid" 2>/dev/null && kill "$game_pid"
+        wait_s=10 poll game_ended || kill "$game_pid"
         wait "$game_pid"
         rc=$?
         game_pid=

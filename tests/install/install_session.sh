@@ -18,6 +18,8 @@ version=$3
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/e2e/xsession.sh
 source "$here/../e2e/xsession.sh"
+# shellcheck source=tests/e2e/xplay.sh
+source "$here/../e2e/xplay.sh"
 
 # A space in every path: the game and the install rules must treat them as
 # paths, never as words.
@@ -83,21 +85,10 @@ check_icon "$prefix/share/icons/hicolor/32x32/apps/sirelle.png" 32
 # --- The installed game ----------------------------------------------------
 xsession_start || fail "no X session"
 
-screen_pixel() {
-    import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
-        sed -n 's/^0,0: *(\([0-9]*\),\([0-9]*\),\([0-9]*\)).*/\1 \2 \3/p'
-}
-
 # The title screen's open sea in its top right corner: the frame's
 # (780, 20), with the window at its first-start place (100, 100).
 expect_title() {
-    local r g b
-    for _ in $(seq 50); do
-        read -r r g b <<<"$(screen_pixel 880 120)"
-        [ -n "$b" ] && [ "$b" -gt 60 ] && [ "$b" -gt "$r" ] && [ "$r" -lt 120 ] && return 0
-        sleep 0.1
-    done
-    fail "$1: no title screen (pixel is '$r $g $b')"
+    wait_s=5 poll is_sea 880 120 || fail "$1: no title screen (pixel is '$(screen_pixel 880 120)')"
 }
 
 # run_game WHAT GAME FOLDER [NAME=VALUE]...: starts the game from FOLDER with
@@ -121,11 +112,7 @@ run_game() {
     sleep 0.3
     expect_title "$what"
     wmctrl -c Sirelle || fail "$what: wmctrl could not close the window"
-    for _ in $(seq 100); do
-        kill -0 "$game_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$game_pid" 2>/dev/null && fail "$what: the game did not end after its window was closed"
+    wait_s=10 poll game_ended || fail "$what: the game did not end after its window was closed"
     wait "$game_pid"
     local rc=$?
     game_pid=

@@ -1,5 +1,8 @@
 #include "checks.h"
 
+#include "data/settings.h"
+
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -11,34 +14,11 @@ using nlohmann::json;
 
 namespace {
 
-// The stored layout: a 16-bit length (680) and the record after it. Offsets
-// below are within the record.
-constexpr size_t kFileBytes = 682;
-constexpr size_t kWindowed = 8;
-constexpr size_t kAccumulatedScore = 12;
-constexpr size_t kCleanScore = 72;
-constexpr size_t kAccumulatedName = 132;
-constexpr size_t kCleanName = 252;
-constexpr size_t kPlayerName = 372;
-constexpr size_t kOptions = 382; // waves, bubbles, background, vertical sync
-constexpr size_t kDifficulty = 388;
-constexpr size_t kLatest = 392;
-constexpr size_t kBest = 536;
-constexpr size_t kRecordBytes = 48;
-constexpr size_t kRecordLevel = 20;
-constexpr size_t kRecordContinues = 24;
-constexpr size_t kNameBytes = 10;
+constexpr size_t kNameBytes = sizeof SettingsRecord{}.playerName;
 
 const char* const kOptionNames[4] = {"optWaves", "optBubbles", "optBackground", "optVsync"};
 
-int32_t Int32(const std::vector<uint8_t>& b, size_t recordOffset) {
-    const size_t at = 2 + recordOffset;
-    uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = (v << 8) | b[at + size_t(i)];
-    return int32_t(v);
-}
-
-void CheckTable(const std::string& what, const int32_t (&scores)[4],
+void CheckTable(const std::string& what, const int32_t* scores, // the table's four slots
                 std::vector<std::string>& faults) {
     for (int i = 1; i < 4; ++i)
         if (scores[i] > scores[i - 1])
@@ -67,47 +47,39 @@ std::vector<std::string> CheckSettingsFile(const std::string& path) {
     if (!in) return {"the settings file " + path + " is missing"};
     const std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)),
                                  std::istreambuf_iterator<char>());
-    if (b.size() != kFileBytes)
+    if (b.size() != size_t(kSettingsFileSize))
         return {"the settings file holds " + std::to_string(b.size()) + " bytes, not 682"};
     if (b[0] != 0xA8 || b[1] != 0x02)
         faults.push_back("the settings file does not begin with A8 02");
+    // The record is stored byte for byte as the game holds it.
+    SettingsRecord r;
+    std::memcpy(&r, b.data() + 2, sizeof r);
 
-    const int32_t windowed = Int32(b, kWindowed);
-    if (windowed != 0 && windowed != 1)
-        faults.push_back("windowed is " + std::to_string(windowed) + ", not 0 or 1");
-    const int32_t difficulty = Int32(b, kDifficulty);
-    if (difficulty < 0 || difficulty > 2)
-        faults.push_back("difficulty is " + std::to_string(difficulty) + ", not 0..2");
-    for (int i = 0; i < 4; ++i) {
-        const uint8_t option = b[2 + kOptions + size_t(i)];
-        if (option > 1)
-            faults.push_back(std::string(kOptionNames[i]) + " is " + std::to_string(option) +
+    if (r.windowed != 0 && r.windowed != 1)
+        faults.push_back("windowed is " + std::to_string(r.windowed) + ", not 0 or 1");
+    if (r.difficulty < 0 || r.difficulty > 2)
+        faults.push_back("difficulty is " + std::to_string(r.difficulty) + ", not 0..2");
+    const uint8_t options[4] = {r.optWaves, r.optBubbles, r.optBackground, r.optVsync};
+    for (int i = 0; i < 4; ++i)
+        if (options[i] > 1)
+            faults.push_back(std::string(kOptionNames[i]) + " is " + std::to_string(options[i]) +
                              ", not 0 or 1");
-    }
-    auto nameEnds = [&](size_t offset, const std::string& what) {
-        for (size_t i = 0; i < kNameBytes; ++i)
-            if (b[2 + offset + i] == 0) return;
-        faults.push_back(what + " has no NUL in its 10 bytes");
+    auto nameEnds = [&](const char(&name)[kNameBytes], const std::string& what) {
+        if (std::memchr(name, 0, kNameBytes) == nullptr)
+            faults.push_back(what + " has no NUL in its 10 bytes");
     };
-    nameEnds(kPlayerName, "playerName");
+    nameEnds(r.playerName, "playerName");
     for (int d = 0; d < 3; ++d) {
-        int32_t accumulated[4], clean[4];
         for (int i = 0; i < 4; ++i) {
-            accumulated[i] = Int32(b, kAccumulatedScore + size_t(d * 5 + i) * 4);
-            clean[i] = Int32(b, kCleanScore + size_t(d * 5 + i) * 4);
-            const size_t name = size_t(d * 4 + i) * kNameBytes;
-            nameEnds(kAccumulatedName + name, Name("accumulatedName", d, i));
-            nameEnds(kCleanName + name, Name("cleanName", d, i));
+            nameEnds(r.accumulatedName[d][i], Name("accumulatedName", d, i));
+            nameEnds(r.cleanName[d][i], Name("cleanName", d, i));
         }
-        CheckTable("accumulatedScore[" + std::to_string(d) + "]", accumulated, faults);
-        CheckTable("cleanScore[" + std::to_string(d) + "]", clean, faults);
-        for (const auto& [what, offset] :
-             {std::pair{"latest", kLatest}, std::pair{"best", kBest}}) {
-            const size_t record = offset + size_t(d) * kRecordBytes;
-            CheckRecord(std::string(what) + "[" + std::to_string(d) + "]",
-                        Int32(b, record + kRecordLevel), Int32(b, record + kRecordContinues),
-                        faults);
-        }
+        CheckTable("accumulatedScore[" + std::to_string(d) + "]", r.accumulatedScore[d], faults);
+        CheckTable("cleanScore[" + std::to_string(d) + "]", r.cleanScore[d], faults);
+        CheckRecord("latest[" + std::to_string(d) + "]", r.latest[d].levelNumber,
+                    r.latest[d].continues, faults);
+        CheckRecord("best[" + std::to_string(d) + "]", r.best[d].levelNumber, r.best[d].continues,
+                    faults);
     }
     return faults;
 }
