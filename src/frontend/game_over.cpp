@@ -65,14 +65,10 @@ constexpr const char* kLabels[4] = {"Difficulty:", "Level:", "Score:", "Deaths:"
 constexpr int kMessageX = 390;
 constexpr int kMessageY = 395; // the accumulated message; the clean one above it
 constexpr int kMessageGap = 30;
-constexpr int kWonShift = 45; // the messages and button 2 after a victory
 
-// The menu buttons. Buttons 2 and 4 are drawn one pixel left of their hot
-// area, which starts at kButtonHotLeft like every in-game button's.
-constexpr int kContinueTop = 255;
-constexpr int kEndGameTop = 440;
-constexpr int kQuitTop = 328;
-constexpr int kQuitWonShift = 100;
+// The menu buttons (their hot areas are in overlays.h). Buttons 2 and 4 are
+// drawn one pixel left of their hot area, which starts at kButtonHotLeft like
+// every in-game button's.
 constexpr int kMenuButtonLeft = 340;
 constexpr int kContinueImageTop = 52;
 constexpr int kEndGameImageTop = 104;

@@ -14,6 +14,13 @@ constexpr int kButtonWidth = 119;
 constexpr int kButtonHeight = 52;
 constexpr int kButtonHotLeft = 341;
 constexpr int kStartButtonTop = 340;
+// The game-over menu's buttons: the tops of their hot areas, and how far End
+// game and Quit move down after a victory.
+constexpr int kContinueTop = 255;
+constexpr int kEndGameTop = 440;
+constexpr int kQuitTop = 328;
+constexpr int kWonShift = 45; // End game, with the messages
+constexpr int kQuitWonShift = 100;
 
 // The texts in the middle of the field: a large line over a small one.
 constexpr int kCentreX = 400;

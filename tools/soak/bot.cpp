@@ -16,13 +16,9 @@ namespace sirelle::soak {
 
 namespace {
 
-// The tops of the in-game buttons' hot areas (their left is kButtonHotLeft):
-// the game-over menu's, and where they move after a victory.
-constexpr int kContinueTop = 255;
-constexpr int kQuitTop = 328;
-constexpr int kQuitWonTop = 428;
-constexpr int kEndGameTop = 440;
-constexpr int kEndGameWonTop = 485;
+// Where End game and Quit are after a victory.
+constexpr int kQuitWonTop = kQuitTop + kQuitWonShift;
+constexpr int kEndGameWonTop = kEndGameTop + kWonShift;
 // The "done" glyph falls at this x while name entry waits for its start.
 constexpr int kDoneGlyphX = 550;
 
