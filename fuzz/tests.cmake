@@ -8,7 +8,7 @@ set(SIRELLE_FUZZ_SECONDS 25)
 add_test(NAME fuzz_seeds
   COMMAND ${CMAKE_SOURCE_DIR}/fuzz/seeds.sh $<TARGET_FILE:sirelle-pack> $<TARGET_FILE:sirelle-sim>
           ${SIRELLE_DATA_DIR} ${SIRELLE_FUZZ_WORK}/seeds)
-set_tests_properties(fuzz_seeds PROPERTIES FIXTURES_SETUP sirelle_fuzz_seeds TIMEOUT 120)
+set_tests_properties(fuzz_seeds PROPERTIES FIXTURES_SETUP sirelle_fuzz_seeds TIMEOUT 120 LABELS release)
 
 foreach(target archive bmp wav settings script)
   add_test(NAME fuzz_${target}_run
@@ -16,9 +16,9 @@ foreach(target archive bmp wav settings script)
             --seeds ${SIRELLE_FUZZ_WORK}/seeds --work ${SIRELLE_FUZZ_WORK} --fresh
             ${target} ${SIRELLE_FUZZ_SECONDS})
   set_tests_properties(fuzz_${target}_run PROPERTIES
-    FIXTURES_REQUIRED sirelle_fuzz_seeds TIMEOUT 180)
+    FIXTURES_REQUIRED sirelle_fuzz_seeds TIMEOUT 180 LABELS release)
   add_test(NAME fuzz_${target}_regressions
     COMMAND ${CMAKE_SOURCE_DIR}/fuzz/run.sh --bin ${SIRELLE_FUZZ_BIN} --work ${SIRELLE_FUZZ_WORK}
             --regressions ${target})
-  set_tests_properties(fuzz_${target}_regressions PROPERTIES TIMEOUT 120)
+  set_tests_properties(fuzz_${target}_regressions PROPERTIES TIMEOUT 120 LABELS release)
 endforeach()

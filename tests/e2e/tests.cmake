@@ -4,9 +4,9 @@
 
 add_test(NAME e2e_player_session
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/player_session.sh $<TARGET_FILE:sirelle> ${SIRELLE_DATA_DIR})
-set_tests_properties(e2e_player_session PROPERTIES TIMEOUT 400 RUN_SERIAL TRUE)
+set_tests_properties(e2e_player_session PROPERTIES TIMEOUT 400 RUN_SERIAL TRUE LABELS e2e)
 
 add_test(NAME e2e_leak_session
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/leak_session.sh ${SIRELLE_SANITIZED_DIR}/sirelle
           ${SIRELLE_DATA_DIR})
-set_tests_properties(e2e_leak_session PROPERTIES TIMEOUT 400 RUN_SERIAL TRUE)
+set_tests_properties(e2e_leak_session PROPERTIES TIMEOUT 400 RUN_SERIAL TRUE LABELS e2e)

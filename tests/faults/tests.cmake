@@ -2,4 +2,4 @@
 add_test(NAME faults_files_and_services
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/faults/faults.sh $<TARGET_FILE:sirelle-sim>
           $<TARGET_FILE:sirelle> ${SIRELLE_DATA_DIR})
-set_tests_properties(faults_files_and_services PROPERTIES TIMEOUT 240)
+set_tests_properties(faults_files_and_services PROPERTIES TIMEOUT 240 LABELS e2e)

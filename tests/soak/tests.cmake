@@ -14,10 +14,11 @@ foreach(difficulty 0 1 2)
             --sim ${SIRELLE_SANITIZED_DIR}/sirelle-sim --data ${SIRELLE_DATA_DIR}
             --tool $<TARGET_FILE:sirelle-soak> --difficulty ${difficulty} --frames 68000
             --work ${CMAKE_CURRENT_BINARY_DIR}/soak/difficulty_${difficulty})
-  set_tests_properties(soak_difficulty_${difficulty} PROPERTIES TIMEOUT 1200)
+  set_tests_properties(soak_difficulty_${difficulty} PROPERTIES TIMEOUT 1200 LABELS release)
 endforeach()
 
 # The checks themselves: a damaged settings file never passes them.
 add_test(NAME soak_checks_catch_damage
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/checks_catch_damage.sh $<TARGET_FILE:sirelle-sim>
           ${SIRELLE_DATA_DIR} $<TARGET_FILE:sirelle-soak>)
+set_tests_properties(soak_checks_catch_damage PROPERTIES LABELS release)
