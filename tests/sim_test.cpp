@@ -192,6 +192,7 @@ TEST_F(SimTest, BadScriptLinesFailWithTheirLineNumber) {
         "key alt+f4",                         // no such accelerator
         "jump 3",                             // no such command
         "dump",                               // no file
+        "dump d.json everything",             // no such dump option
     };
     for (const char* line : bad) {
         const auto r = RunSim({"--dump", "never.json"},
@@ -402,6 +403,145 @@ TEST_F(SimTest, FromTheMenuIntoTheFieldTheMermaidSwims) {
     EXPECT_GT(count(443, 113, 518, 188), 300);
     EXPECT_EQ(count(50, 20, 350, 150), 0);
     EXPECT_GT(count(619, 515, 795, 593), 5000);
+}
+
+// The trace lines since the last dump, each with the frame it came in and
+// its text as the game formats it (without the closing newline).
+TEST_F(SimTest, TracesSinceTheLastDumpWithTheirFrames) {
+    SimDump({"--home", "home"},
+            test::NewEasyGame() +
+                "dump started.json\n"
+                "set levelNumber 10\nset coinsThisLevel 5\n"
+                "actor FloaterTable 0 active=1 kind=50 size=0 x=400 y=366 vx=0 vy=0\n"
+                "frames 1\ndump section.json\nframes 1\ndump quiet.json\n");
+    auto texts = [](const json& d) {
+        std::vector<std::string> lines;
+        for (const auto& t : d["traces"]) lines.push_back(t["text"]);
+        return lines;
+    };
+    const auto started = texts(test::ReadJson("started.json"));
+    EXPECT_NE(std::find(started.begin(), started.end(), "Generating 0 coins"), started.end());
+
+    const json section = test::ReadJson("section.json");
+    const int frame = section["frame"];
+    const std::vector<std::string> want = {"Level 10 complete!", "Section 2 complete!",
+                                           "Initing level: 11", "Generating 4 coins"};
+    std::vector<std::string> got;
+    for (const auto& t : section["traces"]) {
+        EXPECT_EQ(t["frame"], frame) << t["text"];
+        const std::string text = t["text"];
+        if (std::find(want.begin(), want.end(), text) != want.end()) got.push_back(text);
+    }
+    EXPECT_EQ(got, want);
+    EXPECT_TRUE(texts(test::ReadJson("quiet.json")).empty()); // each line is told once
+}
+
+// The tuning of the difficulty and the level being played, by name.
+TEST_F(SimTest, TuningShowsTheTablesForTheDifficultyAndLevel) {
+    struct Case {
+        int difficulty, level;
+        json want;
+    };
+    const Case cases[] = {
+        {0,
+         1,
+         {{"coinQuota", 5},
+          {"floaterMax", 5},
+          {"floaterBaseSpeed", 5},
+          {"floaterSpeedRange", 10},
+          {"treasureCount", 0},
+          {"plantCount", 0},
+          {"eelCount", 0},
+          {"diverSpeedGain", 0.2},
+          {"clawSpeed", 0.5},
+          {"clawReach", 1.0}}},
+        {2,
+         44,
+         {{"coinQuota", 20},
+          {"floaterMax", 20},
+          {"floaterBaseSpeed", 5},
+          {"floaterSpeedRange", 55},
+          {"treasureCount", 10},
+          {"plantCount", 14},
+          {"eelCount", 2},
+          {"diverSpeedGain", 0.5},
+          {"clawSpeed", 1.0},
+          {"clawReach", 10.0}}},
+        {1,
+         36,
+         {{"coinQuota", 8},
+          {"floaterMax", 16},
+          {"floaterBaseSpeed", 7},
+          {"floaterSpeedRange", 31},
+          {"treasureCount", 9},
+          {"plantCount", 9},
+          {"eelCount", 1},
+          {"diverSpeedGain", 0.35},
+          {"clawSpeed", 0.75},
+          {"clawReach", 5.0}}},
+    };
+    for (const Case& c : cases) {
+        const std::string d = std::to_string(c.difficulty);
+        const json tuning =
+            SimDump({"--start", "new", "--frames", "1"},
+                    "set CurrentDifficulty " + d + "\nset settings.difficulty " + d +
+                        "\nframes 1\nset levelNumber " + std::to_string(c.level) + "\n")["tuning"];
+        SCOPED_TRACE(tuning.dump());
+        EXPECT_EQ(tuning["difficulty"], c.difficulty);
+        EXPECT_EQ(tuning["levelNumber"], c.level);
+        for (const auto& [name, value] : c.want.items()) EXPECT_EQ(tuning[name], value) << name;
+    }
+    // No level is played on the title screen.
+    const json title = SimDump({"--frames", "1"})["tuning"];
+    EXPECT_EQ(title["levelNumber"], nullptr);
+    EXPECT_EQ(title["coinQuota"], nullptr);
+    EXPECT_EQ(title["clawSpeed"], 0.75);
+}
+
+// The count of random values drawn. On the title screen without the
+// animated background and bubbles, a frame draws a bubble's three values
+// (drawn even when bubbles are off) and, while no blink runs, the one that
+// may start a blink; the school's target draws two values when a fish
+// reaches it.
+TEST_F(SimTest, RandomDrawsCountEveryValueTaken) {
+    std::string script = "set settings.optBubbles 0\nset settings.optBackground 0\nframes 2\n"
+                         "dump f0.json\n";
+    constexpr int kFrames = 40;
+    for (int i = 1; i <= kFrames; ++i) script += "frames 1\ndump f" + std::to_string(i) + ".json\n";
+    SimDump({"--seed", "3"}, script);
+    json before = test::ReadJson("f0.json");
+    EXPECT_GT(before["randomDraws"].get<int64_t>(), 282); // the school's set-up at least
+    bool blinked = false;
+    for (int i = 1; i <= kFrames; ++i) {
+        const json after = test::ReadJson("f" + std::to_string(i) + ".json");
+        const int blinking = before["title"]["blinkOn"];
+        blinked |= blinking != 0;
+        const bool targetMoved =
+            before["title"]["school"]["target"] != after["title"]["school"]["target"];
+        EXPECT_EQ(after["randomDraws"].get<int64_t>() - before["randomDraws"].get<int64_t>(),
+                  3 + (blinking ? 0 : 1) + (targetMoved ? 2 : 0))
+            << "frame " << i;
+        before = after;
+    }
+    EXPECT_TRUE(blinked); // both kinds of frame were seen
+}
+
+// `dump FILE all` and --dump-all list every slot, active or not.
+TEST_F(SimTest, DumpAllListsEverySlot) {
+    SimDump({"--start", "new"}, "frames 1\ndump some.json\ndump every.json all\nframes 1\n");
+    const json some = test::ReadJson("some.json")["actors"];
+    const json every = test::ReadJson("every.json")["actors"];
+    const std::pair<const char*, size_t> sizes[] = {
+        {"treasure", 20}, {"plants", 20},  {"FloaterTable", 20}, {"eels", 3},
+        {"shots", 60},    {"effects", 50}, {"particles", 1000},  {"popups", 15}};
+    for (const auto& [table, size] : sizes) {
+        ASSERT_EQ(every[table].size(), size) << table;
+        for (size_t i = 0; i < size; ++i) EXPECT_EQ(every[table][i]["slot"], i);
+        for (const auto& a : some[table]) EXPECT_EQ(a["active"], 1) << table;
+    }
+    EXPECT_EQ(every["FloaterTable"][7]["active"], 0);
+    const json final = SimDump({"--start", "new", "--dump-all", "--frames", "1"});
+    EXPECT_EQ(final["actors"]["particles"].size(), 1000u);
 }
 
 } // namespace

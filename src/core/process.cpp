@@ -42,13 +42,27 @@ void ResetProcessFlags() {
     SwitchingMode = 0;
 }
 
+namespace {
+TraceListener gTraceListener = nullptr;
+void* gTraceContext = nullptr;
+} // namespace
+
+void SetTraceListener(TraceListener listener, void* context) {
+    gTraceListener = listener;
+    gTraceContext = context;
+}
+
 void Trace(const char* format, ...) {
     static const bool enabled = std::getenv("SIRELLE_TRACE") != nullptr;
-    if (!enabled) return;
+    if (!enabled && !gTraceListener) return;
+    // Longer than any line the game traces; a longer one is cut, never overrun.
+    char line[512];
     va_list args;
     va_start(args, format);
-    std::vfprintf(stderr, format, args);
+    std::vsnprintf(line, sizeof line, format, args);
     va_end(args);
+    if (enabled) std::fputs(line, stderr);
+    if (gTraceListener) gTraceListener(line, gTraceContext);
 }
 
 } // namespace sirelle

@@ -52,4 +52,9 @@ struct FatalExit {
 // Debug trace; prints only when SIRELLE_TRACE is set in the environment.
 void Trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// Receives every trace line as formatted (with its closing newline), whether
+// or not it is printed; one listener at a time, none to stop.
+using TraceListener = void (*)(const char* text, void* context);
+void SetTraceListener(TraceListener listener, void* context);
+
 } // namespace sirelle

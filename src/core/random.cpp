@@ -6,6 +6,7 @@ namespace {
 uint32_t gState = 1;
 const int* gScript = nullptr;
 int gScriptLeft = 0;
+uint64_t gDraws = 0;
 } // namespace
 
 void RandomSeed(uint32_t seed) {
@@ -13,6 +14,7 @@ void RandomSeed(uint32_t seed) {
 }
 
 int Random() {
+    ++gDraws;
     if (gScriptLeft > 0) {
         --gScriptLeft;
         return *gScript++ & 0x7FFF;
@@ -24,6 +26,10 @@ int Random() {
 void RandomScript(const int* values, int count) {
     gScript = values;
     gScriptLeft = count > 0 ? count : 0;
+}
+
+uint64_t RandomDraws() {
+    return gDraws;
 }
 
 int RandomScriptLeft() {

@@ -10,6 +10,11 @@ namespace sirelle {
 void RandomSeed(uint32_t seed);
 int Random(); // 0..32767
 
+// How many results have been drawn since the process started, scripted ones
+// included: the order and count of draws is what a check of a spawn or a
+// set-up looks at.
+uint64_t RandomDraws();
+
 // For tests: the next results are `count` values from `values`, in order,
 // before the seeded sequence goes on. The values must outlive their use.
 void RandomScript(const int* values, int count);

@@ -43,6 +43,9 @@ class HeadlessPlatform final : public Platform {
     // Called at every PeekMessage, before a message is taken; lets a driver
     // feed the queue frame by frame.
     std::function<void()> onPeek;
+    // Called where each frame of a screen loop begins, before anything of the
+    // frame has run: the frame boundary a driver that dumps state sees.
+    std::function<void()> onFrameBegins;
     // Called at every Present with the frame shown.
     std::function<void(const uint32_t* pixels)> onPresent;
 
@@ -59,6 +62,7 @@ class HeadlessPlatform final : public Platform {
     std::vector<uint32_t> sleeps; // every Sleep, in order
     uint64_t spins = 0;
     uint64_t peeks = 0;
+    uint64_t frames = 0; // frames begun
     uint64_t presents = 0;
     const uint32_t* lastFrame = nullptr; // the last frame presented (the back buffer)
     bool fullscreen = false;
@@ -100,6 +104,10 @@ class HeadlessPlatform final : public Platform {
         ++cursorCalls;
     }
 
+    void FrameBegins() override {
+        ++frames;
+        if (onFrameBegins) onFrameBegins();
+    }
     bool PeekMessage(Message& out) override;
     void PostQuit() override { queue_.Push(Message{MsgKind::Quit, 0, 0}); }
 

@@ -105,6 +105,12 @@ class Platform {
     virtual bool Present(const uint32_t* pixels, bool vsync) = 0;
     virtual void ShowCursor(bool show) = 0;
 
+    // --- Frames ---------------------------------------------------------------
+    // Called by both screen loops first thing in every frame, before the
+    // frame's start is read from the clock: where one frame ends and the next
+    // begins, for whoever drives or watches the game.
+    virtual void FrameBegins() {}
+
     // --- Messages -------------------------------------------------------------
     // Takes at most one message. Mouse moves are coalesced: at most one is
     // pending, carrying the latest position.

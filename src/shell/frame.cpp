@@ -9,6 +9,7 @@
 namespace sirelle {
 
 uint64_t FrameStart() {
+    ThePlatform().FrameBegins();
     return TickNow();
 }
 

@@ -30,7 +30,8 @@ using namespace sirelle;
 constexpr const char* kUsage =
     "usage: sirelle-sim [--data DIR] [--home DIR] [--seed N] [--start title|new|latest|best]\n"
     "                   [--script FILE|-] [--frames N] [--dump FILE|-] [--shot N:FILE]... "
-    "[--bench]\n";
+    "[--dump-all]\n"
+    "                   [--bench]\n";
 
 int BadCommandLine(const std::string& why) {
     std::fprintf(stderr, "sirelle-sim: %s\n%s", why.c_str(), kUsage);
@@ -79,6 +80,10 @@ int main(int argc, char** argv) {
         }
         if (arg == "--bench") {
             options.bench = true;
+            continue;
+        }
+        if (arg == "--dump-all") {
+            options.dumpAll = true;
             continue;
         }
         static constexpr std::string_view kWithValue[] = {

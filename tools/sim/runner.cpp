@@ -7,6 +7,10 @@
 #include "audio/music.h"
 #include "audio/sound.h"
 #include "core/process.h"
+#include "core/random.h"
+#include "data/settings.h"
+#include "game/game_state.h"
+#include "game/tuning.h"
 #include "platform/headless_platform.h"
 
 #include <algorithm>
@@ -62,6 +66,36 @@ std::string EntryName(char letter, int i) {
     return name;
 }
 
+// The tuning tables' values for the current difficulty and, while a game
+// runs on one of the fifty levels, for its level (null otherwise).
+void WriteTuning(JsonWriter& w) {
+    const int d = std::clamp(CurrentDifficulty, 0, 2);
+    const int level = CurrentGame ? CurrentGame->levelNumber : 0;
+    const bool onLevel = level >= 1 && level <= kLevelCount;
+    auto perLevel = [&](const char* name, const int32_t(&table)[3][kLevelCount + 1]) {
+        w.Raw(name, onLevel ? std::to_string(table[d][level]) : "null");
+    };
+    auto number = [](double v) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.17g", v);
+        return std::string(text);
+    };
+    w.Begin("tuning", false);
+    w.Raw("difficulty", std::to_string(d));
+    w.Raw("levelNumber", onLevel ? std::to_string(level) : "null");
+    perLevel("coinQuota", coinQuota);
+    perLevel("floaterMax", floaterMax);
+    perLevel("floaterBaseSpeed", floaterBaseSpeed);
+    perLevel("floaterSpeedRange", floaterSpeedRange);
+    w.Raw("treasureCount", onLevel ? std::to_string(treasureCountTable[level]) : "null");
+    perLevel("plantCount", plantCountTable);
+    perLevel("eelCount", eelCountTable);
+    w.Raw("diverSpeedGain", number(diverSpeedGain[d]));
+    w.Raw("clawSpeed", number(clawSpeed[d]));
+    w.Raw("clawReach", number(clawReach[d]));
+    w.End(false);
+}
+
 // Parses `text` into a scratch copy of the variable, leaving it untouched.
 bool CheckValue(Leaf leaf, std::string_view text, std::string& error) {
     std::vector<unsigned char> scratch(std::max<size_t>(leaf.size, 8));
@@ -108,7 +142,7 @@ class Runner {
             if (c.kind == Command::Kind::Shot) keepLastFrame_ = true;
         if (!o_.shots.empty()) keepLastFrame_ = true;
         platform_.config.seed = o_.seed;
-        platform_.onPeek = [this] { OnPeek(); };
+        platform_.onFrameBegins = [this] { OnFrameBegins(); };
         platform_.onPresent = [this](const uint32_t* pixels) { OnPresent(pixels); };
     }
 
@@ -120,7 +154,9 @@ class Runner {
         run.dataFolder = o_.dataDir;
         run.beforeFirstScreen = [this] { Prologue(); };
         runStart_ = Clock::now();
+        SetTraceListener(&Runner::OnTrace, this);
         const int gameStatus = RunGame(platform_, run);
+        SetTraceListener(nullptr, nullptr);
         returned_ = true;
         if (!ended_) {
             // The game quit by itself (or never got going).
@@ -167,6 +203,25 @@ class Runner {
     std::string firstScreen_;
     std::string frameScreen_;
     std::vector<std::pair<std::string, std::vector<double>>> costs_;
+    // Trace lines since the last dump, with the frame each came in.
+    struct TraceLine {
+        int64_t frame;
+        std::string text;
+    };
+    static constexpr size_t kMaxTraces = 100000;
+    std::vector<TraceLine> traces_;
+    uint64_t tracesDropped_ = 0;
+
+    static void OnTrace(const char* text, void* context) {
+        auto* self = static_cast<Runner*>(context);
+        if (self->traces_.size() >= kMaxTraces) {
+            ++self->tracesDropped_;
+            return;
+        }
+        std::string_view line(text);
+        if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+        self->traces_.push_back({self->frame_, std::string(line)});
+    }
 
     std::string Screen() const {
         if (returned_) return "quit";
@@ -185,7 +240,9 @@ class Runner {
             if (!Execute(o_.script[next_++])) EndRun();
     }
 
-    void OnPeek() {
+    // The boundary between two frames: everything of the last one has run,
+    // nothing of the next.
+    void OnFrameBegins() {
         if (ended_) return;
         CloseFrame();
         while (framesLeft_ == 0) {
@@ -284,7 +341,7 @@ class Runner {
             ok = ApplyActor(c, true, error);
             break;
         case Command::Kind::Dump:
-            return WriteDump(c.file);
+            return WriteDump(c.file, c.all);
         case Command::Kind::Shot:
             return WriteShot(c.file, c.line);
         }
@@ -333,7 +390,7 @@ class Runner {
         return json + "}";
     }
 
-    std::string DumpText() {
+    std::string DumpText(bool all) {
         JsonWriter w;
         w.Raw("frame", std::to_string(frame_));
         w.Raw("screen", JsonString(Screen()));
@@ -361,13 +418,26 @@ class Runner {
         w.Raw("last",
               frame_ > 0 && platform_.lastPeekTook ? MessageJson(platform_.lastTaken) : "null");
         w.End(false);
+        w.Raw("randomDraws", std::to_string(RandomDraws()));
+        w.Begin("traces", true);
+        for (const auto& t : traces_) {
+            w.Begin({}, false);
+            w.Raw("frame", std::to_string(t.frame));
+            w.Raw("text", JsonString(t.text));
+            w.End(false);
+        }
+        w.End(true);
+        w.Raw("tracesDropped", std::to_string(tracesDropped_));
+        traces_.clear();
+        tracesDropped_ = 0;
+        WriteTuning(w);
         DescribeVariables(w);
-        DescribeActors(w);
+        DescribeActors(w, all || o_.dumpAll);
         return w.Finish();
     }
 
-    bool WriteDump(const std::string& file) {
-        const std::string text = DumpText();
+    bool WriteDump(const std::string& file, bool all = false) {
+        const std::string text = DumpText(all);
         if (file == "-") {
             std::fwrite(text.data(), 1, text.size(), stdout);
             std::fflush(stdout);

@@ -24,6 +24,7 @@ struct SimOptions {
     std::vector<Command> script;
     int64_t extraFrames = 0;
     std::string dumpFile; // the final state; "-" for stdout
+    bool dumpAll = false; // every dump lists inactive actor slots too
     std::vector<ShotRequest> shots;
     bool bench = false;
 };

@@ -156,8 +156,18 @@ bool ParseCommand(std::string_view text, Command& c, bool& isCommand, LineParser
                                   std::string(word.substr(eq + 1)));
         }
         ok = true;
-    } else if (verb == "dump" || verb == "shot") {
-        c.kind = verb == "dump" ? Command::Kind::Dump : Command::Kind::Shot;
+    } else if (verb == "dump") {
+        c.kind = Command::Kind::Dump;
+        c.file = std::string(NextWord(p.rest));
+        if (c.file.empty()) return p.Fail("missing FILE");
+        for (std::string_view option = NextWord(p.rest); !option.empty();
+             option = NextWord(p.rest)) {
+            if (option != "all") return p.Fail("unknown dump option " + Quoted(option));
+            c.all = true;
+        }
+        ok = true;
+    } else if (verb == "shot") {
+        c.kind = Command::Kind::Shot;
         c.file = std::string(Trim(p.rest));
         if (c.file.empty()) return p.Fail("missing FILE");
         ok = true;

@@ -8,7 +8,8 @@
 //   close                       the window is closed
 //   set NAME VALUE              set a variable before the next frame
 //   actor TABLE SLOT FIELD=VALUE...
-//   dump FILE | shot FILE       write the state or the last presented frame now
+//   dump FILE [all] | shot FILE write the state (all: inactive actor slots too)
+//                               or the last presented frame now
 #pragma once
 
 #include "platform/platform.h"
@@ -33,6 +34,7 @@ struct Command {
     int slot = 0;                                            // SetActor
     std::vector<std::pair<std::string, std::string>> fields; // SetActor: FIELD=VALUE
     std::string file;                                        // Dump, Shot ("-" for stdout)
+    bool all = false;                                        // Dump: inactive slots too
 };
 
 // Parses a whole script. On a malformed line returns false with `error`

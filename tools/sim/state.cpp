@@ -280,13 +280,13 @@ bool FindActorField(Actor& actor, std::string_view path, Leaf& out, std::string&
     return FindLeaf([&](Visitor& v) { Describe(v, actor); }, path, out, error);
 }
 
-void DescribeActors(Visitor& v) {
+void DescribeActors(Visitor& v, bool all) {
     v.Begin("actors", false);
     for (const auto& table : ActorTables()) {
         v.Begin(table.name, true);
         for (int i = 0; i < table.count; ++i) {
             Actor& actor = table.slots[i];
-            if (!actor.active) continue;
+            if (!actor.active && !all) continue;
             v.Begin(IndexName(size_t(i)), false);
             int slot = i;
             Field(v, "slot", slot);

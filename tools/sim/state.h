@@ -51,9 +51,9 @@ const ActorTableInfo* FindActorTable(std::string_view name);
 // Finds a field of one actor ("x", "hitRect.2").
 bool FindActorField(Actor& actor, std::string_view path, Leaf& out, std::string& error);
 
-// Writes each table's active slots, each with its `slot` index, as the
-// record "actors".
-void DescribeActors(Visitor& v);
+// Writes each table's active slots (every slot with `all`), each with its
+// `slot` index, as the record "actors".
+void DescribeActors(Visitor& v, bool all = false);
 
 } // namespace sim
 } // namespace sirelle
