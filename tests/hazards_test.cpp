@@ -506,7 +506,7 @@ TEST_F(Hazards, TheDiverEatsBadFishFromLevelSixEvenWhileTheLevelWaits) {
 
 TEST_F(Hazards, APickupModeLastsSixHundredAndSixtyFrames) {
     g.modeTickCounter = 5;
-    StartMode(g, 11);
+    StartMode(g, PickupMode::Hunted);
     for (int i = 0; i < 659; ++i) TickModes(g);
     EXPECT_EQ(g.hunted, 1);
     EXPECT_EQ(g.modeTimer, 1);
@@ -516,7 +516,7 @@ TEST_F(Hazards, APickupModeLastsSixHundredAndSixtyFrames) {
     EXPECT_EQ(g.modeTickCounter, 5); // the clock keeps its place
     // A pick-up mode cannot start while a charged one runs.
     g.attractOn = 1;
-    StartMode(g, 11);
+    StartMode(g, PickupMode::Hunted);
     EXPECT_EQ(g.hunted, 0);
     EXPECT_EQ(g.modeActive, 0);
 }

@@ -1069,15 +1069,15 @@ TEST_F(LevelLoop, TheBombClearsTheFieldAndThrowsTheDiverBack) {
 }
 
 TEST_F(LevelLoop, APickupModeRestartsTheClockAndKeepsTheOtherModes) {
-    StartMode(g, 10);
+    StartMode(g, PickupMode::Shielded);
     g.modeTimer = 40;
-    StartMode(g, 8);
+    StartMode(g, PickupMode::Faster);
     EXPECT_EQ(g.shielded, 1);
     EXPECT_EQ(g.speedFactor, 1.5);
     EXPECT_EQ(g.modeTimer, kModeTicks);
     EXPECT_STREQ(g.modeWord, "faster");
     EXPECT_EQ(g.modeTextTimer, 80);
-    StartMode(g, 9);
+    StartMode(g, PickupMode::Slower);
     EXPECT_EQ(g.speedFactor, 0.5);
 }
 

@@ -34,9 +34,31 @@ int DSound_Load_WAV(const char* name, int flags);
 // Plays the sound once from its start. A handle outside the table or a slot
 // without a sound does nothing. 1.
 int PlaySound(int handle);
+// The fifteen effects by what they mean; the value n is the archive's entry
+// "A00n".
+enum class Sfx : int {
+    Click = 1,           // a button pressed; a letter of a name caught
+    Coin = 2,            // a coin caught
+    Burst = 3,           // a bad fish destroyed
+    PickUp = 4,          // a pick-up caught
+    ClawsCatch = 5,      // the claws close on her
+    TreasureLost = 6,    // the diver takes a treasure coin
+    NextLevel = 7,       // a level of the section is done
+    SectionComplete = 8, // a section is done
+    DiverHit = 9,        // a shot strikes the diver
+    Cry = 10,            // she is killed by an eel or a bad fish; the creature's cry
+    Bang = 11,           // the bomb
+    Victory = 12,        // the last level is won
+    DiverKill = 13,      // the diver catches her
+    PlantKill = 14,      // a plant catches her
+    Charge = 15,         // a charge is spent
+};
 // Plays effect number n, the archive's entry "A00n" (1..15); any other number
 // plays nothing.
 void PlayEffect(int n);
+inline void PlayEffect(Sfx s) {
+    PlayEffect(int(s));
+}
 // Stops the sound; it starts from its beginning next time. 1.
 int StopSound(int handle);
 

@@ -41,7 +41,7 @@ bool InTable(int value, int count) {
 // A fish eaten by the shield or the diver bursts, worth `points`.
 void Eaten(Game& g, Actor& f, int points) {
     ++g.LevelStats.fishKilled;
-    PlayEffect(3);
+    PlayEffect(Sfx::Burst);
     g.score += points;
     AddPopup(int(f.x), int(f.y), points);
     f.active = 0;
@@ -119,7 +119,7 @@ void UpdateBadFish(Game& g) {
             if (!g.shielded) {
                 Trace("Killed by bad: i = %d, size = %d, dir = %d, frame = %d\n",
                       int(&f - FloaterTable), f.size, int(f.heading), f.frame);
-                KillSinking(g, 10);
+                KillSinking(g, Sfx::Cry);
             } else {
                 Eaten(g, f, 4 * g.levelNumber);
                 continue;

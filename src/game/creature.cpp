@@ -59,7 +59,7 @@ void DrawDragging(Game& g) {
     // Now and then a cry from the corner.
     if (g.deathX > kLairX - 5 && g.deathX < kLairX + 5 && g.deathY > kLairY - 5 &&
         g.deathY < kLairY + 5 && Random() % 100 == 0)
-        PlayEffect(10);
+        PlayEffect(Sfx::Cry);
 }
 
 // Only the claws and the lower right of the body show, bobbing gently.
@@ -84,7 +84,7 @@ void ClawCatchTest(Game& g) {
         g.deathX = mx;
         g.deathY = my;
         g.dead = 1;
-        PlayEffect(5);
+        PlayEffect(Sfx::ClawsCatch);
     }
 }
 

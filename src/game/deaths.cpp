@@ -24,7 +24,7 @@ bool TouchesHer(const Game& g, const HitRect& r) {
     return RectsTouch(r, g.mermaidBox[0]) || RectsTouch(r, g.mermaidBox[1]);
 }
 
-void KillSinking(Game& g, int sound) {
+void KillSinking(Game& g, Sfx sound) {
     g.dead = 1;
     g.deathX = g.mermaidX;
     g.deathY = g.mermaidY;
@@ -40,7 +40,7 @@ void DiverKillTest(Game& g) {
     if (g.shielded || g.waiting || g.nameEntry || g.dead || g.levelNumber <= 5) return;
     if (!TouchesHer(g, g.diverBoxA) && !TouchesHer(g, g.diverBoxB)) return;
     Trace("Killed by diver...\n");
-    KillSinking(g, 13);
+    KillSinking(g, Sfx::DiverKill);
 }
 
 void DrawPlantDrag(Game& g) {

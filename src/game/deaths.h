@@ -4,6 +4,7 @@
 // sea floor.
 #pragma once
 
+#include "audio/sound.h"
 #include "game/actors.h"
 #include "game/game_state.h"
 
@@ -12,7 +13,7 @@ namespace sirelle {
 // Whether a rectangle touches either of her two boxes.
 bool TouchesHer(const Game& g, const HitRect& r);
 // She is killed where she is, and her body will sink; plays the effect.
-void KillSinking(Game& g, int sound);
+void KillSinking(Game& g, Sfx sound);
 
 // The sinking body centred on (x, y): also what the claws hold.
 void DrawSunkBody(int x, int y);

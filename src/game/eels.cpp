@@ -104,7 +104,7 @@ void UpdateEels(Game& g) {
             if (g.mermaidX < e.x) Drift(g, e);
         }
         if (!g.shielded && !g.dead && TouchesHer(g, e.hitRect)) {
-            KillSinking(g, 10);
+            KillSinking(g, Sfx::Cry);
             e.active = 0;
             Trace("Killed by eel...\n");
         }

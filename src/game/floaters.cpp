@@ -28,22 +28,23 @@ void StartFloater(Actor& f, int size) {
 
 // The pick-ups that start a timed mode.
 bool IsModePickup(int kind) {
-    return kind == 8 || kind == 9 || kind == 10 || kind == 11 || kind == 15;
+    const PickupInfo* p = PickupOf(kind);
+    return p && p->mode != PickupMode::None;
 }
 
-// Whether upgrade k (0 next weapon, 1 faster shots, 2 faster fire, 3 more
-// shots) may still be offered.
-bool UpgradeAllowed(int k, const Upgrades& u) {
+// Whether an upgrade (next weapon, faster shots, faster fire, more shots)
+// may still be offered.
+bool UpgradeAllowed(PickupKind k, const Upgrades& u) {
     switch (k) {
-    case 0:
+    case PickupKind::NextWeapon:
         if (u.weapon == 1 && u.shotsPerVolley < 4) return false;
         if (u.weapon == 2 && u.levelNumber < 10) return false;
         if (u.weapon == 3 && (u.shotsPerVolley < 10 || u.levelNumber < 20)) return false;
         return u.weapon != 4;
-    case 1:
+    case PickupKind::FasterShots:
         if (u.shotSpeed >= 4.5) return false;
         return !(u.weapon == 1 && u.shotSpeed >= 3.5);
-    case 2:
+    case PickupKind::FasterFire:
         if (u.fireInterval <= 10) return false;
         if (u.weapon == 1 && u.fireInterval <= 18) return false;
         return !(u.weapon == 2 && u.fireInterval <= 14);
@@ -104,29 +105,14 @@ void Enter(Actor& f, int d, int level) {
     }
 }
 
-// The catch insets of coins by size, then of the round pick-ups, then of
-// the others.
+// The catch insets of coins by size; the pick-ups' are in their table.
 constexpr Insets kCoinInsets[5] = {
     {13, 13, 12, 12}, {11, 11, 11, 11}, {9, 9, 9, 9}, {6, 6, 6, 6}, {4, 4, 4, 4}};
-constexpr Insets kRoundPickupInsets{8, 9, 9, 8};
-constexpr Insets kPickupInsets{3, 3, 3, 3};
 
 Insets InsetsOf(const Actor& f) {
     if (f.kind == kCoin) return f.size >= 0 && f.size < 5 ? kCoinInsets[f.size] : Insets{};
-    switch (f.kind) {
-    case 1:
-    case 2:
-    case 4:
-    case 6:
-    case 13:
-    case 14:
-    case 16:
-    case 18:
-    case 19:
-        return kRoundPickupInsets;
-    default:
-        return kPickupInsets;
-    }
+    const PickupInfo* p = PickupOf(f.kind);
+    return p ? p->insets : kPickupInsets;
 }
 
 // How far a floater's bubbles spread, by its size.
@@ -203,64 +189,60 @@ void ChangeScore(Game& g, const Actor& f, int change) {
 }
 
 void ApplyPickup(Game& g, const Actor& f) {
+    const PickupInfo* p = PickupOf(f.kind);
+    if (!p) return;
+    if (p->mode != PickupMode::None) return StartMode(g, p->mode);
     const int level = g.levelNumber;
-    switch (f.kind) {
-    case 0:
+    switch (p->kind) {
+    case PickupKind::NextWeapon:
         if (g.weapon < 4) ++g.weapon;
         break;
-    case 1:
+    case PickupKind::FasterShots:
         if (g.shotSpeed < 4.5) g.shotSpeed += 0.5;
         break;
-    case 2:
+    case PickupKind::FasterFire:
         if (g.fireInterval > 10) g.fireInterval -= 4;
         break;
-    case 3:
+    case PickupKind::MoreShots:
         if (g.shotsPerVolley < 20) ++g.shotsPerVolley;
         break;
-    case 4:
+    case PickupKind::Points:
         ChangeScore(g, f, 100 * level);
         break;
-    case 5:
+    case PickupKind::BigPoints:
         ChangeScore(g, f, 500 * level);
         break;
-    case 6:
+    case PickupKind::LosePoints:
         ChangeScore(g, f, -50 * level);
         break;
-    case 7:
+    case PickupKind::LoseMorePoints:
         ChangeScore(g, f, -250 * level);
         break;
-    case 8:
-    case 9:
-    case 10:
-    case 11:
-    case 15:
-        StartMode(g, f.kind);
-        break;
-    case 12:
+    case PickupKind::Bomb:
         Bomb(g);
         break;
-    case 13:
+    case PickupKind::AttractCharge:
         if (!g.attractOn) g.attractCharges = 1;
         break;
-    case 14:
+    case PickupKind::RepelCharge:
         if (!g.repelOn) g.repelCharges = 1;
         break;
-    case 16:
+    case PickupKind::TreasureRefill:
         RefillTreasure(g, (Random() % 4 + 1) * (CurrentDifficulty + 1));
         break;
-    case 17:
+    case PickupKind::FewerShots:
         if (g.shotsPerVolley > 0) --g.shotsPerVolley;
         break;
-    case 18:
+    case PickupKind::SlowerShots:
         if (g.shotSpeed > 2) g.shotSpeed -= 0.5;
         break;
-    case 19:
+    case PickupKind::SlowerFire:
         if (g.fireInterval < 30) g.fireInterval += 4;
         break;
-    case 20:
+    case PickupKind::PreviousWeapon:
         if (g.weapon > 0) --g.weapon;
         break;
-    default:
+    default: // the timed modes, started above
         break;
     }
 }
@@ -285,21 +267,21 @@ void Catch(Game& g, Actor& f) {
     if (g.nameEntry) {
         // A letter: only the button's click, never the pick-up's chime.
         f.active = 0;
-        PlayEffect(1);
+        PlayEffect(Sfx::Click);
         if (f.kind >= 0 && f.kind < kGlyphCount) GlyphCaught(g, kGlyphString[f.kind]);
         return;
     }
     const int kind = f.kind;
     if (kind == kCoin) {
         if (f.size >= 0 && f.size < 5) ++g.LevelStats.coinsBySize[f.size];
-        PlayEffect(2);
+        PlayEffect(Sfx::Coin);
         CountEarlyOrLate(g, f);
         CoinCaught(g, f);
     } else {
         ++g.LevelStats.pickupsTaken;
         if (IsBadPickup(kind)) ++g.LevelStats.badPickupsTaken;
         ApplyPickup(g, f);
-        PlayEffect(4);
+        PlayEffect(Sfx::PickUp);
     }
     // The coin that ended a section finds its slot already cleared by the
     // new field.
@@ -322,89 +304,80 @@ Upgrades UpgradesOf(const Game& g) {
 }
 
 int ChooseUpgrade(const Upgrades& u) {
+    using enum PickupKind;
     if (u.shotsPerVolley >= 20 && u.weapon == 4 && u.shotSpeed >= 4.5 && u.fireInterval <= 10) {
-        if (!u.attractHeld && Random() % 2 == 0) return 13;
-        if (!u.repelHeld && Random() % 2 == 0) return 14;
-        return 4;
+        if (!u.attractHeld && Random() % 2 == 0) return Kind(AttractCharge);
+        if (!u.repelHeld && Random() % 2 == 0) return Kind(RepelCharge);
+        return Kind(Points);
     }
-    if (u.levelNumber < 6) return 4;
-    if (u.weapon == 0) return 0;
+    if (u.levelNumber < 6) return Kind(Points);
+    if (u.weapon == 0) return Kind(NextWeapon);
+    // One of the four upgrades, the first draw the weapon may still take.
     int chosen = -1;
     for (int draw = 0; draw < 499 && chosen < 0; ++draw) {
         const int k = Random() % 4;
-        if (UpgradeAllowed(k, u)) chosen = k;
+        if (UpgradeAllowed(PickupKind(k), u)) chosen = k;
     }
-    if (Random() % 4 == 0 || chosen < 0) return 4;
+    if (Random() % 4 == 0 || chosen < 0) return Kind(Points);
     return chosen;
 }
 
 int ChoosePickup(bool modeBusy, int32_t& modePickupOut, const Upgrades& u, bool cleared) {
+    using enum PickupKind;
     const int level = u.levelNumber;
-    auto mode = [&](int kind) {
+    auto mode = [&](PickupKind kind) {
         modePickupOut = 1;
-        return kind;
+        return Kind(kind);
     };
+    auto either = [](bool first, PickupKind a, PickupKind b) { return Kind(first ? a : b); };
     switch (Random() % 18) {
     case 0:
-        return level >= 15 ? 3 : 4;
+        return either(level >= 15, MoreShots, Points);
     case 1:
     case 2:
-        return level > 5 && Random() % 5 == 0 ? 5 : 4;
+        return either(level > 5 && Random() % 5 == 0, BigPoints, Points);
     case 3:
     case 4:
-        return level > 20 && Random() % 3 == 0 ? 7 : 6;
+        return either(level > 20 && Random() % 3 == 0, LoseMorePoints, LosePoints);
     case 5:
-        return modeBusy ? 4 : mode(8);
+        return modeBusy ? Kind(Points) : mode(Faster);
     case 6:
-        return modeBusy ? 4 : mode(9);
+        return modeBusy ? Kind(Points) : mode(Slower);
     case 7:
-        return modeBusy ? 4 : mode(10);
+        return modeBusy ? Kind(Points) : mode(Shielded);
     case 8:
-        if (modeBusy || level < 10) return 6;
-        return level > 35 ? 7 : mode(11);
+        if (modeBusy || level < 10) return Kind(LosePoints);
+        return level > 35 ? Kind(LoseMorePoints) : mode(Hunted);
     case 9:
-        return level >= 15 && Random() % 2 == 0 && !cleared ? 12 : 4;
+        return either(level >= 15 && Random() % 2 == 0 && !cleared, Bomb, Points);
     case 10:
-        if (level < 20) return 4;
-        return u.attractHeld ? 5 : 13;
+        if (level < 20) return Kind(Points);
+        return either(u.attractHeld, BigPoints, AttractCharge);
     case 11:
-        if (level < 20) return 4;
-        return u.repelHeld ? 5 : 14;
+        if (level < 20) return Kind(Points);
+        return either(u.repelHeld, BigPoints, RepelCharge);
     case 12:
-        return modeBusy || u.weapon < 2 ? 6 : mode(15);
+        return modeBusy || u.weapon < 2 ? Kind(LosePoints) : mode(Peaceful);
     case 13:
-        return level >= 13 ? 16 : 6;
+        return either(level >= 13, TreasureRefill, LosePoints);
     case 14:
-        if (level < 25) return 6;
-        return u.shotsPerVolley > 10 ? 17 : 7;
+        if (level < 25) return Kind(LosePoints);
+        return either(u.shotsPerVolley > 10, FewerShots, LoseMorePoints);
     case 15:
-        if (level < 30) return 6;
-        return u.shotSpeed > 2 ? 18 : 7;
+        if (level < 30) return Kind(LosePoints);
+        return either(u.shotSpeed > 2, SlowerShots, LoseMorePoints);
     case 16:
-        if (level < 30) return 6;
-        return u.fireInterval < 30 ? 19 : 7;
+        if (level < 30) return Kind(LosePoints);
+        return either(u.fireInterval < 30, SlowerFire, LoseMorePoints);
     default:
-        if (level < 35) return 6;
-        return u.weapon > 0 ? 20 : 7;
+        if (level < 35) return Kind(LosePoints);
+        return either(u.weapon > 0, PreviousWeapon, LoseMorePoints);
     }
 }
 
 bool IsBadPickup(int kind) {
-    switch (kind) {
-    case 6:
-    case 7:
-    case 8:
-    case 11:
-    case 15:
-    case 16:
-    case 17:
-    case 18:
-    case 19:
-    case 20:
-        return true;
-    default:
-        return false;
-    }
+    const PickupInfo* p = PickupOf(kind);
+    return p && p->bad;
 }
 
 void SpawnFloaters(Game& g) {

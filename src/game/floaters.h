@@ -5,14 +5,15 @@
 #pragma once
 
 #include "game/game_state.h"
+#include "game/kinds.h"
 #include "gfx/surface.h"
 
 #include <cstdint>
 
 namespace sirelle {
 
-constexpr int kCoin = 50;
-constexpr int kBadFish = 60;
+constexpr int kCoin = Kind(FloaterKind::Coin);
+constexpr int kBadFish = Kind(FloaterKind::BadFish);
 
 // What the weapon and the charges are now, for the pick-up choices.
 struct Upgrades {
@@ -27,12 +28,12 @@ struct Upgrades {
 Upgrades UpgradesOf(const Game& g);
 
 // The pick-up offered after a level end: an upgrade the weapon may still
-// take, three times in four, else points (4); a charge once all is at its
-// limit.
+// take, three times in four, else points; a charge once all is at its
+// limit. Returns the floater kind.
 int ChooseUpgrade(const Upgrades& u);
 // A random pick-up, with odds that change with the level. A timed mode's
 // pick-up is only offered when no mode runs and none is out (`modeBusy`),
-// and raises `modePickupOut`.
+// and raises `modePickupOut`. Returns the floater kind.
 int ChoosePickup(bool modeBusy, int32_t& modePickupOut, const Upgrades& u, bool cleared);
 
 // Whether pick-up `kind` is a good or a bad one.

@@ -264,7 +264,7 @@ bool GameHandleMessage(Game& g, const Message& m) {
     case MsgKind::LeftDown:
     case MsgKind::LeftDoubleClick:
         if (g.hoveredButton && ButtonsTakeClicks(g)) {
-            PlayEffect(1);
+            PlayEffect(Sfx::Click);
             g.pressedButton = g.hoveredButton;
         }
         if (m.kind == MsgKind::LeftDown) MermaidLeftDown(g);

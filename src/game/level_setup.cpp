@@ -128,7 +128,7 @@ void UpdateTreasure(Game& g) {
         if (!RectsTouch(coin.hitRect, g.diverBoxA) && !RectsTouch(coin.hitRect, g.diverBoxB))
             continue;
         ++g.LevelStats.treasureLost;
-        PlayEffect(6);
+        PlayEffect(Sfx::TreasureLost);
         coin.active = 0;
         int32_t kept = g.score - 10 * g.levelNumber;
         if (kept < 0) kept = 0;

@@ -27,27 +27,27 @@ void BeginMode(Game& g, const char* word) {
 
 } // namespace
 
-void StartMode(Game& g, int kind) {
+void StartMode(Game& g, PickupMode mode) {
     if (g.attractOn || g.repelOn) return;
     const char* word = nullptr;
-    switch (kind) {
-    case 8:
+    switch (mode) {
+    case PickupMode::Faster:
         g.speedFactor = 1.5;
         word = "faster";
         break;
-    case 9:
+    case PickupMode::Slower:
         g.speedFactor = 0.5;
         word = "slower";
         break;
-    case 10:
+    case PickupMode::Shielded:
         g.shielded = 1;
         word = "shielded";
         break;
-    case 11:
+    case PickupMode::Hunted:
         g.hunted = 1;
         word = "hunted";
         break;
-    case 15:
+    case PickupMode::Peaceful:
         g.peaceful = 1;
         word = "peaceful";
         break;
@@ -58,7 +58,7 @@ void StartMode(Game& g, int kind) {
 }
 
 void StartChargedMode(Game& g, ChargeButton button) {
-    PlayEffect(15);
+    PlayEffect(Sfx::Charge);
     g.speedFactor = 1;
     g.peaceful = 0;
     g.shielded = 0;
@@ -96,9 +96,9 @@ void EndModes(Game& g) {
 void DestroyAllBadFish(Game& g, bool withSound) {
     const int points = 5 * g.levelNumber;
     for (Actor& fish : FloaterTable) {
-        if (!fish.active || fish.kind != 60) continue;
+        if (!fish.active || fish.kind != Kind(FloaterKind::BadFish)) continue;
         ++g.LevelStats.fishKilled;
-        if (withSound) PlayEffect(3);
+        if (withSound) PlayEffect(Sfx::Burst);
         AddEffect(BadFishBurst(fish.size), int(fish.x), int(fish.y + Bob(fish)), 5);
         fish.active = 0;
         g.score += points;
@@ -111,7 +111,7 @@ void RemoveAllEels(Game& g, bool withSound) {
     for (Actor& eel : eels) {
         if (!eel.active) continue;
         eel.active = 0;
-        if (withSound) PlayEffect(3);
+        if (withSound) PlayEffect(Sfx::Burst);
         g.score += points;
         AddPopup(int(eel.x + 70), int(eel.y), points);
     }
@@ -119,7 +119,7 @@ void RemoveAllEels(Game& g, bool withSound) {
 
 void Bomb(Game& g) {
     g.cleared = 1;
-    PlayEffect(11);
+    PlayEffect(Sfx::Bang);
     DestroyAllBadFish(g, true);
     RemoveAllEels(g, true);
     for (int i = 0; i < g.plantCount && i < kPlantSlots; ++i) plants[i].active = 0;

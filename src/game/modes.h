@@ -2,14 +2,15 @@
 #pragma once
 
 #include "game/game_state.h"
+#include "game/kinds.h"
 
 namespace sirelle {
 
 constexpr int kModeTicks = 132;
 
-// The mode of a caught pick-up: 8 "faster", 9 "slower", 10 "shielded",
-// 11 "hunted", 15 "peaceful". Nothing while a charged mode runs.
-void StartMode(Game& g, int kind);
+// The mode of a caught pick-up: "faster", "slower", "shielded", "hunted" or
+// "peaceful". Nothing while a charged mode runs.
+void StartMode(Game& g, PickupMode mode);
 
 // A held charge spent by a mouse button: the right one starts "attractive",
 // the left one "repulsive", ending every other mode.

@@ -42,7 +42,7 @@ void CatchHer(Game& g, const Actor& plant) {
     g.swimStep = 0;
     g.plantDrag = 1;
     g.plantSinkFree = plant.vy == 0 ? 1 : 0;
-    PlayEffect(14);
+    PlayEffect(Sfx::PlantKill);
 }
 
 // While she stays above its tip and within reach it grows into her; within

@@ -15,7 +15,7 @@ namespace {
 // The field is set up afresh for the first level of the next section, which
 // waits for the start click.
 void StartSection(Game& g) {
-    PlayEffect(8);
+    PlayEffect(Sfx::SectionComplete);
     Trace("Section %d complete!\n", (g.levelNumber - 1) / 5);
     CallOffHunters(g);
     EndModes(g);
@@ -31,7 +31,7 @@ void StartSection(Game& g) {
 // The last level is done: the field is swept clean and the game is over,
 // won. The start the menu would continue from is used up.
 void WinGame(Game& g) {
-    PlayEffect(12);
+    PlayEffect(Sfx::Victory);
     DestroyAllBadFish(g, false);
     RemoveAllEels(g, false);
     for (Actor& plant : plants) plant.active = 0;
@@ -77,7 +77,7 @@ void CoinCaught(Game& g, const Actor& coin) {
     ++g.levelNumber;
     if (g.levelNumber <= kLevelCount) {
         if ((g.levelNumber - 1) % 5 != 0)
-            PlayEffect(7);
+            PlayEffect(Sfx::NextLevel);
         else
             StartSection(g);
     }

@@ -104,7 +104,7 @@ bool HitsBadFish(Game& g, Actor& s) {
         if (!f.active || f.kind != kBadFish) continue;
         if (!RectsTouch(s.hitRect, f.hitRect)) continue;
         ++g.LevelStats.fishKilled;
-        PlayEffect(3);
+        PlayEffect(Sfx::Burst);
         f.active = 0;
         s.active = 0;
         ShotPuff(s);
@@ -121,7 +121,7 @@ bool HitsDiver(Game& g, Actor& s) {
     if (g.levelNumber < 6) return false;
     if (!RectsTouch(s.hitRect, g.diverBoxA) && !RectsTouch(s.hitRect, g.diverBoxB)) return false;
     ++g.LevelStats.diverShots;
-    PlayEffect(9);
+    PlayEffect(Sfx::DiverHit);
     s.active = 0;
     ShotPuff(s);
     g.diverSpeed = 0.5;
