@@ -39,23 +39,15 @@ class DiverShots : public ::testing::Test {
 
     // A still bad fish whose collision rectangle is already known.
     static Actor& BadFish(int slot, double x, double y, int size = 1) {
-        Actor& f = FloaterTable[slot];
-        f = Actor{};
-        f.active = 1;
+        Actor& f = test::Fresh(FloaterTable, slot, x, y);
         f.kind = kBadFish;
-        f.x = x;
-        f.y = y;
         f.size = size;
         f.hitRect = {int(x) - 10, int(y) - 10, int(x) + 10, int(y) + 10};
         return f;
     }
     static Actor& Shot(int slot, double x, double y, double vx = 0, double vy = 0, double life = 50,
                        int kind = 0) {
-        Actor& s = shots[slot];
-        s = Actor{};
-        s.active = 1;
-        s.x = x;
-        s.y = y;
+        Actor& s = test::Fresh(shots, slot, x, y);
         s.vx = vx;
         s.vy = vy;
         s.life = life;
@@ -63,11 +55,7 @@ class DiverShots : public ::testing::Test {
         return s;
     }
     static Actor& Coin(int slot, double x, double y) {
-        Actor& c = treasure[slot];
-        c = Actor{};
-        c.active = 1;
-        c.x = x;
-        c.y = y;
+        Actor& c = test::Fresh(treasure, slot, x, y);
         c.vy = y;
         return c;
     }

@@ -33,6 +33,26 @@ template <int N> void Clear(Actor (&table)[N]) {
     for (Actor& a : table) a = Actor{};
 }
 
+// Slot `slot` of an actor table made afresh: active at (x, y), every other
+// field zero, for the test to fill in.
+template <int N> Actor& Fresh(Actor (&table)[N], int slot, double x, double y) {
+    Actor& a = table[slot];
+    a = Actor{};
+    a.active = 1;
+    a.x = x;
+    a.y = y;
+    return a;
+}
+
+// A still floater of `kind` at (x, y), its animation at the start.
+inline Actor& StillFloater(int slot, int kind, double x, double y, int size) {
+    Actor& f = Fresh(FloaterTable, slot, x, y);
+    f.kind = kind;
+    f.size = size;
+    f.frameDelay = f.frameTimer = 9;
+    return f;
+}
+
 // Default settings on easy without bubbles (trails would draw from the
 // generator), a seeded generator, a new game and every actor table empty.
 inline void FreshRules(Game& g) {

@@ -47,35 +47,20 @@ class Hazards : public ::testing::Test {
     void HerEverywhere() { g.mermaidBox[0] = g.mermaidBox[1] = {-1000, -1000, 2000, 2000}; }
 
     Actor& Eel(int slot, int heading, double x, double y) {
-        Actor& e = eels[slot];
-        e = Actor{};
-        e.active = 1;
+        Actor& e = test::Fresh(eels, slot, x, y);
         e.heading = heading;
-        e.x = x;
-        e.y = y;
         e.frameDelay = e.frameTimer = 7;
         return e;
     }
     Actor& Plant(int slot, double x, double length) {
-        Actor& p = plants[slot];
-        p = Actor{};
-        p.active = 1;
-        p.x = x;
-        p.y = 590;
+        Actor& p = test::Fresh(plants, slot, x, 590);
         p.vy = length;
         g.plantCount = std::max(g.plantCount, slot + 1);
         return p;
     }
     static Actor& Fish(int slot, double x, double y, int size) {
-        Actor& f = FloaterTable[slot];
-        f = Actor{};
-        f.active = 1;
-        f.kind = kBadFish;
-        f.x = x;
-        f.y = y;
-        f.size = size;
+        Actor& f = test::StillFloater(slot, kBadFish, x, y, size);
         f.phase = 3.14159265358979 / 2; // no bob
-        f.frameDelay = f.frameTimer = 9;
         return f;
     }
 

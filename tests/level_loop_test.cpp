@@ -45,15 +45,7 @@ class LevelLoop : public ::testing::Test {
     }
     // A still floater of `kind` at (x, y).
     static Actor& Floater(int slot, int kind, double x, double y, int size = 2) {
-        Actor& f = FloaterTable[slot];
-        f = Actor{};
-        f.active = 1;
-        f.kind = kind;
-        f.x = x;
-        f.y = y;
-        f.size = size;
-        f.frameDelay = f.frameTimer = 9;
-        return f;
+        return test::StillFloater(slot, kind, x, y, size);
     }
 
     Game g{};
