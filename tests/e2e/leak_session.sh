@@ -21,23 +21,14 @@ source "$here/xplay.sh"
 
 wait_s=${SIRELLE_E2E_WAIT:-60}
 click_pause=0.3
-work=$(mktemp -d)
-game_pid=
-cleanup() {
-    [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null
-    xsession_stop
-    rm -rf "$work"
-}
-trap cleanup EXIT
 fail() {
     echo "FAIL: $*" >&2
-    [ -s "$work/log" ] && sed 's/^/  game: /' "$work/log" >&2
+    [ -s "${work:-}/log" ] && sed 's/^/  game: /' "$work/log" >&2
     exit 1
 }
 
 [ -x "$game" ] || fail "no sanitized game at $game"
-ln -s "$data/Data" "$work/Data"
-xsession_start || fail "no X session"
+xsession_begin "$data" KILL
 
 # Leaks are reported at exit; a sanitizer error ends the game at once.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:exitcode=23

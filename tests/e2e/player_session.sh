@@ -27,14 +27,6 @@ source "$here/xplay.sh"
 
 wait_s=${SIRELLE_E2E_WAIT:-30}
 click_pause=0.1
-work=$(mktemp -d)
-game_pid=
-cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-    xsession_stop
-    rm -rf "$work"
-}
-trap cleanup EXIT
 fail() {
     echo "FAIL: $*" >&2
     # What the screen showed, for whoever reads the log.
@@ -45,8 +37,7 @@ fail() {
 }
 step() { echo "-- [${SECONDS}s] $*"; }
 
-ln -s "$data/Data" "$work/Data"
-xsession_start || fail "no X session"
+xsession_begin "$data"
 screen_w=$(xdotool getdisplaygeometry | cut -d' ' -f1)
 screen_h=$(xdotool getdisplaygeometry | cut -d' ' -f2)
 

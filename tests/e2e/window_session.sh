@@ -15,21 +15,12 @@ source "$here/xsession.sh"
 # shellcheck source=tests/e2e/xplay.sh
 source "$here/xplay.sh"
 
-work=$(mktemp -d)
-game_pid=
-cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-    xsession_stop
-    rm -rf "$work"
-}
-trap cleanup EXIT
 fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
 
-ln -s "$data/Data" "$work/Data"
-xsession_start || fail "no X session"
+xsession_begin "$data"
 screen_w=$(xdotool getdisplaygeometry | cut -d' ' -f1)
 screen_h=$(xdotool getdisplaygeometry | cut -d' ' -f2)
 

@@ -3,6 +3,12 @@
 #   xsession_start            starts Xvfb and openbox, exports DISPLAY
 #   xsession_wait_window NAME  waits until a window titled NAME is mapped
 #   xsession_stop             ends both (also run at exit)
+#   xsession_begin DATA [SIG] the opening every session test shares: a scratch
+#                             folder $work holding DATA's Data/, a cleanup at
+#                             exit that ends the game ($game_pid, with SIG,
+#                             TERM unless given), the X session and the
+#                             folder; then the X session. The caller defines
+#                             fail() first.
 
 XSESSION_XVFB_PID=
 XSESSION_WM_PID=
@@ -43,4 +49,19 @@ xsession_wait_window() {
     done
     echo "no window titled '$1' appeared" >&2
     return 1
+}
+
+xsession_begin() {
+    work=$(mktemp -d)
+    game_pid=
+    XSESSION_KILL_SIGNAL=${2:-TERM}
+    trap xsession_cleanup EXIT
+    ln -s "$1/Data" "$work/Data"
+    xsession_start || fail "no X session"
+}
+
+xsession_cleanup() {
+    [ -n "$game_pid" ] && kill -"$XSESSION_KILL_SIGNAL" "$game_pid" 2>/dev/null
+    xsession_stop
+    rm -rf "$work"
 }
