@@ -70,6 +70,7 @@ struct Script {
     const char* name;
     bool fullscreen;
     std::vector<Step> steps;
+    ViewGeometry view{};
 };
 
 const std::optional<Message> kNothing;
@@ -155,20 +156,43 @@ std::vector<Script> TranslationScripts() {
              {Key(SDLK_v, KMOD_LALT), kNothing},
              {Key(SDLK_v, KMOD_LCTRL | KMOD_LALT | KMOD_LSHIFT), kNothing},
              {Key(SDLK_v, KMOD_LCTRL | KMOD_LALT, false, /*down=*/false), kNothing},
+             {Key(SDLK_F11, KMOD_NONE), Msg(MsgKind::Command, kCmdSwitchMode)},
+             {Key(SDLK_F11, KMOD_NUM), Msg(MsgKind::Command, kCmdSwitchMode)},
+             {Key(SDLK_F11, KMOD_LALT), kNothing},
          }},
-        {"full screen clamps the pointer into the frame",
+        {"off the picture is outside the window; a drag goes on, clamped in full screen",
          true,
          {
-             {Motion(-50, 700, 0), Mouse(MsgKind::MouseMove, 0, 0, 599)},
+             {Motion(-50, 700, 0), Msg(MsgKind::MouseLeave)},
+             {Motion(-40, 700, 0), kNothing},
+             {Button(true, SDL_BUTTON_LEFT, 900, -3), kNothing},
              {Motion(400, 300, 0), Mouse(MsgKind::MouseMove, 0, 400, 300)},
-             {Button(true, SDL_BUTTON_LEFT, 900, -3), Mouse(MsgKind::LeftDown, kMkLButton, 799, 0)},
+             {Button(true, SDL_BUTTON_LEFT, 400, 300),
+              Mouse(MsgKind::LeftDown, kMkLButton, 400, 300)},
+             {Motion(-50, 700, kL), Mouse(MsgKind::MouseMove, kMkLButton, 0, 599)},
              {Button(false, SDL_BUTTON_LEFT, 800, 600), Mouse(MsgKind::LeftUp, 0, 799, 599)},
+             {Button(false, SDL_BUTTON_LEFT, 800, 600), kNothing},
+             {Motion(900, 10, 0), Msg(MsgKind::MouseLeave)},
          }},
         {"a window passes pointer positions outside the frame through",
          false,
          {
              {Motion(-5, 650, kL), Mouse(MsgKind::MouseMove, kMkLButton, -5, 650)},
          }},
+        {"a wide window maps the pointer into the picture; its bars are outside",
+         false,
+         {
+             {Motion(999, 500, 0), Mouse(MsgKind::MouseMove, 0, 400, 300)},
+             {Motion(100, 500, 0), Msg(MsgKind::MouseLeave)},
+             {Button(true, SDL_BUTTON_RIGHT, 100, 500), kNothing},
+             {Motion(334, 0, 0), Mouse(MsgKind::MouseMove, 0, 0, 0)},
+             {Button(true, SDL_BUTTON_LEFT, 1665, 999),
+              Mouse(MsgKind::LeftDown, kMkLButton, 799, 599)},
+             {Motion(1900, 999, kL), Mouse(MsgKind::MouseMove, kMkLButton, 940, 599)},
+             {Button(false, SDL_BUTTON_LEFT, 1900, 999), Mouse(MsgKind::LeftUp, 0, 940, 599)},
+             {Window(SDL_WINDOWEVENT_LEAVE), Msg(MsgKind::MouseLeave)},
+         },
+         ViewGeometry{2000, 1000, 2000, 1000, ScaleMode::Fit}},
     };
 }
 
@@ -177,6 +201,7 @@ TEST(SdlEventTranslation, Scripts) {
         SCOPED_TRACE(script.name);
         SdlEventContext ctx;
         ctx.fullscreen = script.fullscreen;
+        ctx.view = script.view;
         for (size_t i = 0; i < script.steps.size(); ++i) {
             SCOPED_TRACE("step " + std::to_string(i));
             const Step& step = script.steps[i];
@@ -371,6 +396,31 @@ TEST_F(SdlPlatformTest, AudioOnTheDummyDevice) {
     p.CloseAudio();
     p.CloseAudio(); // nothing left to close
     EXPECT_EQ(p.LoadClip(ping.data(), ping.size()), -1);
+}
+
+TEST(SdlEventTranslation, ZoomKeys) {
+    struct Case {
+        SDL_Keycode key;
+        Uint16 mod;
+        int step;
+    };
+    const Case cases[] = {
+        {SDLK_EQUALS, KMOD_LCTRL, 1},
+        {SDLK_PLUS, KMOD_RCTRL | KMOD_LSHIFT, 1},
+        {SDLK_KP_PLUS, KMOD_LCTRL, 1},
+        {SDLK_MINUS, KMOD_LCTRL, -1},
+        {SDLK_KP_MINUS, KMOD_LCTRL, -1},
+        {SDLK_0, KMOD_LCTRL, 0},
+        {SDLK_KP_0, KMOD_RCTRL | KMOD_NUM, 0},
+        {SDLK_EQUALS, KMOD_NONE, kNoZoom},
+        {SDLK_MINUS, KMOD_LCTRL | KMOD_LALT, kNoZoom},
+        {SDLK_1, KMOD_LCTRL, kNoZoom},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ZoomKeyStep(c.key, c.mod), c.step) << SDL_GetKeyName(c.key) << " mod " << c.mod;
+        // The zoom keys are the window's business, not the game's.
+        EXPECT_EQ(AcceleratorCommand(c.key, c.mod), 0u);
+    }
 }
 
 } // namespace
