@@ -267,8 +267,13 @@ struct SdlPlatform::Impl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
-    bool displayReady = false; // SetDisplayMode succeeded: Present may rebuild the target
-    int vsync = 0;             // as last set on the renderer
+    bool displayReady = false;    // SetDisplayMode succeeded: Present may rebuild the target
+    int vsync = 0;                // as last set on the renderer
+    bool positionPending = false; // asked for while hidden: settled once shown
+    // Until then, moves are the window manager's echoes of our own placing.
+    uint64_t settleUntil = 0;
+    int wantX = 0;
+    int wantY = 0;
     // How the frame meets the window.
     ScaleMode scaleMode = ScaleMode::Fit;
     ScaleFilter scaleFilter = ScaleFilter::Auto;
@@ -277,11 +282,6 @@ struct SdlPlatform::Impl {
     // windowed; it outlives a stay in full screen.
     ScaleSize windowSize{kFrameWidth, kFrameHeight};
     bool repeatMusic = false;
-    bool positionPending = false; // asked for while hidden: settled once shown
-    // Until then, moves are the window manager's echoes of our own placing.
-    uint64_t settleUntil = 0;
-    int wantX = 0;
-    int wantY = 0;
 
     SdlEventContext events;
     MessageQueue queue;
