@@ -312,6 +312,65 @@ TEST_F(SdlPlatformTest, WindowFrameAndMessagesOnTheDummyDriver) {
     EXPECT_FALSE(p.Present(frame.data(), false));
 }
 
+// A window of another size on the dummy driver: the frame drawn where the
+// scaling puts it with black bars, the pointer over the bars outside, the
+// zoom keys handled by the window itself.
+TEST_F(SdlPlatformTest, AnyWindowSizeIsLetterboxedAndZoomed) {
+    SdlPlatform p;
+    ASSERT_TRUE(p.InitVideo()) << p.VideoError();
+    p.SetScaling(ScaleMode::Integer, ScaleFilter::Auto);
+    ASSERT_TRUE(p.CreateGameWindow("Sirelle test")) << p.WindowError();
+    p.SetWindowSize({1000, 1000});
+    ASSERT_EQ(p.SetDisplayMode(false), 0) << p.PresentError();
+    EXPECT_EQ(p.WindowSize(), (ScaleSize{1000, 1000}));
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    ASSERT_NE(window, nullptr);
+    EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_RESIZABLE, 0u);
+
+    std::vector<uint32_t> frame(size_t(kFrameWidth) * kFrameHeight, 0x00204080u);
+    ASSERT_TRUE(p.Present(frame.data(), false)) << p.PresentError();
+    SDL_Surface* shown = SDL_GetWindowSurface(window);
+    ASSERT_NE(shown, nullptr) << SDL_GetError();
+    ASSERT_EQ(shown->w, 1000);
+    auto pixel = [&](int x, int y) {
+        Uint8 r = 0, g = 0, b = 0;
+        SDL_GetRGB(static_cast<const Uint32*>(shown->pixels)[y * shown->pitch / 4 + x],
+                   shown->format, &r, &g, &b);
+        return (r << 16) | (g << 8) | b;
+    };
+    // 1x, centred: 100 columns of bar each side, 200 rows above and below.
+    EXPECT_EQ(pixel(99, 500), 0);
+    EXPECT_EQ(pixel(100, 500), 0x204080);
+    EXPECT_EQ(pixel(899, 799), 0x204080);
+    EXPECT_EQ(pixel(500, 199), 0);
+    EXPECT_EQ(pixel(500, 800), 0);
+    Drain(p);
+
+    Message m;
+    SDL_Event onPicture = Motion(500, 500, 0), onBar = Motion(50, 500, 0);
+    ASSERT_EQ(SDL_PushEvent(&onPicture), 1);
+    ASSERT_TRUE(p.PeekMessage(m));
+    EXPECT_EQ(m.kind, MsgKind::MouseMove);
+    EXPECT_EQ(m.lParam, MakeLParam(400, 300));
+    ASSERT_EQ(SDL_PushEvent(&onBar), 1);
+    ASSERT_TRUE(p.PeekMessage(m));
+    EXPECT_EQ(m.kind, MsgKind::MouseLeave);
+
+    // The zoom keys change the window, and the game hears nothing of them.
+    SDL_Event smaller = Key(SDLK_MINUS, KMOD_LCTRL);
+    ASSERT_EQ(SDL_PushEvent(&smaller), 1);
+    EXPECT_FALSE(p.PeekMessage(m));
+    EXPECT_EQ(p.WindowSize(), (ScaleSize{800, 600}));
+    SDL_Event back = Key(SDLK_EQUALS, KMOD_LCTRL);
+    ASSERT_EQ(SDL_PushEvent(&back), 1);
+    Drain(p);
+    const ScaleSize area = p.DesktopArea();
+    EXPECT_EQ(p.WindowSize(),
+              area.w >= 1600 && area.h >= 1200 ? (ScaleSize{1600, 1200}) : (ScaleSize{800, 600}))
+        << "desktop " << area.w << "x" << area.h;
+    p.Shutdown();
+}
+
 TEST_F(SdlPlatformTest, VideoFailureExplainsItself) {
     setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
     SdlPlatform p;
