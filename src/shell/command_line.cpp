@@ -17,6 +17,8 @@ CommandLineResult Complaint(const std::string& text) {
 }
 
 std::string Usage() {
+    std::string keys = ExtraSettingsReference();
+    if (!keys.empty() && keys.back() == '\n') keys.pop_back(); // the caller ends the line
     return "Usage: sirelle [--window | --fullscreen] [--scale N]\n"
            "\n"
            "  --window       start in a window\n"
@@ -29,7 +31,7 @@ std::string Usage() {
            "Ctrl+- make the window a whole multiple larger or smaller, Ctrl+0 1x.\n"
            "\n"
            "Settings/sirelle.cfg, beside the settings and high scores, keeps:\n" +
-           ExtraSettingsReference();
+           keys;
 }
 
 } // namespace
