@@ -1,17 +1,36 @@
-// Sirelle: the executable settles where the data and the settings are, then
-// hands the real platform to the game.
+// Sirelle: the executable reads its command line, settles where the data and
+// the settings are, then hands the real platform to the game.
 #include "platform/sdl_platform.h"
+#include "shell/command_line.h"
 #include "shell/home.h"
 #include "shell/startup.h"
+
+#include <cstdio>
 
 // Where an installed game's data lies, seen from the executable's folder
 // (set by the install rules when the install folders are not the usual ones).
 #ifndef SIRELLE_DATA_FROM_BIN
 #define SIRELLE_DATA_FROM_BIN "../share/sirelle"
 #endif
+#ifndef SIRELLE_VERSION
+#define SIRELLE_VERSION "unknown"
+#endif
 
-int main() {
+int main(int argc, char** argv) {
     sirelle::RunOptions options;
+    const sirelle::CommandLineResult command =
+        sirelle::ParseCommandLine(argc, argv, options, SIRELLE_VERSION);
+    switch (command.action) {
+    case sirelle::CommandAction::Help:
+    case sirelle::CommandAction::Version:
+        std::printf("%s\n", command.text.c_str());
+        return 0;
+    case sirelle::CommandAction::Error:
+        std::fprintf(stderr, "%s\n", command.text.c_str());
+        return 2;
+    case sirelle::CommandAction::Run:
+        break;
+    }
     options.dataFolder = sirelle::SettleHome(SIRELLE_DATA_FROM_BIN);
     sirelle::SdlPlatform platform;
     return sirelle::RunGame(platform, options);

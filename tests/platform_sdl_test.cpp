@@ -70,6 +70,7 @@ struct Script {
     const char* name;
     bool fullscreen;
     std::vector<Step> steps;
+    ViewGeometry view{};
 };
 
 const std::optional<Message> kNothing;
@@ -155,20 +156,43 @@ std::vector<Script> TranslationScripts() {
              {Key(SDLK_v, KMOD_LALT), kNothing},
              {Key(SDLK_v, KMOD_LCTRL | KMOD_LALT | KMOD_LSHIFT), kNothing},
              {Key(SDLK_v, KMOD_LCTRL | KMOD_LALT, false, /*down=*/false), kNothing},
+             {Key(SDLK_F11, KMOD_NONE), Msg(MsgKind::Command, kCmdSwitchMode)},
+             {Key(SDLK_F11, KMOD_NUM), Msg(MsgKind::Command, kCmdSwitchMode)},
+             {Key(SDLK_F11, KMOD_LALT), kNothing},
          }},
-        {"full screen clamps the pointer into the frame",
+        {"off the picture is outside the window; a drag goes on, clamped in full screen",
          true,
          {
-             {Motion(-50, 700, 0), Mouse(MsgKind::MouseMove, 0, 0, 599)},
+             {Motion(-50, 700, 0), Msg(MsgKind::MouseLeave)},
+             {Motion(-40, 700, 0), kNothing},
+             {Button(true, SDL_BUTTON_LEFT, 900, -3), kNothing},
              {Motion(400, 300, 0), Mouse(MsgKind::MouseMove, 0, 400, 300)},
-             {Button(true, SDL_BUTTON_LEFT, 900, -3), Mouse(MsgKind::LeftDown, kMkLButton, 799, 0)},
+             {Button(true, SDL_BUTTON_LEFT, 400, 300),
+              Mouse(MsgKind::LeftDown, kMkLButton, 400, 300)},
+             {Motion(-50, 700, kL), Mouse(MsgKind::MouseMove, kMkLButton, 0, 599)},
              {Button(false, SDL_BUTTON_LEFT, 800, 600), Mouse(MsgKind::LeftUp, 0, 799, 599)},
+             {Button(false, SDL_BUTTON_LEFT, 800, 600), kNothing},
+             {Motion(900, 10, 0), Msg(MsgKind::MouseLeave)},
          }},
         {"a window passes pointer positions outside the frame through",
          false,
          {
              {Motion(-5, 650, kL), Mouse(MsgKind::MouseMove, kMkLButton, -5, 650)},
          }},
+        {"a wide window maps the pointer into the picture; its bars are outside",
+         false,
+         {
+             {Motion(999, 500, 0), Mouse(MsgKind::MouseMove, 0, 400, 300)},
+             {Motion(100, 500, 0), Msg(MsgKind::MouseLeave)},
+             {Button(true, SDL_BUTTON_RIGHT, 100, 500), kNothing},
+             {Motion(334, 0, 0), Mouse(MsgKind::MouseMove, 0, 0, 0)},
+             {Button(true, SDL_BUTTON_LEFT, 1665, 999),
+              Mouse(MsgKind::LeftDown, kMkLButton, 799, 599)},
+             {Motion(1900, 999, kL), Mouse(MsgKind::MouseMove, kMkLButton, 940, 599)},
+             {Button(false, SDL_BUTTON_LEFT, 1900, 999), Mouse(MsgKind::LeftUp, 0, 940, 599)},
+             {Window(SDL_WINDOWEVENT_LEAVE), Msg(MsgKind::MouseLeave)},
+         },
+         ViewGeometry{2000, 1000, 2000, 1000, ScaleMode::Fit}},
     };
 }
 
@@ -177,6 +201,7 @@ TEST(SdlEventTranslation, Scripts) {
         SCOPED_TRACE(script.name);
         SdlEventContext ctx;
         ctx.fullscreen = script.fullscreen;
+        ctx.view = script.view;
         for (size_t i = 0; i < script.steps.size(); ++i) {
             SCOPED_TRACE("step " + std::to_string(i));
             const Step& step = script.steps[i];
@@ -287,6 +312,65 @@ TEST_F(SdlPlatformTest, WindowFrameAndMessagesOnTheDummyDriver) {
     EXPECT_FALSE(p.Present(frame.data(), false));
 }
 
+// A window of another size on the dummy driver: the frame drawn where the
+// scaling puts it with black bars, the pointer over the bars outside, the
+// zoom keys handled by the window itself.
+TEST_F(SdlPlatformTest, AnyWindowSizeIsLetterboxedAndZoomed) {
+    SdlPlatform p;
+    ASSERT_TRUE(p.InitVideo()) << p.VideoError();
+    p.SetScaling(ScaleMode::Integer, ScaleFilter::Auto);
+    ASSERT_TRUE(p.CreateGameWindow("Sirelle test")) << p.WindowError();
+    p.SetWindowSize({1000, 1000});
+    ASSERT_EQ(p.SetDisplayMode(false), 0) << p.PresentError();
+    EXPECT_EQ(p.WindowSize(), (ScaleSize{1000, 1000}));
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    ASSERT_NE(window, nullptr);
+    EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_RESIZABLE, 0u);
+
+    std::vector<uint32_t> frame(size_t(kFrameWidth) * kFrameHeight, 0x00204080u);
+    ASSERT_TRUE(p.Present(frame.data(), false)) << p.PresentError();
+    SDL_Surface* shown = SDL_GetWindowSurface(window);
+    ASSERT_NE(shown, nullptr) << SDL_GetError();
+    ASSERT_EQ(shown->w, 1000);
+    auto pixel = [&](int x, int y) {
+        Uint8 r = 0, g = 0, b = 0;
+        SDL_GetRGB(static_cast<const Uint32*>(shown->pixels)[y * shown->pitch / 4 + x],
+                   shown->format, &r, &g, &b);
+        return (r << 16) | (g << 8) | b;
+    };
+    // 1x, centred: 100 columns of bar each side, 200 rows above and below.
+    EXPECT_EQ(pixel(99, 500), 0);
+    EXPECT_EQ(pixel(100, 500), 0x204080);
+    EXPECT_EQ(pixel(899, 799), 0x204080);
+    EXPECT_EQ(pixel(500, 199), 0);
+    EXPECT_EQ(pixel(500, 800), 0);
+    Drain(p);
+
+    Message m;
+    SDL_Event onPicture = Motion(500, 500, 0), onBar = Motion(50, 500, 0);
+    ASSERT_EQ(SDL_PushEvent(&onPicture), 1);
+    ASSERT_TRUE(p.PeekMessage(m));
+    EXPECT_EQ(m.kind, MsgKind::MouseMove);
+    EXPECT_EQ(m.lParam, MakeLParam(400, 300));
+    ASSERT_EQ(SDL_PushEvent(&onBar), 1);
+    ASSERT_TRUE(p.PeekMessage(m));
+    EXPECT_EQ(m.kind, MsgKind::MouseLeave);
+
+    // The zoom keys change the window, and the game hears nothing of them.
+    SDL_Event smaller = Key(SDLK_MINUS, KMOD_LCTRL);
+    ASSERT_EQ(SDL_PushEvent(&smaller), 1);
+    EXPECT_FALSE(p.PeekMessage(m));
+    EXPECT_EQ(p.WindowSize(), (ScaleSize{800, 600}));
+    SDL_Event back = Key(SDLK_EQUALS, KMOD_LCTRL);
+    ASSERT_EQ(SDL_PushEvent(&back), 1);
+    Drain(p);
+    const ScaleSize area = p.DesktopArea();
+    EXPECT_EQ(p.WindowSize(),
+              area.w >= 1600 && area.h >= 1200 ? (ScaleSize{1600, 1200}) : (ScaleSize{800, 600}))
+        << "desktop " << area.w << "x" << area.h;
+    p.Shutdown();
+}
+
 TEST_F(SdlPlatformTest, VideoFailureExplainsItself) {
     setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
     SdlPlatform p;
@@ -371,6 +455,31 @@ TEST_F(SdlPlatformTest, AudioOnTheDummyDevice) {
     p.CloseAudio();
     p.CloseAudio(); // nothing left to close
     EXPECT_EQ(p.LoadClip(ping.data(), ping.size()), -1);
+}
+
+TEST(SdlEventTranslation, ZoomKeys) {
+    struct Case {
+        SDL_Keycode key;
+        Uint16 mod;
+        int step;
+    };
+    const Case cases[] = {
+        {SDLK_EQUALS, KMOD_LCTRL, 1},
+        {SDLK_PLUS, KMOD_RCTRL | KMOD_LSHIFT, 1},
+        {SDLK_KP_PLUS, KMOD_LCTRL, 1},
+        {SDLK_MINUS, KMOD_LCTRL, -1},
+        {SDLK_KP_MINUS, KMOD_LCTRL, -1},
+        {SDLK_0, KMOD_LCTRL, 0},
+        {SDLK_KP_0, KMOD_RCTRL | KMOD_NUM, 0},
+        {SDLK_EQUALS, KMOD_NONE, kNoZoom},
+        {SDLK_MINUS, KMOD_LCTRL | KMOD_LALT, kNoZoom},
+        {SDLK_1, KMOD_LCTRL, kNoZoom},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ZoomKeyStep(c.key, c.mod), c.step) << SDL_GetKeyName(c.key) << " mod " << c.mod;
+        // The zoom keys are the window's business, not the game's.
+        EXPECT_EQ(AcceleratorCommand(c.key, c.mod), 0u);
+    }
 }
 
 } // namespace

@@ -73,6 +73,7 @@ TEST_F(StartupTest, StartsInOrderRunsTheTitleAndShutsDownSavingTheSettings) {
         "InitAudioBackend",
         "CreateGameWindow Sirelle",
         "SetClientPosition 100,100",
+        "SetWindowSize 800x600",
         "ShowGameWindow 0",
         "SetDisplayMode 0",
         "SetClientPosition 100,100",

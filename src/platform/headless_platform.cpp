@@ -82,11 +82,32 @@ BoxAnswer HeadlessPlatform::MessageBox(const std::string& text, const std::strin
 void HeadlessPlatform::Sleep(uint32_t ms) {
     sleeps.push_back(ms);
     now += ms;
+    AdvanceMusic();
 }
 
 void HeadlessPlatform::Spin() {
     ++spins;
     ++now;
+    AdvanceMusic();
+}
+
+void HeadlessPlatform::AdvanceMusic() {
+    const uint64_t length = config.pieceLengthMs;
+    if (piecePlaying < 0 || length == 0) return;
+    while (piecePlaying >= 0 && now - pieceStartedMs >= length) {
+        if (!musicRepeat) {
+            piecePlaying = -1;
+            break;
+        }
+        pieceStartedMs += length;
+        ++pieceStarts;
+        log.push_back("PieceRepeats " + std::to_string(piecePlaying));
+    }
+}
+
+void HeadlessPlatform::SetWindowSize(ScaleSize size) {
+    windowSize = size;
+    log.push_back("SetWindowSize " + std::to_string(size.w) + "x" + std::to_string(size.h));
 }
 
 bool HeadlessPlatform::OpenAudio() {
@@ -149,7 +170,10 @@ int HeadlessPlatform::LoadPiece(const uint8_t* bytes, size_t size) {
 }
 
 void HeadlessPlatform::PlayPiece(int piece) {
-    if (pieces.count(piece)) piecePlaying = piece;
+    if (!pieces.count(piece)) return;
+    piecePlaying = piece;
+    pieceStartedMs = now;
+    ++pieceStarts;
 }
 
 void HeadlessPlatform::StopPiece() {

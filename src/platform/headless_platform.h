@@ -29,6 +29,9 @@ class HeadlessPlatform final : public Platform {
         int desktopBytesPerPixel = 4;
         int timerMinPeriod = 1;
         uint32_t seed = 1;
+        // How long a piece of music lasts on the virtual clock; 0: for ever.
+        uint64_t pieceLengthMs = 0;
+        ScaleSize desktopArea{}; // what DesktopArea reports
     };
     Config config;
 
@@ -82,6 +85,13 @@ class HeadlessPlatform final : public Platform {
     std::map<int, int> clipStarts;             // how many times each clip was (re)started
     std::set<int> pieces;                      // the loaded pieces
     int piecePlaying = -1;
+    uint64_t pieceStartedMs = 0; // when the piece playing last (re)started
+    int pieceStarts = 0;         // starts of pieces, repeats included
+    bool musicRepeat = false;
+    // The window beyond 800x600.
+    ScaleMode scaleMode = ScaleMode::Fit;
+    ScaleFilter scaleFilter = ScaleFilter::Auto;
+    ScaleSize windowSize{kFrameWidth, kFrameHeight};
 
     bool InitVideo() override;
     std::string VideoError() override { return "no display (headless)"; }
@@ -103,6 +113,13 @@ class HeadlessPlatform final : public Platform {
         cursorShown = show;
         ++cursorCalls;
     }
+    void SetScaling(ScaleMode mode, ScaleFilter filter) override {
+        scaleMode = mode;
+        scaleFilter = filter;
+    }
+    void SetWindowSize(ScaleSize size) override;
+    ScaleSize WindowSize() override { return windowSize; }
+    ScaleSize DesktopArea() override { return config.desktopArea; }
 
     void FrameBegins() override {
         ++frames;
@@ -131,8 +148,12 @@ class HeadlessPlatform final : public Platform {
     void PlayPiece(int piece) override;
     void StopPiece() override;
     void ReleasePiece(int piece) override;
+    void SetMusicRepeat(bool repeat) override { musicRepeat = repeat; }
 
   private:
+    // A piece whose length has passed on the virtual clock ends, or starts
+    // again when repeating.
+    void AdvanceMusic();
     MessageQueue queue_;
 };
 

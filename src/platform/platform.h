@@ -5,6 +5,8 @@
 // implementation; tests and the headless runner use the headless one.
 #pragma once
 
+#include "platform/scaling.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -111,6 +113,21 @@ class Platform {
     // begins, for whoever drives or watches the game.
     virtual void FrameBegins() {}
 
+    // --- A window of any size (the defaults: a fixed 800x600 window) ------------
+    // How the frame is scaled into the window and the full screen, and the
+    // pointer mapped back: bars count as outside the window.
+    virtual void SetScaling(ScaleMode mode, ScaleFilter filter) {
+        (void)mode;
+        (void)filter;
+    }
+    // Asks for a windowed client size, in points.
+    virtual void SetWindowSize(ScaleSize size) { (void)size; }
+    // The windowed client size in points, as last seen while windowed.
+    virtual ScaleSize WindowSize() { return {kFrameWidth, kFrameHeight}; }
+    // The room a window's client area has on the desktop, in points;
+    // {0, 0} when unknown.
+    virtual ScaleSize DesktopArea() { return {}; }
+
     // --- Messages -------------------------------------------------------------
     // Takes at most one message. Mouse moves are coalesced: at most one is
     // pending, carrying the latest position.
@@ -153,10 +170,12 @@ class Platform {
     // for as long as the piece exists, so the caller may free the bytes as soon
     // as this returns. Returns a piece id (>= 0) or -1.
     virtual int LoadPiece(const uint8_t* bytes, size_t size) = 0;
-    // Stops the current piece and plays this one once.
+    // Stops the current piece and plays this one, once unless repeating.
     virtual void PlayPiece(int piece) = 0;
     virtual void StopPiece() = 0;
     virtual void ReleasePiece(int piece) = 0;
+    // Whether a piece starts again when it ends (the default: it plays once).
+    virtual void SetMusicRepeat(bool repeat) { (void)repeat; }
 };
 
 } // namespace sirelle

@@ -13,12 +13,21 @@ uint32_t HeldFromSdlState(uint32_t state) {
     return held;
 }
 
-uint32_t MousePosition(int x, int y, const SdlEventContext& ctx) {
+uint32_t MousePosition(const PointerPlace& p, const SdlEventContext& ctx) {
+    int x = p.x, y = p.y;
     if (ctx.fullscreen) {
         x = std::clamp(x, 0, kFrameWidth - 1);
         y = std::clamp(y, 0, kFrameHeight - 1);
     }
     return MakeLParam(x, y);
+}
+
+// A move over the bars, no button held: outside the window, said once.
+bool LeavePicture(SdlEventContext& ctx, Message& out) {
+    if (ctx.offPicture) return false;
+    ctx.offPicture = true;
+    out = Message{MsgKind::MouseLeave, 0, 0};
+    return true;
 }
 
 bool TranslateButton(const SDL_MouseButtonEvent& b, bool down, SdlEventContext& ctx, Message& out) {
@@ -30,6 +39,11 @@ bool TranslateButton(const SDL_MouseButtonEvent& b, bool down, SdlEventContext& 
     else
         return false;
 
+    const PointerPlace place = MapPointer(b.x, b.y, ctx.view);
+    // A press over the bars is a press outside the window; a release there
+    // ends a press the picture had.
+    if (!place.onPicture && (down || !(ctx.held & bit))) return false;
+    if (place.onPicture) ctx.offPicture = false;
     if (down)
         ctx.held |= bit;
     else
@@ -48,13 +62,14 @@ bool TranslateButton(const SDL_MouseButtonEvent& b, bool down, SdlEventContext& 
         if (!down) return false; // the game has no use for the right release
         kind = MsgKind::RightDown;
     }
-    out = Message{kind, ctx.held, MousePosition(b.x, b.y, ctx)};
+    out = Message{kind, ctx.held, MousePosition(place, ctx)};
     return true;
 }
 
 bool TranslateWindowEvent(const SDL_WindowEvent& w, SdlEventContext& ctx, Message& out) {
     switch (w.event) {
     case SDL_WINDOWEVENT_LEAVE:
+        ctx.offPicture = true;
         out = Message{MsgKind::MouseLeave, 0, 0};
         return true;
     case SDL_WINDOWEVENT_MOVED:
@@ -91,15 +106,41 @@ uint32_t AcceleratorCommand(SDL_Keycode key, uint16_t mod) {
     if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && alt && !ctrl && !shift)
         return kCmdSwitchMode;
     if (key == SDLK_v && alt && ctrl && !shift) return kCmdVersionBox;
+    // F11 switches like Alt+Enter, as on most desktops' full-screen key.
+    if (key == SDLK_F11 && !alt && !ctrl && !shift) return kCmdSwitchMode;
     return 0;
+}
+
+int ZoomKeyStep(SDL_Keycode key, uint16_t mod) {
+    const bool ctrl = (mod & KMOD_CTRL) != 0;
+    const bool alt = (mod & KMOD_ALT) != 0;
+    if (!ctrl || alt) return kNoZoom;
+    switch (key) {
+    case SDLK_EQUALS:
+    case SDLK_PLUS:
+    case SDLK_KP_PLUS:
+        return 1;
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS:
+        return -1;
+    case SDLK_0:
+    case SDLK_KP_0:
+        return 0;
+    default:
+        return kNoZoom;
+    }
 }
 
 bool TranslateSdlEvent(const SDL_Event& e, SdlEventContext& ctx, Message& out) {
     switch (e.type) {
-    case SDL_MOUSEMOTION:
+    case SDL_MOUSEMOTION: {
         ctx.held = HeldFromSdlState(e.motion.state);
-        out = Message{MsgKind::MouseMove, ctx.held, MousePosition(e.motion.x, e.motion.y, ctx)};
+        const PointerPlace place = MapPointer(e.motion.x, e.motion.y, ctx.view);
+        if (!place.onPicture && ctx.held == 0) return LeavePicture(ctx, out);
+        ctx.offPicture = false;
+        out = Message{MsgKind::MouseMove, ctx.held, MousePosition(place, ctx)};
         return true;
+    }
     case SDL_MOUSEBUTTONDOWN:
         return TranslateButton(e.button, true, ctx, out);
     case SDL_MOUSEBUTTONUP:

@@ -12,12 +12,17 @@
 namespace sirelle {
 
 struct SdlEventContext {
-    // Set by the platform: in full screen the frame is letterboxed and the
-    // bars map to coordinates outside 0..799 x 0..599, which are clamped.
+    // Set by the platform: the window's size, its drawable and how the frame
+    // is scaled into it. The pointer is mapped through it; over the bars it
+    // counts as outside the window (a MouseLeave, then nothing until it is
+    // back on the picture), unless a button is held: a drag goes on, clamped
+    // into the frame in full screen.
     bool fullscreen = false;
+    ViewGeometry view;
     // Tracked by TranslateSdlEvent.
-    bool minimized = false; // a restore/show then reports Size kSizeRestored
-    uint32_t held = 0;      // kMkLButton | kMkRButton currently down
+    bool minimized = false;  // a restore/show then reports Size kSizeRestored
+    uint32_t held = 0;       // kMkLButton | kMkRButton currently down
+    bool offPicture = false; // a MouseLeave was given for the bars
 };
 
 // Fills `out` and returns true when the event means something to the game;
@@ -27,5 +32,10 @@ bool TranslateSdlEvent(const SDL_Event& e, SdlEventContext& ctx, Message& out);
 // The accelerator command of a key press (kCmdSwitchMode, kCmdVersionBox),
 // or 0. Modifiers must match exactly as far as Ctrl, Alt and Shift go.
 uint32_t AcceleratorCommand(SDL_Keycode key, uint16_t mod);
+
+// The window zoom keys: Ctrl+= (or +) steps up (+1), Ctrl+- down (-1),
+// Ctrl+0 back to 1x (0). kNoZoom for every other key.
+constexpr int kNoZoom = 99;
+int ZoomKeyStep(SDL_Keycode key, uint16_t mod);
 
 } // namespace sirelle

@@ -274,6 +274,14 @@ struct SdlPlatform::Impl {
     uint64_t settleUntil = 0;
     int wantX = 0;
     int wantY = 0;
+    // How the frame meets the window.
+    ScaleMode scaleMode = ScaleMode::Fit;
+    ScaleFilter scaleFilter = ScaleFilter::Auto;
+    int textureNearest = -1; // the texture's filtering as last set: 1 nearest, 0 linear
+    // The windowed client size in points, as asked for or last seen while
+    // windowed; it outlives a stay in full screen.
+    ScaleSize windowSize{kFrameWidth, kFrameHeight};
+    bool repeatMusic = false;
 
     SdlEventContext events;
     MessageQueue queue;
@@ -381,19 +389,9 @@ struct SdlPlatform::Impl {
                 return false;
             }
             vsync = 0;
-            // Full screen shows the frame scaled up with black bars, and SDL
-            // maps the pointer back into frame coordinates.
-            if (SDL_RenderSetLogicalSize(renderer, kFrameWidth, kFrameHeight) != 0) {
-                presentError = "could not set the frame size: " + SdlError();
-                DestroyRenderer();
-                return false;
-            }
         }
         if (!texture) {
-            // Scaling factors in full screen are rarely whole numbers: linear
-            // filtering keeps every source pixel the same width. At 1:1 it
-            // is exact. (The player's environment may override the hint.)
-            SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+            textureNearest = -1;
             texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
                                         SDL_TEXTUREACCESS_STREAMING, kFrameWidth, kFrameHeight);
             if (!texture) {
@@ -404,6 +402,51 @@ struct SdlPlatform::Impl {
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
         }
         return true;
+    }
+
+    // The window's geometry as the pointer mapping needs it now.
+    void UpdateView() {
+        if (!window) return;
+        ViewGeometry& v = events.view;
+        SDL_GetWindowSize(window, &v.windowW, &v.windowH);
+        v.drawableW = v.windowW;
+        v.drawableH = v.windowH;
+        if (renderer) SDL_GetRendererOutputSize(renderer, &v.drawableW, &v.drawableH);
+        v.mode = scaleMode;
+    }
+
+    bool Windowed() const {
+        return window && !events.fullscreen &&
+               (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) == 0;
+    }
+
+    // The room a window has on its desktop, in points, less its frame.
+    ScaleSize DesktopArea() const {
+        if (!window) return {};
+        int display = SDL_GetWindowDisplayIndex(window);
+        if (display < 0) display = 0;
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return {};
+        int top = 0, left = 0, bottom = 0, right = 0;
+        if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0)
+            top = left = bottom = right = 0;
+        return {std::max(1, usable.w - left - right), std::max(1, usable.h - top - bottom)};
+    }
+
+    void ResizeWindow(ScaleSize size) {
+        if (!window) return;
+        if (SDL_GetWindowFlags(window) & SDL_WINDOW_MAXIMIZED) SDL_RestoreWindow(window);
+        SDL_SetWindowSize(window, size.w, size.h);
+        windowSize = size;
+    }
+
+    // Ctrl+= / Ctrl+- / Ctrl+0: whole multiples of the frame, in a window.
+    void Zoom(int step) {
+        if (!Windowed()) return;
+        ScaleSize now{};
+        SDL_GetWindowSize(window, &now.w, &now.h);
+        const ScaleSize next = ZoomWindowSize(now, step, DesktopArea());
+        if (next != now) ResizeWindow(next);
     }
 
     void MarkDestroyed() {
@@ -429,6 +472,24 @@ struct SdlPlatform::Impl {
             MarkDestroyed();
             queue.Push(Message{MsgKind::Destroy, 0, 0});
             return;
+        case SDL_KEYDOWN:
+            if (!e.key.repeat && !destroyed) {
+                const int step = ZoomKeyStep(e.key.keysym.sym, e.key.keysym.mod);
+                if (step != kNoZoom) {
+                    Zoom(step);
+                    return;
+                }
+            }
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && Windowed())
+                SDL_GetWindowSize(window, &windowSize.w, &windowSize.h);
+            break;
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            UpdateView();
+            break;
         default:
             break;
         }
@@ -556,13 +617,16 @@ void SdlPlatform::Shutdown() {
 bool SdlPlatform::CreateGameWindow(const char* title) {
     Impl& s = *impl_;
     if (s.window) return true;
-    s.window =
-        SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                         kFrameWidth, kFrameHeight, SDL_WINDOW_HIDDEN);
+    // Any size the player likes; on a high-DPI desktop the drawable has the
+    // screen's real pixels and the frame is drawn at that resolution.
+    s.window = SDL_CreateWindow(
+        title ? title : "", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, s.windowSize.w,
+        s.windowSize.h, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!s.window) {
         s.windowError = SdlError();
         return false;
     }
+    SDL_SetWindowMinimumSize(s.window, kMinWindowWidth, kMinWindowHeight);
     s.destroyed = false;
     s.positionPending = false;
     s.events = SdlEventContext{};
@@ -657,12 +721,48 @@ bool SdlPlatform::Present(const uint32_t* pixels, bool vsync) {
         s.presentError = "could not upload the frame: " + SdlError();
         return false;
     }
+    int drawableW = 0, drawableH = 0;
+    if (SDL_GetRendererOutputSize(s.renderer, &drawableW, &drawableH) != 0) {
+        s.presentError = "could not measure the window: " + SdlError();
+        return false;
+    }
+    const ScaleRect r = FrameDestination(drawableW, drawableH, s.scaleMode);
+    const int nearest = NearestFiltering(s.scaleFilter, s.scaleMode) ? 1 : 0;
+    if (nearest != s.textureNearest) {
+        SDL_SetTextureScaleMode(s.texture, nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        s.textureNearest = nearest;
+    }
+    const SDL_Rect dest{r.x, r.y, r.w, r.h};
+    SDL_RenderSetViewport(s.renderer, nullptr);
     SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
     SDL_RenderClear(s.renderer);
-    SDL_RenderCopy(s.renderer, s.texture, nullptr, nullptr);
+    SDL_RenderCopy(s.renderer, s.texture, nullptr, &dest);
     SDL_RenderPresent(s.renderer);
     s.stats.PresentEnded(started);
     return true;
+}
+
+void SdlPlatform::SetScaling(ScaleMode mode, ScaleFilter filter) {
+    impl_->scaleMode = mode;
+    impl_->scaleFilter = filter;
+}
+
+void SdlPlatform::SetWindowSize(ScaleSize size) {
+    Impl& s = *impl_;
+    size.w = std::max(size.w, kMinWindowWidth);
+    size.h = std::max(size.h, kMinWindowHeight);
+    s.windowSize = size;
+    if (s.window && s.Windowed()) s.ResizeWindow(size);
+}
+
+ScaleSize SdlPlatform::WindowSize() {
+    Impl& s = *impl_;
+    if (s.Windowed()) SDL_GetWindowSize(s.window, &s.windowSize.w, &s.windowSize.h);
+    return s.windowSize;
+}
+
+ScaleSize SdlPlatform::DesktopArea() {
+    return impl_->DesktopArea();
 }
 
 void SdlPlatform::ShowCursor(bool show) {
@@ -900,12 +1000,17 @@ void SdlPlatform::PlayPiece(int piece) {
     Mix_HaltMusic();
     Impl::Piece& p = s.pieces[size_t(piece)];
     s.FinishLoading(p);
-    // For music the count is of plays, not repeats: 1 (like 0) plays it once.
-    if (p.music) Mix_PlayMusic(p.music, 1);
+    // For music the count is of plays, not repeats: 1 (like 0) plays it
+    // once, -1 for ever.
+    if (p.music) Mix_PlayMusic(p.music, s.repeatMusic ? -1 : 1);
 }
 
 void SdlPlatform::StopPiece() {
     if (impl_->audioOpen) Mix_HaltMusic();
+}
+
+void SdlPlatform::SetMusicRepeat(bool repeat) {
+    impl_->repeatMusic = repeat;
 }
 
 void SdlPlatform::ReleasePiece(int piece) {

@@ -14,6 +14,9 @@ class SdlPlatform final : public Platform {
     // How long after the game places, shows or switches the window its moves
     // are taken for the window manager's echoes and not reported.
     static constexpr uint32_t kMoveSettleMs = 750;
+    // The smallest window the player can drag it to.
+    static constexpr int kMinWindowWidth = 200;
+    static constexpr int kMinWindowHeight = 150;
 
     // With SIRELLE_FRAME_STATS=1 in the environment, the platform notes when
     // each frame is presented and, at shutdown, prints to stderr the start-up
@@ -47,6 +50,10 @@ class SdlPlatform final : public Platform {
     std::string PresentError() override;
     bool Present(const uint32_t* pixels, bool vsync) override;
     void ShowCursor(bool show) override;
+    void SetScaling(ScaleMode mode, ScaleFilter filter) override;
+    void SetWindowSize(ScaleSize size) override;
+    ScaleSize WindowSize() override;
+    ScaleSize DesktopArea() override;
 
     bool PeekMessage(Message& out) override;
     void PostQuit() override;
@@ -73,6 +80,7 @@ class SdlPlatform final : public Platform {
     void PlayPiece(int piece) override;
     void StopPiece() override;
     void ReleasePiece(int piece) override;
+    void SetMusicRepeat(bool repeat) override;
 
   private:
     struct Impl;

@@ -4,6 +4,7 @@
 #include "audio/sound.h"
 #include "core/process.h"
 #include "core/random.h"
+#include "data/extra_settings.h"
 #include "data/menu_maps.h"
 #include "data/pack.h"
 #include "data/settings.h"
@@ -123,6 +124,7 @@ int ReleaseAll() {
     ReleaseDirectInput();
     ReleaseDisplay();
     SettingsSave();
+    SaveWindowSettings();
     return 1;
 }
 
@@ -158,10 +160,12 @@ int RunSequence(const RunOptions& options) {
         return gStopExitCode;
     }
     SettingsLoad();
+    LoadWindowSettings(options);
     if (!CreateGameWindow()) {
         FreeLibraries();
         return 1;
     }
+    SizeGameWindow(options.startScale);
     if (!InitDevices(options) || !InitStuff()) {
         ReleaseDisplay(); // nothing is saved; the memory is simply handed back
         FreeLibraries();

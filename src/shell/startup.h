@@ -14,11 +14,16 @@ class Platform;
 // short scenarios) straight into a game of the given start type.
 enum class FirstScreen : uint8_t { Title, NewGame, LatestGame, BestGame };
 
+// How the window starts: as the settings left it, or as asked for.
+enum class StartWindow : uint8_t { AsStored, Windowed, Fullscreen };
+
 struct RunOptions {
     bool seedGiven = false; // seed the random generator with `seed`, not the clock
     uint32_t seed = 1;
     FirstScreen firstScreen = FirstScreen::Title;
     std::string dataFolder; // holds Data/; empty for the working directory
+    StartWindow startWindow = StartWindow::AsStored;
+    int startScale = 0; // the window at this multiple of 800x600; 0: the stored size
     // Called once start-up is complete, just before the first screen is set
     // up: a driver's last chance to change the settings the screen reads.
     std::function<void()> beforeFirstScreen;

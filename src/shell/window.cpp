@@ -1,8 +1,10 @@
 #include "shell/window.h"
 
 #include "core/process.h"
+#include "data/extra_settings.h"
 #include "data/settings.h"
 #include "gfx/display.h"
+#include "shell/startup.h"
 #include "shell/version_box.h"
 
 #include <algorithm>
@@ -25,6 +27,33 @@ int CreateGameWindow() {
     p.SetWindowIcon(icon, kIconSize, kIconSize);
     if (WindowedDisplay) p.SetClientPosition(Settings.windowLeft, Settings.windowTop);
     return 1;
+}
+
+void LoadWindowSettings(const RunOptions& options) {
+    ExtraSettingsLoad();
+    if (options.startWindow == StartWindow::Windowed) Settings.windowed = 1;
+    if (options.startWindow == StartWindow::Fullscreen) Settings.windowed = 0;
+    Platform& p = ThePlatform();
+    p.SetScaling(ExtraScaleMode(Extra), ExtraScaleFilter(Extra));
+    p.SetMusicRepeat(Extra.musicRepeat != 0);
+}
+
+void SizeGameWindow(int scale) {
+    Platform& p = ThePlatform();
+    ScaleSize wanted{Extra.windowWidth, Extra.windowHeight};
+    if (scale > 0) wanted = {kFrameWidth * scale, kFrameHeight * scale};
+    p.SetWindowSize(StartWindowSize(wanted, p.DesktopArea()));
+}
+
+void SaveWindowSettings() {
+    const ScaleSize size = ThePlatform().WindowSize();
+    // Whatever the window system did, the file only ever holds a size it
+    // reads back.
+    if (size.w > 0 && size.h > 0) {
+        Extra.windowWidth = std::clamp(size.w, 200, 16384);
+        Extra.windowHeight = std::clamp(size.h, 150, 16384);
+    }
+    ExtraSettingsSave();
 }
 
 void WindowProc(const Message& m) {

@@ -12,6 +12,19 @@ namespace sirelle {
 // fatal message.
 int CreateGameWindow();
 
+struct RunOptions;
+
+// Reads Settings/sirelle.cfg and hands the platform what it says about the
+// window, the scaling and the music; the command line's choice of window or
+// full screen goes over the stored one.
+void LoadWindowSettings(const RunOptions& options);
+// Gives the new window its size: `scale` times 800x600 when not 0, otherwise
+// the stored size; a size that does not fit the desktop becomes the largest
+// whole multiple that does.
+void SizeGameWindow(int scale);
+// Keeps the window's size in Settings/sirelle.cfg.
+void SaveWindowSettings();
+
 // The window procedure: what the window itself does with a message (keeps the
 // stored position, notices minimising, repaints, turns the accelerators into
 // the mode switch and the version box, ends the game on close).

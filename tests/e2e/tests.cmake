@@ -10,3 +10,9 @@ add_test(NAME e2e_leak_session
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/leak_session.sh ${SIRELLE_SANITIZED_DIR}/sirelle
           ${SIRELLE_DATA_DIR})
 set_tests_properties(e2e_leak_session PROPERTIES TIMEOUT 400 RUN_SERIAL TRUE LABELS e2e)
+
+# A window of any size on a large screen: scaled start, clicks through the
+# scaling, resizing, F11, the zoom keys and the size kept across a restart.
+add_test(NAME e2e_scaling_session
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/scaling_session.sh $<TARGET_FILE:sirelle> ${SIRELLE_DATA_DIR})
+set_tests_properties(e2e_scaling_session PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE LABELS e2e)

@@ -1,6 +1,7 @@
 # Sourced by the end-to-end tests: a private X server with a window manager,
 # torn down when the test ends.
-#   xsession_start            starts Xvfb and openbox, exports DISPLAY
+#   xsession_start            starts Xvfb and openbox, exports DISPLAY; the
+#                             screen is $XSESSION_SCREEN (default 1280x1024x24)
 #   xsession_wait_window NAME  waits until a window titled NAME is mapped
 #   xsession_stop             ends both (also run at exit)
 #   xsession_begin DATA [SIG] the opening every session test shares: a scratch
@@ -25,7 +26,7 @@ xsession_start() {
     fifo=$(mktemp -u)
     mkfifo "$fifo"
     # -displayfd picks a free display number and tells us which.
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${XSESSION_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
     XSESSION_XVFB_PID=$!
     read -r -t 20 display <"$fifo" || { echo "Xvfb did not start" >&2; rm -f "$fifo"; return 1; }
     rm -f "$fifo"

@@ -1,0 +1,72 @@
+// How the 800x600 frame meets a window of any size: where it is drawn, where
+// the pointer lands in it, and which window sizes the zoom keys step through.
+// Plain arithmetic, no window system: every platform shares it, and the
+// tests check it as tables.
+#pragma once
+
+#include <cstdint>
+
+namespace sirelle {
+
+enum class ScaleMode : uint8_t {
+    Fit,     // the largest size that fits, 4:3 kept, black bars
+    Integer, // the largest whole multiple that fits, black bars around
+    Stretch, // the whole drawable, shape not kept
+};
+
+enum class ScaleFilter : uint8_t {
+    Auto,    // nearest for integer scaling, linear otherwise
+    Nearest, // sharp pixels
+    Linear,  // smooth
+};
+
+struct ScaleRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    friend bool operator==(const ScaleRect&, const ScaleRect&) = default;
+};
+
+struct ScaleSize {
+    int w = 0, h = 0;
+    friend bool operator==(const ScaleSize&, const ScaleSize&) = default;
+};
+
+// The window as it is shown: its client size in points (what the window
+// system and the pointer speak in) and its drawable in pixels (larger on a
+// high-DPI desktop), with the mode the frame is scaled in.
+struct ViewGeometry {
+    int windowW = 800, windowH = 600;
+    int drawableW = 800, drawableH = 600;
+    ScaleMode mode = ScaleMode::Fit;
+};
+
+// Where in the drawable (pixels) the frame is drawn. Integer scaling in a
+// drawable smaller than the frame falls back to fitting it.
+ScaleRect FrameDestination(int drawableW, int drawableH, ScaleMode mode);
+
+// Whether the filter is nearest, once Auto is settled for the mode.
+bool NearestFiltering(ScaleFilter filter, ScaleMode mode);
+
+// A pointer position in window points, in the frame's 800x600 coordinates.
+// `onPicture` is false over the bars and beyond the window; x and y then
+// still give the position the frame's scaling puts it at (outside 0..799,
+// 0..599).
+struct PointerPlace {
+    bool onPicture = false;
+    int x = 0, y = 0;
+};
+PointerPlace MapPointer(int x, int y, const ViewGeometry& view);
+
+// The largest whole multiple of 800x600 that fits in an area, at least 1.
+int LargestMultiple(int areaW, int areaH);
+
+// The window size to open with: the wanted one when it fits the desktop
+// area, otherwise the largest whole multiple of 800x600 that fits. An area
+// of 0 is unknown and fits everything.
+ScaleSize StartWindowSize(ScaleSize wanted, ScaleSize area);
+
+// The zoom keys: +1 goes to the next whole multiple above the window's size
+// (the window stays as it is when that does not fit the area), -1 to the next one below (never
+// below 1x), 0 back to 1x. A window between two multiples counts as the one below it.
+ScaleSize ZoomWindowSize(ScaleSize window, int step, ScaleSize area);
+
+} // namespace sirelle

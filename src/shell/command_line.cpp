@@ -1,0 +1,70 @@
+#include "shell/command_line.h"
+
+#include "data/extra_settings.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+namespace sirelle {
+
+namespace {
+
+constexpr int kMaxScale = 8;
+
+CommandLineResult Complaint(const std::string& text) {
+    return {CommandAction::Error, "sirelle: " + text + " (try sirelle --help)"};
+}
+
+std::string Usage() {
+    std::string keys = ExtraSettingsReference();
+    if (!keys.empty() && keys.back() == '\n') keys.pop_back(); // the caller ends the line
+    return "Usage: sirelle [--window | --fullscreen] [--scale N]\n"
+           "\n"
+           "  --window       start in a window\n"
+           "  --fullscreen   start in full screen\n"
+           "  --scale N      start with the window at N times 800x600 (1 to 8)\n"
+           "  --help         show this and end\n"
+           "  --version      show the version and end\n"
+           "\n"
+           "In the game: F11 or Alt+Enter switches window and full screen; Ctrl+= and\n"
+           "Ctrl+- make the window a whole multiple larger or smaller, Ctrl+0 1x.\n"
+           "\n"
+           "Settings/sirelle.cfg, beside the settings and high scores, keeps:\n" +
+           keys;
+}
+
+} // namespace
+
+CommandLineResult ParseCommandLine(int argc, const char* const* argv, RunOptions& options,
+                                   const std::string& version) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i] ? argv[i] : "";
+        if (arg == "--help" || arg == "-h") return {CommandAction::Help, Usage()};
+        if (arg == "--version") return {CommandAction::Version, "sirelle " + version};
+        if (arg == "--window") {
+            options.startWindow = StartWindow::Windowed;
+        } else if (arg == "--fullscreen") {
+            options.startWindow = StartWindow::Fullscreen;
+        } else if (arg == "--scale" || arg.rfind("--scale=", 0) == 0) {
+            std::string value;
+            if (arg == "--scale") {
+                if (i + 1 >= argc) return Complaint("--scale needs a number from 1 to 8");
+                value = argv[++i];
+            } else {
+                value = arg.substr(8);
+            }
+            char* end = nullptr;
+            errno = 0;
+            const long n = std::strtol(value.c_str(), &end, 10);
+            if (value.empty() || errno != 0 || *end != '\0' || n < 1 || n > kMaxScale)
+                return Complaint("--scale " + value + ": not a number from 1 to 8");
+            options.startScale = int(n);
+        } else {
+            return Complaint("unknown option " + arg);
+        }
+    }
+    return {};
+}
+
+} // namespace sirelle

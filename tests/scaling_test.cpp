@@ -1,0 +1,171 @@
+// The arithmetic between the 800x600 frame and a window of any size: where
+// the frame is drawn, where the pointer lands, which sizes the window takes.
+#include "platform/scaling.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace sirelle {
+namespace {
+
+std::string Show(const ScaleRect& r) {
+    return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) + "x" +
+           std::to_string(r.h);
+}
+
+TEST(Scaling, FrameDestinationForEachDrawableAndMode) {
+    struct Case {
+        int w, h;
+        ScaleMode mode;
+        ScaleRect dest;
+    };
+    const Case cases[] = {
+        {800, 600, ScaleMode::Fit, {0, 0, 800, 600}},
+        {800, 600, ScaleMode::Integer, {0, 0, 800, 600}},
+        {800, 600, ScaleMode::Stretch, {0, 0, 800, 600}},
+        {1600, 1200, ScaleMode::Fit, {0, 0, 1600, 1200}},
+        {1600, 1200, ScaleMode::Integer, {0, 0, 1600, 1200}},
+        // Wider than 4:3: bars left and right.
+        {2000, 1000, ScaleMode::Fit, {333, 0, 1333, 1000}},
+        {2000, 1000, ScaleMode::Integer, {600, 200, 800, 600}},
+        {2000, 1000, ScaleMode::Stretch, {0, 0, 2000, 1000}},
+        // Taller: bars above and below.
+        {1000, 1000, ScaleMode::Fit, {0, 125, 1000, 750}},
+        {1000, 1000, ScaleMode::Integer, {100, 200, 800, 600}},
+        // A 1440p full screen.
+        {2560, 1440, ScaleMode::Fit, {320, 0, 1920, 1440}},
+        {2560, 1440, ScaleMode::Integer, {480, 120, 1600, 1200}},
+        // A 4K one: three whole times.
+        {3840, 2160, ScaleMode::Integer, {720, 180, 2400, 1800}},
+        // Smaller than the frame: integer scaling cannot, so it fits.
+        {400, 300, ScaleMode::Integer, {0, 0, 400, 300}},
+        {640, 600, ScaleMode::Integer, {0, 60, 640, 480}},
+        {801, 601, ScaleMode::Fit, {0, 0, 801, 600}},
+        {0, 0, ScaleMode::Fit, {}},
+    };
+    for (const Case& c : cases) {
+        const ScaleRect got = FrameDestination(c.w, c.h, c.mode);
+        EXPECT_EQ(got, c.dest) << c.w << "x" << c.h << " mode " << int(c.mode) << ": " << Show(got);
+    }
+}
+
+TEST(Scaling, FilterFollowsTheModeUnlessChosen) {
+    EXPECT_TRUE(NearestFiltering(ScaleFilter::Auto, ScaleMode::Integer));
+    EXPECT_FALSE(NearestFiltering(ScaleFilter::Auto, ScaleMode::Fit));
+    EXPECT_FALSE(NearestFiltering(ScaleFilter::Auto, ScaleMode::Stretch));
+    EXPECT_TRUE(NearestFiltering(ScaleFilter::Nearest, ScaleMode::Fit));
+    EXPECT_FALSE(NearestFiltering(ScaleFilter::Linear, ScaleMode::Integer));
+}
+
+TEST(Scaling, PointerAtTheCornersAndOnTheBars) {
+    struct Case {
+        const char* what;
+        ViewGeometry view;
+        int x, y;
+        bool onPicture;
+        int fx, fy; // checked only on the picture
+    };
+    const ViewGeometry one{800, 600, 800, 600, ScaleMode::Fit};
+    const ViewGeometry twice{1600, 1200, 1600, 1200, ScaleMode::Fit};
+    const ViewGeometry hiDpi{800, 600, 1600, 1200, ScaleMode::Fit};
+    const ViewGeometry wide{2000, 1000, 2000, 1000, ScaleMode::Fit};
+    const ViewGeometry sharp{2560, 1440, 2560, 1440, ScaleMode::Integer};
+    const ViewGeometry wideHiDpi{1000, 500, 2000, 1000, ScaleMode::Fit};
+    const ViewGeometry stretch{1000, 1000, 1000, 1000, ScaleMode::Stretch};
+    const Case cases[] = {
+        {"1x top left", one, 0, 0, true, 0, 0},
+        {"1x bottom right", one, 799, 599, true, 799, 599},
+        {"1x right of the window", one, 800, 0, false, 0, 0},
+        {"1x left of the window", one, -1, 10, false, 0, 0},
+        {"2x top left", twice, 0, 0, true, 0, 0},
+        {"2x bottom right", twice, 1599, 1199, true, 799, 599},
+        {"2x centre", twice, 800, 600, true, 400, 300},
+        {"high-DPI top left", hiDpi, 0, 0, true, 0, 0},
+        {"high-DPI bottom right", hiDpi, 799, 599, true, 799, 599},
+        {"high-DPI centre", hiDpi, 400, 300, true, 400, 300},
+        {"wide, left bar", wide, 100, 500, false, 0, 0},
+        {"wide, last point of the left bar", wide, 332, 500, false, 0, 0},
+        {"wide, picture's left edge", wide, 333, 500, true, 0, 300},
+        {"wide, centre", wide, 999, 500, true, 400, 300},
+        {"wide, picture's bottom right", wide, 1665, 999, true, 799, 599},
+        {"wide, right bar", wide, 1666, 500, false, 0, 0},
+        {"integer, top bar", sharp, 1280, 100, false, 0, 0},
+        {"integer, left bar", sharp, 479, 720, false, 0, 0},
+        {"integer, top left", sharp, 480, 120, true, 0, 0},
+        {"integer, bottom right", sharp, 2079, 1319, true, 799, 599},
+        {"integer, right bar", sharp, 2080, 1319, false, 0, 0},
+        {"integer, bottom bar", sharp, 1280, 1320, false, 0, 0},
+        {"wide high-DPI, left bar", wideHiDpi, 165, 250, false, 0, 0},
+        {"wide high-DPI, picture's left edge", wideHiDpi, 166, 250, true, 0, 300},
+        {"wide high-DPI, bottom right", wideHiDpi, 832, 499, true, 799, 599},
+        {"stretch, bottom right", stretch, 999, 999, true, 799, 599},
+        {"stretch, centre", stretch, 500, 500, true, 400, 300},
+    };
+    for (const Case& c : cases) {
+        const PointerPlace p = MapPointer(c.x, c.y, c.view);
+        EXPECT_EQ(p.onPicture, c.onPicture) << c.what << " -> " << p.x << "," << p.y;
+        if (c.onPicture) {
+            EXPECT_EQ(p.x, c.fx) << c.what;
+            EXPECT_EQ(p.y, c.fy) << c.what;
+        }
+    }
+}
+
+TEST(Scaling, BarsMapBeyondTheFrameOnTheirSide) {
+    const ViewGeometry wide{2000, 1000, 2000, 1000, ScaleMode::Fit};
+    EXPECT_LT(MapPointer(0, 500, wide).x, 0);
+    EXPECT_GE(MapPointer(1999, 500, wide).x, 800);
+    EXPECT_EQ(MapPointer(1999, 500, wide).y, 300);
+}
+
+TEST(Scaling, StartSizeKeepsWhatFitsAndFallsBackToAWholeMultiple) {
+    struct Case {
+        ScaleSize wanted, area, expect;
+    };
+    const Case cases[] = {
+        {{1600, 1200}, {2560, 1400}, {1600, 1200}},
+        {{1000, 700}, {2560, 1400}, {1000, 700}},
+        {{2400, 1800}, {2560, 1400}, {1600, 1200}},
+        {{3000, 900}, {2560, 1400}, {1600, 1200}},
+        {{1600, 1200}, {1280, 1000}, {800, 600}},
+        {{1600, 1200}, {500, 400}, {800, 600}}, // 1x at least, even on a tiny desktop
+        {{1600, 1200}, {0, 0}, {1600, 1200}},   // an unknown desktop takes anything
+        {{0, 0}, {2560, 1400}, {800, 600}},
+    };
+    for (const Case& c : cases) {
+        const ScaleSize got = StartWindowSize(c.wanted, c.area);
+        EXPECT_EQ(got, c.expect) << c.wanted.w << "x" << c.wanted.h << " in " << c.area.w << "x"
+                                 << c.area.h << " -> " << got.w << "x" << got.h;
+    }
+    EXPECT_EQ(LargestMultiple(3840, 2100), 3);
+    EXPECT_EQ(LargestMultiple(2560, 1400), 2);
+    EXPECT_EQ(LargestMultiple(100, 100), 1);
+}
+
+TEST(Scaling, ZoomStepsThroughWholeMultiplesThatFit) {
+    struct Case {
+        ScaleSize window;
+        int step;
+        ScaleSize expect;
+    };
+    const ScaleSize area{2560, 1400};
+    const Case cases[] = {
+        {{800, 600}, 1, {1600, 1200}},    {{1600, 1200}, 1, {1600, 1200}}, // 3x does not fit
+        {{1600, 1200}, -1, {800, 600}},   {{800, 600}, -1, {800, 600}},    // never below 1x
+        {{1000, 700}, 1, {1600, 1200}},   {{1000, 700}, -1, {800, 600}},
+        {{1700, 1300}, -1, {1600, 1200}}, {{2000, 1000}, 0, {800, 600}},
+        {{500, 400}, 1, {1600, 1200}}, // below 1x counts as 1x
+        {{500, 400}, -1, {800, 600}},
+    };
+    for (const Case& c : cases) {
+        const ScaleSize got = ZoomWindowSize(c.window, c.step, area);
+        EXPECT_EQ(got, c.expect) << c.window.w << "x" << c.window.h << " step " << c.step << " -> "
+                                 << got.w << "x" << got.h;
+    }
+    // A window between multiples whose next one does not fit stays as it is.
+    EXPECT_EQ(ZoomWindowSize({1000, 700}, 1, {1000, 800}), (ScaleSize{1000, 700}));
+}
+
+} // namespace
+} // namespace sirelle
