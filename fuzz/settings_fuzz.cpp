@@ -16,13 +16,13 @@
 #include "data/menu_maps.h"
 #include "data/pack.h"
 #include "data/settings.h"
-#include "frontend/overlays.h"
 #include "frontend/title_loop.h"
 #include "game/game_loop.h"
 #include "game/game_state.h"
 #include "game/name_entry.h"
 #include "pack_writer.h"
 #include "platform/headless_platform.h"
+#include "shell/frame.h"
 #include "shell/startup.h"
 #include "shell/window.h"
 
@@ -193,7 +193,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     gPlatform.quiet = true;
     SetPlatform(&gPlatform);
     ResetProcessFlags();
-    DrawGameOverlays = DrawOverlays;
+    InstallScreenServices();
     ResetPackBuffers();
     RunOptions options;
     options.seedGiven = true;

@@ -1,4 +1,4 @@
-#include "shell/tick_clock.h"
+#include "core/tick_clock.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

@@ -2,12 +2,12 @@
 // animated sea, the high-score display's lines, fades and texts, and a
 // player who leaves the title screen alone, through the headless runner.
 #include "core/random.h"
+#include "core/tick_clock.h"
 #include "data/menu_maps.h"
 #include "data/settings.h"
 #include "frontend/title_screen_parts.h"
 #include "gfx/display.h"
 #include "gfx/font.h"
-#include "shell/tick_clock.h"
 #include "sim_support.h"
 #include "test_support.h"
 

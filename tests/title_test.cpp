@@ -4,6 +4,7 @@
 #include "audio/sound.h"
 #include "core/process.h"
 #include "core/random.h"
+#include "core/tick_clock.h"
 #include "data/menu_maps.h"
 #include "data/settings.h"
 #include "frontend/title_loop.h"
@@ -11,7 +12,6 @@
 #include "gfx/display.h"
 #include "gfx/surface.h"
 #include "shell/startup.h"
-#include "shell/tick_clock.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "frontend/score_display.h"
 
 #include "core/random.h"
+#include "core/tick_clock.h"
 #include "data/settings.h"
 #include "gfx/font.h"
-#include "shell/tick_clock.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,8 +2,10 @@
 
 #include "audio/music.h"
 #include "audio/sound.h"
+#include "core/frame.h"
 #include "core/process.h"
 #include "core/random.h"
+#include "core/tick_clock.h"
 #include "data/menu_maps.h"
 #include "data/settings.h"
 #include "frontend/title_screen_parts.h"
@@ -14,8 +16,6 @@
 #include "gfx/mode_switch.h"
 #include "gfx/pictures.h"
 #include "gfx/surface.h"
-#include "shell/frame.h"
-#include "shell/tick_clock.h"
 
 #include <algorithm>
 #include <cmath>

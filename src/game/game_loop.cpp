@@ -2,6 +2,7 @@
 
 #include "audio/music.h"
 #include "audio/sound.h"
+#include "core/frame.h"
 #include "core/process.h"
 #include "data/settings.h"
 #include "game/bad_fish.h"
@@ -18,7 +19,6 @@
 #include "game/scoring.h"
 #include "game/shots.h"
 #include "gfx/pictures.h"
-#include "shell/frame.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,9 +26,9 @@
 
 namespace sirelle {
 
-void (*DrawGameOverlays)(Game& g) = nullptr;
-
 namespace {
+
+GameOverlays* gOverlays = nullptr;
 
 // The one game that runs at a time; not on the stack, nothing allocated.
 Game gGame;
@@ -190,7 +190,7 @@ void RunFrame(Game& g) {
     DrawSinking(g);
     DrawCreature(g);
     AdvanceWaveClock(g);
-    if (DrawGameOverlays) DrawGameOverlays(g);
+    if (gOverlays) gOverlays->Draw(g);
     CountFrame(g);
 }
 
@@ -200,6 +200,10 @@ struct CurrentGameScope {
 };
 
 } // namespace
+
+void SetGameOverlays(GameOverlays* overlays) {
+    gOverlays = overlays;
+}
 
 void StartGame(Game& g, int startType) {
     NewGameState(g);

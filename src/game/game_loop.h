@@ -14,8 +14,14 @@ constexpr int kStartBest = 2;
 int GameLoop(int startType);
 
 // What is drawn over the field at the end of each frame: the texts, the
-// buttons and the head-up display. The shell connects the front end's.
-extern void (*DrawGameOverlays)(Game& g);
+// buttons and the head-up display. The front end draws them; the shell
+// connects it at start-up (without overlays the frame draws none).
+class GameOverlays {
+  public:
+    virtual ~GameOverlays() = default;
+    virtual void Draw(Game& g) = 0;
+};
+void SetGameOverlays(GameOverlays* overlays);
 
 // The start of a game: the new game's values, then the start type (a new
 // game writes its start into `latest`; a continue loads `latest` or `best`),

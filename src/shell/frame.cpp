@@ -1,29 +1,45 @@
 #include "shell/frame.h"
 
+#include "core/frame.h"
 #include "core/process.h"
+#include "core/tick_clock.h"
+#include "frontend/overlays.h"
+#include "game/game_loop.h"
 #include "gfx/display.h"
 #include "gfx/mode_switch.h"
-#include "shell/tick_clock.h"
 #include "shell/window.h"
 
 namespace sirelle {
 
-uint64_t FrameStart() {
-    ThePlatform().FrameBegins();
-    return TickNow();
-}
+namespace {
 
-FrameInput FrameTakeMessage(Message& m) {
-    if (!TakeMessage(m)) return FrameInput::None;
-    if (m.kind == MsgKind::Quit) QuitRequested = 1;
-    if (ScreenModePeculiars()) return FrameInput::Rebuilt;
-    return FrameInput::Message;
-}
+class ShellFrame final : public FrameSkeleton {
+  public:
+    FrameInput TakeMessage(Message& m) override {
+        if (!sirelle::TakeMessage(m)) return FrameInput::None;
+        if (m.kind == MsgKind::Quit) QuitRequested = 1;
+        if (ScreenModePeculiars()) return FrameInput::Rebuilt;
+        return FrameInput::Message;
+    }
+    void Finish(uint64_t frameStart, uint32_t frameLength) override {
+        // The vertical-sync option rides on the present itself.
+        Present();
+        FrameWait(frameStart, frameLength);
+    }
+};
 
-void FrameFinish(uint64_t frameStart, uint32_t frameLength) {
-    // The vertical-sync option rides on the present itself.
-    Present();
-    FrameWait(frameStart, frameLength);
+class FrontendOverlays final : public GameOverlays {
+  public:
+    void Draw(Game& g) override { DrawOverlays(g); }
+};
+
+} // namespace
+
+void InstallScreenServices() {
+    static ShellFrame frame;
+    static FrontendOverlays overlays;
+    SetFrameSkeleton(&frame);
+    SetGameOverlays(&overlays);
 }
 
 } // namespace sirelle

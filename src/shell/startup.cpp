@@ -4,17 +4,17 @@
 #include "audio/sound.h"
 #include "core/process.h"
 #include "core/random.h"
+#include "core/tick_clock.h"
 #include "data/extra_settings.h"
 #include "data/menu_maps.h"
 #include "data/pack.h"
 #include "data/settings.h"
-#include "frontend/overlays.h"
 #include "frontend/title_loop.h"
 #include "game/game_loop.h"
 #include "gfx/display.h"
 #include "input/input.h"
 #include "platform/platform.h"
-#include "shell/tick_clock.h"
+#include "shell/frame.h"
 #include "shell/window.h"
 
 #include <cstdio>
@@ -200,7 +200,7 @@ int RunGame(Platform& platform, const RunOptions& options) {
     Settings = SettingsRecord{};
     CurrentDifficulty = 0;
     DataFolder = options.dataFolder;
-    DrawGameOverlays = DrawOverlays;
+    InstallScreenServices();
     if (!DataFolder.empty() && DataFolder.back() != '/') DataFolder += '/';
     gStopExitCode = 0;
     gInFatalError = false;
