@@ -19,6 +19,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -252,8 +253,10 @@ TEST_F(GameAudioTest, EveryEffectLoadsAndIsCleanAndAudible) {
 // Walks a Standard MIDI File: its format, tracks, channels and length.
 struct MidiSummary {
     int format = -1, tracks = 0;
-    bool percussion = false; // notes on channel 10
-    int programs = 0;        // program changes
+    bool percussion = false;   // notes on channel 10
+    int programs = 0;          // program changes
+    std::set<int> instruments; // the General MIDI programs chosen
+    int tempoChanges = 0;
     int notes = 0;
     double seconds = 0;
     bool wellFormed = false;
@@ -304,7 +307,10 @@ MidiSummary Summarise(const Bytes& f) {
             } else {
                 const int kind = status & 0xF0, channel = status & 0x0F;
                 const int dataBytes = (kind == 0xC0 || kind == 0xD0) ? 1 : 2;
-                if (kind == 0xC0) ++s.programs;
+                if (kind == 0xC0) {
+                    ++s.programs;
+                    s.instruments.insert(f[p]);
+                }
                 if (kind == 0x90 && f[p + 1] > 0) {
                     ++s.notes;
                     s.percussion |= channel == 9;
@@ -319,6 +325,7 @@ MidiSummary Summarise(const Bytes& f) {
     // Length in seconds through the tempo map (120 bpm until the first tempo).
     uint64_t tick = 0;
     uint32_t tempo = 500000;
+    s.tempoChanges = int(tempos.size());
     for (const auto& [t, value] : tempos) {
         if (t >= lastTick) break;
         s.seconds += double(t - tick) * tempo / division / 1e6;
@@ -338,18 +345,28 @@ TEST_F(GameAudioTest, BothPiecesAreComposedStandardMidiFilesThatLoad) {
 
     SdlPlatform sdl;
     const bool synth = sdl.InitAudioBackend() && sdl.OpenAudio() && sdl.InitMusic();
-    for (const char* name : {"D001", "D002"}) {
-        SCOPED_TRACE(name);
-        const Bytes piece = ReadEntry(name);
+    // A piece is played once and never repeated, so each must outlast what it
+    // accompanies: the title a good while at the menus, the suite a whole game.
+    struct Expected {
+        const char* name;
+        double minSeconds, maxSeconds;
+        int minTracks, minInstruments, minTempos;
+    };
+    for (const Expected& e :
+         {Expected{"D001", 180, 300, 8, 7, 2}, Expected{"D002", 480, 900, 30, 16, 8}}) {
+        SCOPED_TRACE(e.name);
+        const Bytes piece = ReadEntry(e.name);
         const MidiSummary s = Summarise(piece);
         EXPECT_TRUE(s.wellFormed);
         EXPECT_EQ(s.format, 1);
-        EXPECT_GE(s.tracks, 5) << "conductor, melody, harmony, bass, percussion";
+        EXPECT_GE(s.tracks, e.minTracks) << "conductor, melody, harmony, bass, percussion";
         EXPECT_TRUE(s.percussion);
-        EXPECT_GE(s.programs, 3);
+        EXPECT_GE(int(s.instruments.size()), e.minInstruments);
+        EXPECT_GE(s.tempoChanges, e.minTempos) << "movements with their own tempos";
         EXPECT_GT(s.notes, 300);
-        EXPECT_GE(s.seconds, 120);
-        EXPECT_LE(s.seconds, 180);
+        EXPECT_GE(s.seconds, e.minSeconds);
+        EXPECT_LE(s.seconds, e.maxSeconds);
+        EXPECT_LT(piece.size(), 160u * 1024) << "the file stays small";
         // The real synthesizer takes it too, where there is one.
         if (synth) {
             const int handle = sdl.LoadPiece(piece.data(), piece.size());
