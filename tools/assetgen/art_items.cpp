@@ -833,51 +833,67 @@ void DrawCoins(Sheet& b) {
                 style);
 }
 
-// The treasure coin stands on its edge, seen a little from the side, with a
-// twinkle above it.
+// The diver's prize: an open clam lying on a tuft of sand with a big pearl
+// in it that catches the light. Rose and pearl, never gold, so it cannot
+// pass for a coin she could catch.
 void DrawTreasure(Sheet& b) {
     const CellGroup& g = Group("treasure");
-    const SpriteStyle style{Rgb{40, 26, 14}, 0.5};
+    const SpriteStyle style{Rgb{60, 20, 44}, 0.5};
+    const Rgb outline{70, 22, 48};
     for (int frame = 0; frame < g.rows; ++frame)
         b.Sprite(
             g.CellAt(0, frame),
-            [frame](cairo_t* cr) {
-                const double cx = 9.5, cy = 27.5, rx = 6.3, ry = 9.6;
-                cairo_save(cr);
-                cairo_translate(cr, cx, cy);
-                cairo_rotate(cr, 0.12);
-                // Its edge, then its face.
+            [&](cairo_t* cr) {
+                cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+                // The sand it lies on.
                 cairo_new_path(cr);
-                Ellipse(cr, 2.2, 0, rx, ry);
-                cairo_rectangle(cr, 0, -ry, 2.2, 2 * ry);
-                FillKeep(cr, Rgb{168, 100, 14});
-                Stroke(cr, Rgb{60, 32, 6}, 1.2);
+                Ellipse(cr, 10, 31.6, 9.6, 2.8);
+                FillWith(cr, Linear(0, 29, Rgb{240, 218, 160}, 0, 34.5, Rgb{176, 138, 84}));
+                Stroke(cr, Rgb{112, 80, 44}, 0.8);
+                // The open lid behind, its pearly inside towards us.
                 cairo_new_path(cr);
-                for (double y = -ry + 3; y < ry - 2; y += 2.2) {
-                    cairo_move_to(cr, rx - 0.2, y);
-                    cairo_line_to(cr, rx + 1.8, y);
+                cairo_move_to(cr, 2.4, 24.2);
+                cairo_curve_to(cr, 1.4, 17.5, 5.0, 12.6, 10, 12.4);
+                cairo_curve_to(cr, 15.0, 12.6, 18.6, 17.5, 17.6, 24.2);
+                cairo_close_path(cr);
+                FillWith(cr, Linear(0, 12, Rgb{255, 226, 232}, 0, 24, Rgb{214, 128, 168}));
+                Stroke(cr, outline, 1.0);
+                cairo_new_path(cr);
+                for (double x : {5.6, 10.0, 14.4}) {
+                    cairo_move_to(cr, 10 + (x - 10) * 0.4, 23);
+                    cairo_line_to(cr, x, 14.6);
                 }
-                Stroke(cr, palette::kGoldDark, 0.7);
+                Stroke(cr, Rgb{232, 160, 190}, 0.7);
+                // The pearl, its highlight sliding round as it glints.
                 cairo_new_path(cr);
-                Ellipse(cr, 0, 0, rx, ry);
-                FillWith(cr, Linear(-rx, -ry, palette::kGoldLight, rx, ry, palette::kGoldDark));
-                Stroke(cr, Rgb{60, 32, 6}, 1.2);
+                Circle(cr, 10, 22.2, 4.8);
+                FillPattern(cr, BallLight(8.4, 20.6, 6.4, Rgb{255, 255, 255}, Rgb{238, 230, 244},
+                                          Rgb{150, 136, 186}));
                 cairo_new_path(cr);
-                Ellipse(cr, 0, 0, rx - 2.0, ry - 2.4);
-                FillWith(cr, Linear(-rx, -ry, Rgb{255, 232, 130}, rx, ry, palette::kGold));
-                Stroke(cr, Rgb{178, 106, 16}, 0.8);
+                Circle(cr, 10, 22.2, 4.8);
+                Stroke(cr, outline, 0.9);
+                const double hx[4] = {8.0, 8.6, 9.4, 8.6}, hy[4] = {20.4, 19.8, 20.2, 20.8};
                 cairo_new_path(cr);
-                StarPath(cr, 0, 0, 3.4, 1.5, 5, 0);
-                Fill(cr, Rgb{206, 136, 24});
-                if (frame == 1 || frame == 2) {
-                    cairo_new_path(cr);
-                    Ellipse(cr, -2.4, -4.2 + frame * 1.5, 1.3, 2.2);
-                    Fill(cr, Rgb{255, 252, 228}, 0.85);
+                Ellipse(cr, hx[frame], hy[frame], 1.5, 1.0);
+                Fill(cr, Rgb{255, 255, 255});
+                // The lower shell in front, ribbed, coral rose.
+                cairo_new_path(cr);
+                cairo_move_to(cr, 0.8, 23.6);
+                cairo_curve_to(cr, 4.0, 25.2, 16.0, 25.2, 19.2, 23.6);
+                cairo_curve_to(cr, 18.6, 28.6, 14.6, 31.2, 10, 31.2);
+                cairo_curve_to(cr, 5.4, 31.2, 1.4, 28.6, 0.8, 23.6);
+                cairo_close_path(cr);
+                FillWith(cr, Linear(0, 23.6, Rgb{255, 150, 156}, 0, 31.2, Rgb{168, 50, 92}));
+                Stroke(cr, outline, 1.0);
+                cairo_new_path(cr);
+                for (double x : {3.6, 7.0, 10.0, 13.0, 16.4}) {
+                    cairo_move_to(cr, 10 + (x - 10) * 0.25, 30.6);
+                    cairo_line_to(cr, x, 25.0);
                 }
-                cairo_restore(cr);
-                // The twinkle above grows, flares and fades.
-                const double size[4] = {2.6, 5.6, 4.0, 1.6};
-                Twinkle(cr, 10.5, 10.5, size[frame], palette::kGoldLight, kNearWhite, frame * 0.2);
+                Stroke(cr, Rgb{150, 40, 80}, 0.7);
+                // A sparkle off the pearl that grows, flares and fades.
+                const double size[4] = {2.4, 5.2, 3.8, 1.4};
+                Twinkle(cr, 14.5, 15.0, size[frame], Rgb{255, 214, 236}, kNearWhite, frame * 0.2);
             },
             style);
 }

@@ -554,9 +554,10 @@ void DrawSeaFloor(Sheet& b007) {
                 cairo_stroke(cr);
             }
 
-            // Branching corals on and between the rocks, in warm reef colours.
+            // Branching corals on and between the rocks, in reef colours that
+            // keep clear of the thorn vine's magenta.
             const Rgb coralColours[] = {
-                {236, 104, 110}, {246, 150, 70}, {200, 96, 196}, {250, 196, 90}};
+                {242, 130, 92}, {246, 150, 70}, {110, 196, 214}, {250, 196, 90}};
             std::function<void(double, double, double, double, int, Rgb)> branch =
                 [&](double x, double y, double angle, double len, int depth, Rgb colour) {
                     const double x2 = x + std::cos(angle) * len, y2 = y + std::sin(angle) * len;
@@ -588,7 +589,7 @@ void DrawSeaFloor(Sheet& b007) {
             // Sponges: stubby tubes with dark mouths.
             for (int i = 0; i < 5; ++i) {
                 const double x = 130 + i * 150 + random.Range(-30, 30), y = h - 28;
-                const Rgb colour = i % 2 ? Rgb{230, 170, 60} : Rgb{170, 90, 190};
+                const Rgb colour = i % 2 ? Rgb{230, 170, 60} : Rgb{92, 140, 206};
                 for (int k = 0; k < 3; ++k) {
                     const double tx = x + (k - 1) * 9, th = random.Range(14, 26);
                     RoundedRect(cr, tx - 4, y - th, 8, th, 3.5);
