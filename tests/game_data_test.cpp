@@ -15,8 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -248,6 +250,30 @@ TEST_F(GameAudioTest, EveryEffectLoadsAndIsCleanAndAudible) {
         EXPECT_LT(std::abs(int(samples.front())), 300);
         EXPECT_LT(std::abs(int(samples.back())), 300);
     }
+}
+
+// The build writes the pick-up legend beside the sheets' previews: a PNG
+// tall enough for every pick-up at twice its size, written with the data.
+TEST(PreviewTest, ThePickUpLegendIsWrittenWithTheData) {
+    const std::string path = SIRELLE_PREVIEW_DIR "/pickups.png";
+    FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr) << path;
+    Bytes head(24);
+    const size_t got = std::fread(head.data(), 1, head.size(), f);
+    std::fclose(f);
+    ASSERT_EQ(got, head.size());
+    const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    EXPECT_EQ(std::memcmp(head.data(), kPng, 8), 0);
+    EXPECT_EQ(std::memcmp(&head[12], "IHDR", 4), 0);
+    auto u32 = [&](size_t at) {
+        return uint32_t(head[at]) << 24 | head[at + 1] << 16 | head[at + 2] << 8 | head[at + 3];
+    };
+    // 21 pick-ups of 88 pixels in two columns, with their names beside them.
+    EXPECT_GE(u32(16), 2u * (88 + 200));
+    EXPECT_GE(u32(20), 11u * 88);
+    // Not older than the archive it shows.
+    namespace fs = std::filesystem;
+    EXPECT_GE(fs::last_write_time(path), fs::last_write_time(kDataDir + "/D001"));
 }
 
 // Walks a Standard MIDI File: its format, tracks, channels and length.
