@@ -1054,25 +1054,24 @@ void IconPearl(cairo_t* cr, double px, bool cracked) {
         {{0.05, -0.8}, {-0.1, -0.35}, {0.12, -0.05}, {-0.08, 0.25}, {0.1, 0.5}, {-0.02, 0.8}}};
     for (int side = -1; side <= 1; side += 2) {
         cairo_save(cr);
-        cairo_translate(cr, side * 0.1, side * 0.03);
+        cairo_translate(cr, side * 0.17, side * 0.05);
         cairo_new_path(cr);
         cairo_move_to(cr, side * 1.0, -1);
         for (const auto& p : crack) cairo_line_to(cr, p[0], p[1]);
         cairo_line_to(cr, side * 1.0, 1);
         cairo_close_path(cr);
         cairo_clip(cr);
-        Ball(cr, 0, 0, r, Rgb{236, 232, 238}, Rgb{196, 188, 206}, Rgb{120, 110, 146}, kOutline,
-             1.3 * px);
+        Ball(cr, 0, 0, r, kPearlLight, kPearlMid, kPearlDark, kOutline, 1.3 * px);
         cairo_restore(cr);
         cairo_new_path(cr);
         cairo_save(cr);
         cairo_new_path(cr);
-        Circle(cr, side * 0.1, side * 0.03, r);
+        Circle(cr, side * 0.17, side * 0.05, r);
         cairo_clip(cr);
         cairo_new_path(cr);
-        cairo_move_to(cr, crack[0][0] + side * 0.1, crack[0][1] + side * 0.03);
-        for (const auto& p : crack) cairo_line_to(cr, p[0] + side * 0.1, p[1] + side * 0.03);
-        Stroke(cr, kOutline, 1.2 * px);
+        cairo_move_to(cr, crack[0][0] + side * 0.17, crack[0][1] + side * 0.05);
+        for (const auto& p : crack) cairo_line_to(cr, p[0] + side * 0.17, p[1] + side * 0.05);
+        Stroke(cr, kOutline, 1.6 * px);
         cairo_restore(cr);
     }
 }
@@ -1315,15 +1314,26 @@ void IconFlag(cairo_t* cr, double px, int frame) {
 }
 
 void IconDiverTreasure(cairo_t* cr, double px) {
-    // A heap of coins ...
-    for (const auto& c : std::array<std::array<double, 2>, 5>{
-             {{-0.5, 0.66}, {0.5, 0.66}, {0.0, 0.7}, {-0.24, 0.44}, {0.26, 0.44}}}) {
-        cairo_new_path(cr);
-        Ellipse(cr, c[0], c[1], 0.36, 0.18);
-        FillWith(cr,
-                 Linear(0, c[1] - 0.18, palette::kGoldLight, 0, c[1] + 0.18, palette::kGoldDark));
-        Stroke(cr, kOutline, 1.0 * px);
-    }
+    // The diver's prize as it lies in the field: a rose clam with its pearl ...
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_new_path(cr);
+    cairo_move_to(cr, -0.62, 0.34);
+    cairo_curve_to(cr, -0.7, 0.0, -0.4, -0.12, 0, -0.12);
+    cairo_curve_to(cr, 0.4, -0.12, 0.7, 0.0, 0.62, 0.34);
+    cairo_close_path(cr);
+    FillWith(cr, Linear(0, -0.12, Rgb{255, 226, 232}, 0, 0.34, Rgb{214, 128, 168}));
+    Stroke(cr, kOutline, 1.0 * px);
+    Ball(cr, 0, 0.3, 0.3, kPearlLight, kPearlMid, kPearlDark, kOutline, 1.0 * px);
+    cairo_new_path(cr);
+    cairo_move_to(cr, -0.8, 0.36);
+    cairo_curve_to(cr, -0.3, 0.46, 0.3, 0.46, 0.8, 0.36);
+    cairo_curve_to(cr, 0.7, 0.74, 0.36, 0.9, 0, 0.9);
+    cairo_curve_to(cr, -0.36, 0.9, -0.7, 0.74, -0.8, 0.36);
+    cairo_close_path(cr);
+    FillWith(cr, Linear(0, 0.36, Rgb{255, 150, 156}, 0, 0.9, Rgb{168, 50, 92}));
+    Stroke(cr, kOutline, 1.0 * px);
+    cairo_save(cr);
+    cairo_translate(cr, 0, -0.2);
     // ... topped with the diver's mask: a strap, a wide glass, a snorkel.
     ThickLine(cr, {{0.62, -0.06}, {0.74, -0.5}, {0.66, -0.92}}, 0.14, Rgb{250, 200, 40}, kOutline,
               px);
@@ -1354,6 +1364,38 @@ void IconDiverTreasure(cairo_t* cr, double px) {
     cairo_move_to(cr, -0.34, -0.36);
     cairo_line_to(cr, -0.16, -0.4);
     Stroke(cr, kNearWhite, 1.3 * px);
+    cairo_restore(cr);
+}
+
+// The repel charge as a pick-up: a bright core with four arrows pushing
+// away from it.
+void IconPushAway(cairo_t* cr, double px) {
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 0; i < 4; ++i) {
+            const double a = kPi / 4 + i * kPi / 2, c = std::cos(a), s = std::sin(a);
+            cairo_new_path(cr);
+            cairo_move_to(cr, c * 0.3, s * 0.3);
+            cairo_line_to(cr, c * 0.62, s * 0.62);
+            if (pass == 0)
+                Stroke(cr, kOutline, 0.2 + 2.4 * px);
+            else
+                Stroke(cr, Rgb{170, 220, 255}, 0.2);
+            cairo_new_path(cr);
+            cairo_move_to(cr, c * 0.98, s * 0.98);
+            cairo_line_to(cr, c * 0.56 - s * 0.28, s * 0.56 + c * 0.28);
+            cairo_line_to(cr, c * 0.56 + s * 0.28, s * 0.56 - c * 0.28);
+            cairo_close_path(cr);
+            if (pass == 0) {
+                Stroke(cr, kOutline, 2.4 * px);
+            } else {
+                Fill(cr, Rgb{120, 196, 255});
+            }
+        }
+    cairo_new_path(cr);
+    Circle(cr, 0, 0, 0.3);
+    FillWith(cr, BallLight(0, 0, 0.3, kNearWhite, Rgb{170, 220, 255}, kRepelBlue));
+    Stroke(cr, kOutline, 1.0 * px);
 }
 
 // A little + or − tag on the badge's lower right.
@@ -1375,30 +1417,104 @@ void SignTag(cairo_t* cr, double cx, double cy, double r, Sign sign, Rgb colour)
     Stroke(cr, kNearWhite, w);
 }
 
+// The badge's outline tells the pick-up's family at a glance: a hexagon for
+// the weapon, a round coin-like disc for points, a rounded square for the
+// timed modes, a diamond for the two charges. A harmful badge has a toothed
+// rim besides its red.
+enum class Outline { Round, Hexagon, Square, Diamond };
+
+Outline OutlineOf(int kind) {
+    switch (kind) {
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+        return Outline::Hexagon;
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+    case 15:
+        return Outline::Square;
+    case 13:
+    case 14:
+        return Outline::Diamond;
+    default:
+        return Outline::Round;
+    }
+}
+
+// Distance from the centre to the outline at angle a, for an outline whose
+// inscribed circle has radius r.
+double OutlineReach(Outline o, double a, double r) {
+    auto nearest = [a](double first, double step) {
+        double d = std::fmod(a - first, step);
+        if (d < 0) d += step;
+        return std::min(d, step - d);
+    };
+    switch (o) {
+    case Outline::Hexagon:
+        return r / std::cos(nearest(kPi / 6, kPi / 3));
+    case Outline::Square: {
+        const double c = std::pow(std::abs(std::cos(a)), 5), s = std::pow(std::abs(std::sin(a)), 5);
+        return r / std::pow(c + s, 0.2);
+    }
+    case Outline::Diamond:
+        return r / std::cos(nearest(kPi / 4, kPi / 2));
+    default:
+        return r;
+    }
+}
+
+void OutlinePath(cairo_t* cr, Outline o, double cx, double cy, double r, int teeth = 0,
+                 double depth = 0) {
+    constexpr int kSteps = 192;
+    cairo_new_path(cr);
+    for (int i = 0; i < kSteps; ++i) {
+        const double a = -kPi / 2 + i * 2 * kPi / kSteps;
+        double d = OutlineReach(o, a, r);
+        if (teeth > 0) {
+            const double t = std::fmod(double(i) * teeth / kSteps, 1.0);
+            d += depth * (1 - 2 * std::abs(t - 0.5)) - depth * 0.5;
+        }
+        const double x = cx + d * std::cos(a), y = cy + d * std::sin(a);
+        if (i == 0)
+            cairo_move_to(cr, x, y);
+        else
+            cairo_line_to(cr, x, y);
+    }
+    cairo_close_path(cr);
+}
+
 void DrawPickUp(cairo_t* cr, int kind, int frame) {
     const PickUp& p = kPickUps[std::size_t(kind)];
     const double cx = 22, cy = 22;
-    const double outer = p.small ? 14 : 19;
+    const Outline shape = OutlineOf(kind);
+    const double fit = shape == Outline::Round ? 1.0 : shape == Outline::Diamond ? 0.98 : 0.93;
+    const double outer = (p.small ? 14 : 19) * fit;
     const double rimW = p.small ? 2.6 : 3.2;
     const double inner = outer - rimW - 0.8;
     const Rgb tone = p.good ? palette::kGood : palette::kBad;
+    const int teeth = p.good ? 0 : (shape == Outline::Hexagon ? 18 : 16);
+    const double depth = p.good ? 0 : 2.6;
     // The rim pulses over the four frames.
     const double pulse = 0.5 - 0.5 * std::cos(frame * kPi / 2);
-    cairo_new_path(cr);
-    Circle(cr, cx, cy, outer);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+    OutlinePath(cr, shape, cx, cy, outer, teeth, depth);
     Fill(cr, kOutline);
-    cairo_new_path(cr);
-    Circle(cr, cx, cy, outer - 0.9);
+    OutlinePath(cr, shape, cx, cy, outer - 0.9, teeth, depth);
     const Rgb lit = Mix(tone, kNearWhite, 0.3 + 0.3 * pulse);
     FillPattern(cr, Linear(cx - outer, cy - outer, lit, cx + outer, cy + outer,
                            Mix(tone, kOutline, 0.25 - 0.15 * pulse)));
-    cairo_new_path(cr);
-    Circle(cr, cx, cy, inner + 0.8);
+    OutlinePath(cr, shape, cx, cy, inner + 0.8);
     Fill(cr, Mix(tone, kOutline, 0.6));
-    // The inner disc, tinted by the badge's colour.
+    // The inner field, tinted by the badge's colour.
     const Rgb deep = p.good ? Rgb{12, 58, 52} : Rgb{66, 16, 34};
-    cairo_new_path(cr);
-    Circle(cr, cx, cy, inner);
+    OutlinePath(cr, shape, cx, cy, inner);
     FillPattern(
         cr, BallLight(cx, cy, inner * 1.1, Mix(deep, tone, 0.45), deep, Mix(deep, kOutline, 0.4)));
 
@@ -1460,7 +1576,7 @@ void DrawPickUp(cairo_t* cr, int kind, int frame) {
         MagnetIcon(cr, 0, 0.02, 1.3, 1.55, px);
         break;
     case 14:
-        RepelIcon(cr, 0, 0, 0.86, px);
+        IconPushAway(cr, px);
         break;
     case 15:
         IconFlag(cr, px, frame);

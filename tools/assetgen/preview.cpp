@@ -63,7 +63,7 @@ constexpr std::array<PickUpText, 21> kPickUpTexts{{
     {"Target", "Hunted: bad fish chase her"},
     {"Bomb", "Sweeps the field clear"},
     {"Magnet", "Attract charge: right button"},
-    {"Star burst", "Repel charge: left button"},
+    {"Push-away", "Repel charge: left button"},
     {"White flag", "Peaceful: she cannot shoot"},
     {"Diver's hoard", "More treasure for the diver"},
     {"Lost volley", "One shot fewer a volley"},
