@@ -207,8 +207,8 @@ struct WeaponIcon {
 };
 constexpr std::array<WeaponIcon, 4> kWeapons{{
     {"weapon single", Local(633, 520), 20, 12, 13, 6.5},
-    {"weapon fan", Local(665, 515), 21, 12, 13, 6.5},
-    {"weapon homing fan", Local(706, 515), 20, 12, 13, 6.5},
+    {"weapon fan", Local(665, 515), 21, 14.5, 12, 6},
+    {"weapon homing fan", Local(706, 515), 20, 14.5, 12, 6},
     {"weapon ring", Local(737, 520), 22, 13, 13, 6.5},
 }};
 
@@ -381,6 +381,36 @@ void DrawPanel(cairo_t* cr) {
     for (const auto* row : {&kFirePips, &kSpeedPips})
         for (const Spot& s : *row) RoundedSocket(cr, s.x + 0.5, s.y + 0.5, 5, 11, 2);
 
+    // What each gauge measures: a stopwatch over the firing rate's, a
+    // shot with speed lines over the shot speed's.
+    {
+        const Rgb ink = palette::kGoldLight;
+        const double sx = kFirePips.front().x + 4.5, sy = kFirePips.front().y - 7;
+        cairo_new_path(cr);
+        Circle(cr, sx, sy + 0.5, 3.6);
+        FillKeep(cr, Rgb{10, 34, 58});
+        Stroke(cr, ink, 1.1);
+        cairo_new_path(cr);
+        cairo_rectangle(cr, sx - 1, sy - 5, 2, 1.6);
+        Fill(cr, ink);
+        cairo_new_path(cr);
+        cairo_move_to(cr, sx, sy + 0.5);
+        cairo_line_to(cr, sx, sy - 1.8);
+        cairo_move_to(cr, sx, sy + 0.5);
+        cairo_line_to(cr, sx + 1.6, sy + 1.2);
+        Stroke(cr, ink, 0.9);
+        const double vx = kSpeedPips.back().x + 2, vy = kSpeedPips.back().y - 7;
+        cairo_new_path(cr);
+        Circle(cr, vx + 2.2, vy + 0.5, 2.2);
+        Fill(cr, ink);
+        cairo_new_path(cr);
+        for (double dy : {-1.6, 0.5, 2.6}) {
+            cairo_move_to(cr, vx - 5.5 + std::abs(dy) * 0.6, vy + dy);
+            cairo_line_to(cr, vx - 0.8, vy + dy);
+        }
+        Stroke(cr, ink, 0.9);
+    }
+
     // The charge sockets.
     EllipseSocket(cr, kRepelAt.x + 8.5, kRepelAt.y + 8.5, 7.6, 7.6);
     EllipseSocket(cr, kAttractAt.x + 7, kAttractAt.y + 8.5, 6.4, 7.6);
@@ -530,6 +560,13 @@ void DrawHud(Sheet& b) {
         b.Sprite(
             Cell(wpn.cell),
             [&, k](cairo_t* cr) {
+                // The two drawn at the panel's top edge sit lower and
+                // smaller, so nothing rises over the rim.
+                if (k == 1 || k == 2) {
+                    cairo_translate(cr, 7, 14.5);
+                    cairo_scale(cr, 0.74, 0.74);
+                    cairo_translate(cr, -4, -11.5);
+                }
                 switch (k) {
                 case 0: // one shot streaking right
                     Streak(cr, {3, 16, 10, 15, 18, 13, 28, 11.5}, 1.0, 7.0, kShotDark, kShotMid,
