@@ -1648,15 +1648,22 @@ void DrawPickUps(Sheet& b) {
 // The shot and the flashes.
 
 void DrawShotsAndFlashes(Sheet& b) {
-    // The shot: a tiny bright pearl that keeps its glow at the edge.
-    b.Sprite(
-        Cell("shot"),
-        [](cairo_t* cr) {
-            cairo_new_path(cr);
-            Circle(cr, 2.5, 2.5, 2.55);
-            FillPattern(cr, BallLight(2.5, 2.5, 2.6, kShotLight, Rgb{200, 246, 255}, kShotMid));
-        },
-        SpriteStyle{kShotDark, 0.45});
+    // The shot, set pixel by pixel: a white-hot core in a bright yellow
+    // ring with an orange rim, brighter than any bubble or sparkle in the
+    // water and far smaller than a coin.
+    {
+        const Box cell = Cell("shot");
+        static constexpr const char* kShot[5] = {".ooo.", "oyyyo", "oyWyo", "oyyyo", ".ooo."};
+        for (int j = 0; j < 5; ++j)
+            for (int i = 0; i < 5; ++i) {
+                const char c = kShot[j][i];
+                if (c == '.') continue;
+                const Rgb colour = c == 'W'   ? Rgb{255, 255, 255}
+                                   : c == 'y' ? Rgb{255, 244, 120}
+                                              : Rgb{255, 150, 40};
+                b.Set(cell.x + i, cell.y + j, (i == 1 && j == 1) ? Rgb{255, 255, 230} : colour);
+            }
+    }
     // Where a shot ends: a little star.
     b.Sprite(
         Cell("shot spark"),
