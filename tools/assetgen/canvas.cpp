@@ -42,6 +42,8 @@ Sheet::Sheet(std::string name, int width, int height, Rgb key)
     cairo_paint(cr);
     cairo_destroy(cr);
     cairo_surface_flush(surface_);
+    pixels_ = cairo_image_surface_get_data(surface_);
+    stride_ = cairo_image_surface_get_stride(surface_);
 }
 
 Sheet::~Sheet() {
@@ -50,7 +52,8 @@ Sheet::~Sheet() {
 
 Sheet::Sheet(Sheet&& other) noexcept
     : name_(std::move(other.name_)), width_(other.width_), height_(other.height_), key_(other.key_),
-      surface_(std::exchange(other.surface_, nullptr)) {}
+      surface_(std::exchange(other.surface_, nullptr)),
+      pixels_(std::exchange(other.pixels_, nullptr)), stride_(other.stride_) {}
 
 Rgb Sheet::OffKey(Rgb c) const {
     if (c != key_) return c;
@@ -68,14 +71,12 @@ Rgb Sheet::OffKey(Rgb c) const {
 }
 
 Rgb Sheet::Get(int x, int y) const {
-    const auto* row = cairo_image_surface_get_data(surface_) +
-                      std::ptrdiff_t(y) * cairo_image_surface_get_stride(surface_);
+    const auto* row = pixels_ + std::ptrdiff_t(y) * stride_;
     return Unpack(reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFF);
 }
 
 void Sheet::Set(int x, int y, Rgb colour) {
-    auto* row = cairo_image_surface_get_data(surface_) +
-                std::ptrdiff_t(y) * cairo_image_surface_get_stride(surface_);
+    auto* row = pixels_ + std::ptrdiff_t(y) * stride_;
     reinterpret_cast<std::uint32_t*>(row)[x] = Pack(colour);
 }
 

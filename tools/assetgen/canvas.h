@@ -84,6 +84,9 @@ class Sheet {
     int width_ = 0, height_ = 0;
     Rgb key_;
     cairo_surface_t* surface_ = nullptr;
+    // The surface's pixels, kept at hand: they stay put for its lifetime.
+    unsigned char* pixels_ = nullptr;
+    int stride_ = 0;
 };
 
 // Typefaces, loaded from the font files themselves so the output does not
