@@ -1548,7 +1548,8 @@ Tick CurrentRace(Song& song, Tick origin) {
     Play(xylo, tune, a, m, 84);
     Play(trumpet, ParseLine(kRaceChorusTune, u, m.bar), b, m, 80);
     Play(xylo, ParseLine(kRaceWorkTune, u, m.bar), work, m, 86);
-    Play(trumpet, ParseLine(kRaceWorkTune, u, m.bar), work + bar(1) - origin, m, 66, -12);
+    Play(trumpet, HarmonyBelow(ParseLine(kRaceWorkTune, u, m.bar), chart, work, dMinor, 0), work, m,
+         66, -12);
     Play(brass, tuneLast, a2, m, 78, 2 - 12);
     Play(xylo, tuneLast, a2, m, 88, 2);
     Play(xylo, ParseLine(kRaceCloseTune, u, m.bar), close, m, 92);
