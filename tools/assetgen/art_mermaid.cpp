@@ -273,13 +273,21 @@ void DrawSideFigure(cairo_t* cr, const SidePose& pose) {
         cairo_curve_to(cr, hip.x - 1.5, hip.y - 1, hip.x - 1.5, hip.y + 1, hip.x + 0.5,
                        hip.y + width[17] - 0.5);
         cairo_stroke(cr);
+        // A light frill round the hips, as the title's mermaid wears.
+        for (int k = 0; k < 3; ++k) {
+            const double fy = hip.y - width[17] * 0.62 + k * width[17] * 0.62;
+            cairo_new_path(cr);
+            cairo_arc(cr, hip.x - 1.2, fy, 1.5, kPi * 0.5, kPi * 1.5);
+            cairo_close_path(cr);
+            FillAndOutline(cr, palette::kTailLight, 0.6);
+        }
     }
     TailScales(cr, spine, width, 19, 44);
     TailShine(cr, spine, width, 20, 40, -1);
     Fin(cr, finBase, d, 13, 9, pose.stroke * 1.5 + pose.curl * 3);
 
     // Shell top on her chest.
-    Ellipse(cr, -10.5, 4.4, 2.6, 2.2);
+    Ellipse(cr, -10.5, 4.6, 3.0, 2.5);
     FillAndOutline(cr, palette::kShell, 0.8);
     SetColour(cr, kShellDark);
     cairo_set_line_width(cr, 0.5);
@@ -411,6 +419,14 @@ void DrawFrontFigure(cairo_t* cr, const FrontPose& pose) {
     cairo_move_to(cr, -6.2, 21.6);
     cairo_curve_to(cr, -3, 23.2, 3, 23.2, 6.2, 21.6);
     cairo_stroke(cr);
+    // A light frill round the hips, as the title's mermaid wears.
+    for (int k = 0; k < 4; ++k) {
+        const double fx = -4.8 + k * 3.2;
+        cairo_new_path(cr);
+        cairo_arc(cr, fx, 22.9, 1.7, 0, kPi);
+        cairo_close_path(cr);
+        FillAndOutline(cr, palette::kTailLight, 0.6);
+    }
     // Shell top.
     for (int side : {-1, 1}) {
         Ellipse(cr, side * 2.6, 12.2, 2.5, 2.1);
