@@ -91,17 +91,8 @@ class Canvas {
             }
     }
     bool WritePng(const std::string& path) const {
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w_, h_);
-        cairo_surface_flush(surface);
-        auto* data = cairo_image_surface_get_data(surface);
-        const int stride = cairo_image_surface_get_stride(surface);
-        for (int y = 0; y < h_; ++y)
-            std::copy_n(&px_[std::size_t(y) * w_], w_,
-                        reinterpret_cast<std::uint32_t*>(data + std::ptrdiff_t(y) * stride));
-        cairo_surface_mark_dirty(surface);
-        const bool ok = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
-        cairo_surface_destroy(surface);
-        return ok;
+        return WriteRgbPng(path, reinterpret_cast<const unsigned char*>(px_.data()), w_ * 4, w_,
+                           h_);
     }
 
   private:
@@ -246,8 +237,9 @@ bool WritePreviews(const std::vector<Sheet>& sheets, const std::string& dir) {
         }
     }
     cairo_destroy(cr);
-    ok = cairo_surface_write_to_png(contact, (dir + "/contact-sheet.png").c_str()) ==
-             CAIRO_STATUS_SUCCESS &&
+    cairo_surface_flush(contact);
+    ok = WriteRgbPng(dir + "/contact-sheet.png", cairo_image_surface_get_data(contact),
+                     cairo_image_surface_get_stride(contact), width, height) &&
          ok;
     cairo_surface_destroy(contact);
     return WritePickUpLegend(sheets, dir + "/pickups.png") && ok;
