@@ -15,10 +15,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -249,11 +252,37 @@ TEST_F(GameAudioTest, EveryEffectLoadsAndIsCleanAndAudible) {
     }
 }
 
+// The build writes the pick-up legend beside the sheets' previews: a PNG
+// tall enough for every pick-up at twice its size, written with the data.
+TEST(PreviewTest, ThePickUpLegendIsWrittenWithTheData) {
+    const std::string path = SIRELLE_PREVIEW_DIR "/pickups.png";
+    FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr) << path;
+    Bytes head(24);
+    const size_t got = std::fread(head.data(), 1, head.size(), f);
+    std::fclose(f);
+    ASSERT_EQ(got, head.size());
+    const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    EXPECT_EQ(std::memcmp(head.data(), kPng, 8), 0);
+    EXPECT_EQ(std::memcmp(&head[12], "IHDR", 4), 0);
+    auto u32 = [&](size_t at) {
+        return uint32_t(head[at]) << 24 | head[at + 1] << 16 | head[at + 2] << 8 | head[at + 3];
+    };
+    // 21 pick-ups of 88 pixels in two columns, with their names beside them.
+    EXPECT_GE(u32(16), 2u * (88 + 200));
+    EXPECT_GE(u32(20), 11u * 88);
+    // Not older than the archive it shows.
+    namespace fs = std::filesystem;
+    EXPECT_GE(fs::last_write_time(path), fs::last_write_time(kDataDir + "/D001"));
+}
+
 // Walks a Standard MIDI File: its format, tracks, channels and length.
 struct MidiSummary {
     int format = -1, tracks = 0;
-    bool percussion = false; // notes on channel 10
-    int programs = 0;        // program changes
+    bool percussion = false;   // notes on channel 10
+    int programs = 0;          // program changes
+    std::set<int> instruments; // the General MIDI programs chosen
+    int tempoChanges = 0;
     int notes = 0;
     double seconds = 0;
     bool wellFormed = false;
@@ -304,7 +333,10 @@ MidiSummary Summarise(const Bytes& f) {
             } else {
                 const int kind = status & 0xF0, channel = status & 0x0F;
                 const int dataBytes = (kind == 0xC0 || kind == 0xD0) ? 1 : 2;
-                if (kind == 0xC0) ++s.programs;
+                if (kind == 0xC0) {
+                    ++s.programs;
+                    s.instruments.insert(f[p]);
+                }
                 if (kind == 0x90 && f[p + 1] > 0) {
                     ++s.notes;
                     s.percussion |= channel == 9;
@@ -319,6 +351,7 @@ MidiSummary Summarise(const Bytes& f) {
     // Length in seconds through the tempo map (120 bpm until the first tempo).
     uint64_t tick = 0;
     uint32_t tempo = 500000;
+    s.tempoChanges = int(tempos.size());
     for (const auto& [t, value] : tempos) {
         if (t >= lastTick) break;
         s.seconds += double(t - tick) * tempo / division / 1e6;
@@ -338,18 +371,28 @@ TEST_F(GameAudioTest, BothPiecesAreComposedStandardMidiFilesThatLoad) {
 
     SdlPlatform sdl;
     const bool synth = sdl.InitAudioBackend() && sdl.OpenAudio() && sdl.InitMusic();
-    for (const char* name : {"D001", "D002"}) {
-        SCOPED_TRACE(name);
-        const Bytes piece = ReadEntry(name);
+    // A piece is played once and never repeated, so each must outlast what it
+    // accompanies: the title a good while at the menus, the suite a whole game.
+    struct Expected {
+        const char* name;
+        double minSeconds, maxSeconds;
+        int minTracks, minInstruments, minTempos;
+    };
+    for (const Expected& e :
+         {Expected{"D001", 180, 300, 8, 7, 2}, Expected{"D002", 480, 900, 30, 16, 8}}) {
+        SCOPED_TRACE(e.name);
+        const Bytes piece = ReadEntry(e.name);
         const MidiSummary s = Summarise(piece);
         EXPECT_TRUE(s.wellFormed);
         EXPECT_EQ(s.format, 1);
-        EXPECT_GE(s.tracks, 5) << "conductor, melody, harmony, bass, percussion";
+        EXPECT_GE(s.tracks, e.minTracks) << "conductor, melody, harmony, bass, percussion";
         EXPECT_TRUE(s.percussion);
-        EXPECT_GE(s.programs, 3);
+        EXPECT_GE(int(s.instruments.size()), e.minInstruments);
+        EXPECT_GE(s.tempoChanges, e.minTempos) << "movements with their own tempos";
         EXPECT_GT(s.notes, 300);
-        EXPECT_GE(s.seconds, 120);
-        EXPECT_LE(s.seconds, 180);
+        EXPECT_GE(s.seconds, e.minSeconds);
+        EXPECT_LE(s.seconds, e.maxSeconds);
+        EXPECT_LT(piece.size(), 160u * 1024) << "the file stays small";
         // The real synthesizer takes it too, where there is one.
         if (synth) {
             const int handle = sdl.LoadPiece(piece.data(), piece.size());

@@ -225,9 +225,10 @@ void DrawFontRows(Sheet& sheet) {
     SetRow(sheet, "small small letters and marks", kSmall, LetterOrMark);
 }
 
-// The roman numerals I..X for level names. They are a little shorter than
-// the capitals and the game draws them 3 pixels lower, so their baseline
-// sits 3 pixels higher in the cell than the text's (one more for the rim).
+// The roman numerals I..X for level names, as tall as the capitals beside
+// them (the cell's 27 rows leave room for no more than the rim above). The
+// game draws them 3 pixels lower, so their baseline sits 3 pixels higher in
+// the cell than the text's (one more for the rim).
 void DrawNumerals(Sheet& sheet) {
     static const char* const kNumerals[10] = {"I",  "II",  "III",  "IV", "V",
                                               "VI", "VII", "VIII", "IX", "X"};
@@ -244,7 +245,7 @@ void DrawNumerals(Sheet& sheet) {
             GlyphJob job;
             job.text = kNumerals[k];
             job.look = &kNumeralLook;
-            job.capHeight = 20.5;
+            job.capHeight = 23.5;
             job.tracking = 1.5;
             job.baseline = kLarge.baseline - 3 - 1;
             job.shade = shade;

@@ -1297,36 +1297,40 @@ void DrawCreature(Sheet& b008) {
 // ---------------------------------------------------------------------------
 // The kelp
 
-// Segment A of the deadly kelp: a piece of stalk with a hooked thorn to the
-// left. Segment B is A seen in a mirror. The game stacks them every 5
-// pixels, alternately, A four pixels left of B, so the thorns alternate
-// sides up the stalk.
+// Segment A of the deadly thorn vine: a piece of a thick magenta stalk with
+// a long pale thorn to the left. Segment B is A seen in a mirror. The game
+// stacks them every 5 pixels, alternately, A four pixels left of B, so the
+// thorns bristle on both sides up the stalk. No harmless thing in the sea
+// is this colour: the backdrop's weed stays green and soft.
 void DrawKelpA(cairo_t* cr) {
-    const Rgb dark{26, 104, 50}, light{120, 206, 98}, outline{6, 38, 20}, thorn{196, 44, 60};
-    // The thorn, hooked up and out to the left, light green going red.
+    const Rgb dark{104, 10, 66}, mid{206, 38, 132}, light{255, 120, 200}, outline{26, 2, 20},
+        thorn{255, 238, 186}, thornBase{236, 70, 60};
+    // The thorn, straight and sharp, out and a little up to the left.
     cairo_new_path(cr);
-    cairo_move_to(cr, 5.8, 5.6);
-    cairo_curve_to(cr, 3.4, 5.0, 1.2, 3.6, 0.2, 0.9);
-    cairo_curve_to(cr, 2.2, 1.8, 4.0, 2.2, 5.8, 2.2);
+    cairo_move_to(cr, 5.4, 6.0);
+    cairo_line_to(cr, -0.4, 1.2);
+    cairo_line_to(cr, 5.4, 2.2);
     cairo_close_path(cr);
-    UsePattern(cr, LinearGradient(5.8, 0, 0.2, 0, {{0, light}, {0.45, light}, {1, thorn}}));
+    UsePattern(cr, LinearGradient(5.4, 0, -0.4, 0, {{0, thornBase}, {0.5, thorn}, {1, thorn}}));
     cairo_fill_preserve(cr);
-    Line(cr, outline, 0.7);
+    Line(cr, outline, 0.8);
     // The stalk leans a pixel to the right going up: its middle runs from
     // 6 at the bottom to 7 at the top, so A's top meets B's bottom (B's
     // middle there is 2, four pixels further right) and the stack zigzags.
     cairo_new_path(cr);
-    Polygon(cr, {{4.4, 7.5}, {5.5, -0.5}, {8.5, -0.5}, {7.6, 7.5}});
-    SetColour(cr, dark);
+    Polygon(cr, {{3.9, 7.5}, {5.0, -0.5}, {9.0, -0.5}, {8.1, 7.5}});
+    UsePattern(cr, LinearGradient(4, 0, 9, 0, {{0, dark}, {0.45, mid}, {1, dark}}));
     cairo_fill(cr);
     cairo_new_path(cr);
-    cairo_move_to(cr, 6.9, 7.5);
-    cairo_line_to(cr, 7.8, -0.5);
+    cairo_move_to(cr, 6.6, 7.5);
+    cairo_line_to(cr, 7.5, -0.5);
     Line(cr, light, 1.0);
-    cairo_new_path(cr);
-    cairo_move_to(cr, 4.5, 7.5);
-    cairo_line_to(cr, 5.5, -0.5);
-    Line(cr, outline, 0.9);
+    for (double x : {4.0, 8.1}) {
+        cairo_new_path(cr);
+        cairo_move_to(cr, x, 7.5);
+        cairo_line_to(cr, x + 1.0, -0.5);
+        Line(cr, outline, 0.9);
+    }
 }
 
 void DrawKelp(Sheet& b008) {
@@ -1343,7 +1347,7 @@ void DrawKelp(Sheet& b008) {
                 }
                 DrawKelpA(cr);
             },
-            SpriteStyle{Rgb{6, 38, 20}, 0.5});
+            SpriteStyle{Rgb{26, 2, 20}, 0.5});
     }
 }
 

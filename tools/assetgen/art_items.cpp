@@ -207,8 +207,8 @@ struct WeaponIcon {
 };
 constexpr std::array<WeaponIcon, 4> kWeapons{{
     {"weapon single", Local(633, 520), 20, 12, 13, 6.5},
-    {"weapon fan", Local(665, 515), 21, 12, 13, 6.5},
-    {"weapon homing fan", Local(706, 515), 20, 12, 13, 6.5},
+    {"weapon fan", Local(665, 515), 21, 14.5, 12, 6},
+    {"weapon homing fan", Local(706, 515), 20, 14.5, 12, 6},
     {"weapon ring", Local(737, 520), 22, 13, 13, 6.5},
 }};
 
@@ -381,6 +381,36 @@ void DrawPanel(cairo_t* cr) {
     for (const auto* row : {&kFirePips, &kSpeedPips})
         for (const Spot& s : *row) RoundedSocket(cr, s.x + 0.5, s.y + 0.5, 5, 11, 2);
 
+    // What each gauge measures: a stopwatch over the firing rate's, a
+    // shot with speed lines over the shot speed's.
+    {
+        const Rgb ink = palette::kGoldLight;
+        const double sx = kFirePips.front().x + 4.5, sy = kFirePips.front().y - 7;
+        cairo_new_path(cr);
+        Circle(cr, sx, sy + 0.5, 3.6);
+        FillKeep(cr, Rgb{10, 34, 58});
+        Stroke(cr, ink, 1.1);
+        cairo_new_path(cr);
+        cairo_rectangle(cr, sx - 1, sy - 5, 2, 1.6);
+        Fill(cr, ink);
+        cairo_new_path(cr);
+        cairo_move_to(cr, sx, sy + 0.5);
+        cairo_line_to(cr, sx, sy - 1.8);
+        cairo_move_to(cr, sx, sy + 0.5);
+        cairo_line_to(cr, sx + 1.6, sy + 1.2);
+        Stroke(cr, ink, 0.9);
+        const double vx = kSpeedPips.back().x + 2, vy = kSpeedPips.back().y - 7;
+        cairo_new_path(cr);
+        Circle(cr, vx + 2.2, vy + 0.5, 2.2);
+        Fill(cr, ink);
+        cairo_new_path(cr);
+        for (double dy : {-1.6, 0.5, 2.6}) {
+            cairo_move_to(cr, vx - 5.5 + std::abs(dy) * 0.6, vy + dy);
+            cairo_line_to(cr, vx - 0.8, vy + dy);
+        }
+        Stroke(cr, ink, 0.9);
+    }
+
     // The charge sockets.
     EllipseSocket(cr, kRepelAt.x + 8.5, kRepelAt.y + 8.5, 7.6, 7.6);
     EllipseSocket(cr, kAttractAt.x + 7, kAttractAt.y + 8.5, 6.4, 7.6);
@@ -530,6 +560,13 @@ void DrawHud(Sheet& b) {
         b.Sprite(
             Cell(wpn.cell),
             [&, k](cairo_t* cr) {
+                // The two drawn at the panel's top edge sit lower and
+                // smaller, so nothing rises over the rim.
+                if (k == 1 || k == 2) {
+                    cairo_translate(cr, 7, 14.5);
+                    cairo_scale(cr, 0.74, 0.74);
+                    cairo_translate(cr, -4, -11.5);
+                }
                 switch (k) {
                 case 0: // one shot streaking right
                     Streak(cr, {3, 16, 10, 15, 18, 13, 28, 11.5}, 1.0, 7.0, kShotDark, kShotMid,
@@ -833,51 +870,67 @@ void DrawCoins(Sheet& b) {
                 style);
 }
 
-// The treasure coin stands on its edge, seen a little from the side, with a
-// twinkle above it.
+// The diver's prize: an open clam lying on a tuft of sand with a big pearl
+// in it that catches the light. Rose and pearl, never gold, so it cannot
+// pass for a coin she could catch.
 void DrawTreasure(Sheet& b) {
     const CellGroup& g = Group("treasure");
-    const SpriteStyle style{Rgb{40, 26, 14}, 0.5};
+    const SpriteStyle style{Rgb{60, 20, 44}, 0.5};
+    const Rgb outline{70, 22, 48};
     for (int frame = 0; frame < g.rows; ++frame)
         b.Sprite(
             g.CellAt(0, frame),
-            [frame](cairo_t* cr) {
-                const double cx = 9.5, cy = 27.5, rx = 6.3, ry = 9.6;
-                cairo_save(cr);
-                cairo_translate(cr, cx, cy);
-                cairo_rotate(cr, 0.12);
-                // Its edge, then its face.
+            [&](cairo_t* cr) {
+                cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+                // The sand it lies on.
                 cairo_new_path(cr);
-                Ellipse(cr, 2.2, 0, rx, ry);
-                cairo_rectangle(cr, 0, -ry, 2.2, 2 * ry);
-                FillKeep(cr, Rgb{168, 100, 14});
-                Stroke(cr, Rgb{60, 32, 6}, 1.2);
+                Ellipse(cr, 10, 31.6, 9.6, 2.8);
+                FillWith(cr, Linear(0, 29, Rgb{240, 218, 160}, 0, 34.5, Rgb{176, 138, 84}));
+                Stroke(cr, Rgb{112, 80, 44}, 0.8);
+                // The open lid behind, its pearly inside towards us.
                 cairo_new_path(cr);
-                for (double y = -ry + 3; y < ry - 2; y += 2.2) {
-                    cairo_move_to(cr, rx - 0.2, y);
-                    cairo_line_to(cr, rx + 1.8, y);
+                cairo_move_to(cr, 2.4, 24.2);
+                cairo_curve_to(cr, 1.4, 17.5, 5.0, 12.6, 10, 12.4);
+                cairo_curve_to(cr, 15.0, 12.6, 18.6, 17.5, 17.6, 24.2);
+                cairo_close_path(cr);
+                FillWith(cr, Linear(0, 12, Rgb{255, 226, 232}, 0, 24, Rgb{214, 128, 168}));
+                Stroke(cr, outline, 1.0);
+                cairo_new_path(cr);
+                for (double x : {5.6, 10.0, 14.4}) {
+                    cairo_move_to(cr, 10 + (x - 10) * 0.4, 23);
+                    cairo_line_to(cr, x, 14.6);
                 }
-                Stroke(cr, palette::kGoldDark, 0.7);
+                Stroke(cr, Rgb{232, 160, 190}, 0.7);
+                // The pearl, its highlight sliding round as it glints.
                 cairo_new_path(cr);
-                Ellipse(cr, 0, 0, rx, ry);
-                FillWith(cr, Linear(-rx, -ry, palette::kGoldLight, rx, ry, palette::kGoldDark));
-                Stroke(cr, Rgb{60, 32, 6}, 1.2);
+                Circle(cr, 10, 22.2, 4.8);
+                FillPattern(cr, BallLight(8.4, 20.6, 6.4, Rgb{255, 255, 255}, Rgb{238, 230, 244},
+                                          Rgb{150, 136, 186}));
                 cairo_new_path(cr);
-                Ellipse(cr, 0, 0, rx - 2.0, ry - 2.4);
-                FillWith(cr, Linear(-rx, -ry, Rgb{255, 232, 130}, rx, ry, palette::kGold));
-                Stroke(cr, Rgb{178, 106, 16}, 0.8);
+                Circle(cr, 10, 22.2, 4.8);
+                Stroke(cr, outline, 0.9);
+                const double hx[4] = {8.0, 8.6, 9.4, 8.6}, hy[4] = {20.4, 19.8, 20.2, 20.8};
                 cairo_new_path(cr);
-                StarPath(cr, 0, 0, 3.4, 1.5, 5, 0);
-                Fill(cr, Rgb{206, 136, 24});
-                if (frame == 1 || frame == 2) {
-                    cairo_new_path(cr);
-                    Ellipse(cr, -2.4, -4.2 + frame * 1.5, 1.3, 2.2);
-                    Fill(cr, Rgb{255, 252, 228}, 0.85);
+                Ellipse(cr, hx[frame], hy[frame], 1.5, 1.0);
+                Fill(cr, Rgb{255, 255, 255});
+                // The lower shell in front, ribbed, coral rose.
+                cairo_new_path(cr);
+                cairo_move_to(cr, 0.8, 23.6);
+                cairo_curve_to(cr, 4.0, 25.2, 16.0, 25.2, 19.2, 23.6);
+                cairo_curve_to(cr, 18.6, 28.6, 14.6, 31.2, 10, 31.2);
+                cairo_curve_to(cr, 5.4, 31.2, 1.4, 28.6, 0.8, 23.6);
+                cairo_close_path(cr);
+                FillWith(cr, Linear(0, 23.6, Rgb{255, 150, 156}, 0, 31.2, Rgb{168, 50, 92}));
+                Stroke(cr, outline, 1.0);
+                cairo_new_path(cr);
+                for (double x : {3.6, 7.0, 10.0, 13.0, 16.4}) {
+                    cairo_move_to(cr, 10 + (x - 10) * 0.25, 30.6);
+                    cairo_line_to(cr, x, 25.0);
                 }
-                cairo_restore(cr);
-                // The twinkle above grows, flares and fades.
-                const double size[4] = {2.6, 5.6, 4.0, 1.6};
-                Twinkle(cr, 10.5, 10.5, size[frame], palette::kGoldLight, kNearWhite, frame * 0.2);
+                Stroke(cr, Rgb{150, 40, 80}, 0.7);
+                // A sparkle off the pearl that grows, flares and fades.
+                const double size[4] = {2.4, 5.2, 3.8, 1.4};
+                Twinkle(cr, 14.5, 15.0, size[frame], Rgb{255, 214, 236}, kNearWhite, frame * 0.2);
             },
             style);
 }
@@ -1038,25 +1091,24 @@ void IconPearl(cairo_t* cr, double px, bool cracked) {
         {{0.05, -0.8}, {-0.1, -0.35}, {0.12, -0.05}, {-0.08, 0.25}, {0.1, 0.5}, {-0.02, 0.8}}};
     for (int side = -1; side <= 1; side += 2) {
         cairo_save(cr);
-        cairo_translate(cr, side * 0.1, side * 0.03);
+        cairo_translate(cr, side * 0.17, side * 0.05);
         cairo_new_path(cr);
         cairo_move_to(cr, side * 1.0, -1);
         for (const auto& p : crack) cairo_line_to(cr, p[0], p[1]);
         cairo_line_to(cr, side * 1.0, 1);
         cairo_close_path(cr);
         cairo_clip(cr);
-        Ball(cr, 0, 0, r, Rgb{236, 232, 238}, Rgb{196, 188, 206}, Rgb{120, 110, 146}, kOutline,
-             1.3 * px);
+        Ball(cr, 0, 0, r, kPearlLight, kPearlMid, kPearlDark, kOutline, 1.3 * px);
         cairo_restore(cr);
         cairo_new_path(cr);
         cairo_save(cr);
         cairo_new_path(cr);
-        Circle(cr, side * 0.1, side * 0.03, r);
+        Circle(cr, side * 0.17, side * 0.05, r);
         cairo_clip(cr);
         cairo_new_path(cr);
-        cairo_move_to(cr, crack[0][0] + side * 0.1, crack[0][1] + side * 0.03);
-        for (const auto& p : crack) cairo_line_to(cr, p[0] + side * 0.1, p[1] + side * 0.03);
-        Stroke(cr, kOutline, 1.2 * px);
+        cairo_move_to(cr, crack[0][0] + side * 0.17, crack[0][1] + side * 0.05);
+        for (const auto& p : crack) cairo_line_to(cr, p[0] + side * 0.17, p[1] + side * 0.05);
+        Stroke(cr, kOutline, 1.6 * px);
         cairo_restore(cr);
     }
 }
@@ -1299,15 +1351,26 @@ void IconFlag(cairo_t* cr, double px, int frame) {
 }
 
 void IconDiverTreasure(cairo_t* cr, double px) {
-    // A heap of coins ...
-    for (const auto& c : std::array<std::array<double, 2>, 5>{
-             {{-0.5, 0.66}, {0.5, 0.66}, {0.0, 0.7}, {-0.24, 0.44}, {0.26, 0.44}}}) {
-        cairo_new_path(cr);
-        Ellipse(cr, c[0], c[1], 0.36, 0.18);
-        FillWith(cr,
-                 Linear(0, c[1] - 0.18, palette::kGoldLight, 0, c[1] + 0.18, palette::kGoldDark));
-        Stroke(cr, kOutline, 1.0 * px);
-    }
+    // The diver's prize as it lies in the field: a rose clam with its pearl ...
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_new_path(cr);
+    cairo_move_to(cr, -0.62, 0.34);
+    cairo_curve_to(cr, -0.7, 0.0, -0.4, -0.12, 0, -0.12);
+    cairo_curve_to(cr, 0.4, -0.12, 0.7, 0.0, 0.62, 0.34);
+    cairo_close_path(cr);
+    FillWith(cr, Linear(0, -0.12, Rgb{255, 226, 232}, 0, 0.34, Rgb{214, 128, 168}));
+    Stroke(cr, kOutline, 1.0 * px);
+    Ball(cr, 0, 0.3, 0.3, kPearlLight, kPearlMid, kPearlDark, kOutline, 1.0 * px);
+    cairo_new_path(cr);
+    cairo_move_to(cr, -0.8, 0.36);
+    cairo_curve_to(cr, -0.3, 0.46, 0.3, 0.46, 0.8, 0.36);
+    cairo_curve_to(cr, 0.7, 0.74, 0.36, 0.9, 0, 0.9);
+    cairo_curve_to(cr, -0.36, 0.9, -0.7, 0.74, -0.8, 0.36);
+    cairo_close_path(cr);
+    FillWith(cr, Linear(0, 0.36, Rgb{255, 150, 156}, 0, 0.9, Rgb{168, 50, 92}));
+    Stroke(cr, kOutline, 1.0 * px);
+    cairo_save(cr);
+    cairo_translate(cr, 0, -0.2);
     // ... topped with the diver's mask: a strap, a wide glass, a snorkel.
     ThickLine(cr, {{0.62, -0.06}, {0.74, -0.5}, {0.66, -0.92}}, 0.14, Rgb{250, 200, 40}, kOutline,
               px);
@@ -1338,6 +1401,38 @@ void IconDiverTreasure(cairo_t* cr, double px) {
     cairo_move_to(cr, -0.34, -0.36);
     cairo_line_to(cr, -0.16, -0.4);
     Stroke(cr, kNearWhite, 1.3 * px);
+    cairo_restore(cr);
+}
+
+// The repel charge as a pick-up: a bright core with four arrows pushing
+// away from it.
+void IconPushAway(cairo_t* cr, double px) {
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 0; i < 4; ++i) {
+            const double a = kPi / 4 + i * kPi / 2, c = std::cos(a), s = std::sin(a);
+            cairo_new_path(cr);
+            cairo_move_to(cr, c * 0.3, s * 0.3);
+            cairo_line_to(cr, c * 0.62, s * 0.62);
+            if (pass == 0)
+                Stroke(cr, kOutline, 0.2 + 2.4 * px);
+            else
+                Stroke(cr, Rgb{170, 220, 255}, 0.2);
+            cairo_new_path(cr);
+            cairo_move_to(cr, c * 0.98, s * 0.98);
+            cairo_line_to(cr, c * 0.56 - s * 0.28, s * 0.56 + c * 0.28);
+            cairo_line_to(cr, c * 0.56 + s * 0.28, s * 0.56 - c * 0.28);
+            cairo_close_path(cr);
+            if (pass == 0) {
+                Stroke(cr, kOutline, 2.4 * px);
+            } else {
+                Fill(cr, Rgb{120, 196, 255});
+            }
+        }
+    cairo_new_path(cr);
+    Circle(cr, 0, 0, 0.3);
+    FillWith(cr, BallLight(0, 0, 0.3, kNearWhite, Rgb{170, 220, 255}, kRepelBlue));
+    Stroke(cr, kOutline, 1.0 * px);
 }
 
 // A little + or − tag on the badge's lower right.
@@ -1359,30 +1454,104 @@ void SignTag(cairo_t* cr, double cx, double cy, double r, Sign sign, Rgb colour)
     Stroke(cr, kNearWhite, w);
 }
 
+// The badge's outline tells the pick-up's family at a glance: a hexagon for
+// the weapon, a round coin-like disc for points, a rounded square for the
+// timed modes, a diamond for the two charges. A harmful badge has a toothed
+// rim besides its red.
+enum class Outline { Round, Hexagon, Square, Diamond };
+
+Outline OutlineOf(int kind) {
+    switch (kind) {
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+        return Outline::Hexagon;
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+    case 15:
+        return Outline::Square;
+    case 13:
+    case 14:
+        return Outline::Diamond;
+    default:
+        return Outline::Round;
+    }
+}
+
+// Distance from the centre to the outline at angle a, for an outline whose
+// inscribed circle has radius r.
+double OutlineReach(Outline o, double a, double r) {
+    auto nearest = [a](double first, double step) {
+        double d = std::fmod(a - first, step);
+        if (d < 0) d += step;
+        return std::min(d, step - d);
+    };
+    switch (o) {
+    case Outline::Hexagon:
+        return r / std::cos(nearest(kPi / 6, kPi / 3));
+    case Outline::Square: {
+        const double c = std::pow(std::abs(std::cos(a)), 5), s = std::pow(std::abs(std::sin(a)), 5);
+        return r / std::pow(c + s, 0.2);
+    }
+    case Outline::Diamond:
+        return r / std::cos(nearest(kPi / 4, kPi / 2));
+    default:
+        return r;
+    }
+}
+
+void OutlinePath(cairo_t* cr, Outline o, double cx, double cy, double r, int teeth = 0,
+                 double depth = 0) {
+    constexpr int kSteps = 192;
+    cairo_new_path(cr);
+    for (int i = 0; i < kSteps; ++i) {
+        const double a = -kPi / 2 + i * 2 * kPi / kSteps;
+        double d = OutlineReach(o, a, r);
+        if (teeth > 0) {
+            const double t = std::fmod(double(i) * teeth / kSteps, 1.0);
+            d += depth * (1 - 2 * std::abs(t - 0.5)) - depth * 0.5;
+        }
+        const double x = cx + d * std::cos(a), y = cy + d * std::sin(a);
+        if (i == 0)
+            cairo_move_to(cr, x, y);
+        else
+            cairo_line_to(cr, x, y);
+    }
+    cairo_close_path(cr);
+}
+
 void DrawPickUp(cairo_t* cr, int kind, int frame) {
     const PickUp& p = kPickUps[std::size_t(kind)];
     const double cx = 22, cy = 22;
-    const double outer = p.small ? 14 : 19;
+    const Outline shape = OutlineOf(kind);
+    const double fit = shape == Outline::Round ? 1.0 : shape == Outline::Diamond ? 0.98 : 0.93;
+    const double outer = (p.small ? 14 : 19) * fit;
     const double rimW = p.small ? 2.6 : 3.2;
     const double inner = outer - rimW - 0.8;
     const Rgb tone = p.good ? palette::kGood : palette::kBad;
+    const int teeth = p.good ? 0 : (shape == Outline::Hexagon ? 18 : 16);
+    const double depth = p.good ? 0 : 2.6;
     // The rim pulses over the four frames.
     const double pulse = 0.5 - 0.5 * std::cos(frame * kPi / 2);
-    cairo_new_path(cr);
-    Circle(cr, cx, cy, outer);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+    OutlinePath(cr, shape, cx, cy, outer, teeth, depth);
     Fill(cr, kOutline);
-    cairo_new_path(cr);
-    Circle(cr, cx, cy, outer - 0.9);
+    OutlinePath(cr, shape, cx, cy, outer - 0.9, teeth, depth);
     const Rgb lit = Mix(tone, kNearWhite, 0.3 + 0.3 * pulse);
     FillPattern(cr, Linear(cx - outer, cy - outer, lit, cx + outer, cy + outer,
                            Mix(tone, kOutline, 0.25 - 0.15 * pulse)));
-    cairo_new_path(cr);
-    Circle(cr, cx, cy, inner + 0.8);
+    OutlinePath(cr, shape, cx, cy, inner + 0.8);
     Fill(cr, Mix(tone, kOutline, 0.6));
-    // The inner disc, tinted by the badge's colour.
+    // The inner field, tinted by the badge's colour.
     const Rgb deep = p.good ? Rgb{12, 58, 52} : Rgb{66, 16, 34};
-    cairo_new_path(cr);
-    Circle(cr, cx, cy, inner);
+    OutlinePath(cr, shape, cx, cy, inner);
     FillPattern(
         cr, BallLight(cx, cy, inner * 1.1, Mix(deep, tone, 0.45), deep, Mix(deep, kOutline, 0.4)));
 
@@ -1444,7 +1613,7 @@ void DrawPickUp(cairo_t* cr, int kind, int frame) {
         MagnetIcon(cr, 0, 0.02, 1.3, 1.55, px);
         break;
     case 14:
-        RepelIcon(cr, 0, 0, 0.86, px);
+        IconPushAway(cr, px);
         break;
     case 15:
         IconFlag(cr, px, frame);
@@ -1479,15 +1648,22 @@ void DrawPickUps(Sheet& b) {
 // The shot and the flashes.
 
 void DrawShotsAndFlashes(Sheet& b) {
-    // The shot: a tiny bright pearl that keeps its glow at the edge.
-    b.Sprite(
-        Cell("shot"),
-        [](cairo_t* cr) {
-            cairo_new_path(cr);
-            Circle(cr, 2.5, 2.5, 2.55);
-            FillPattern(cr, BallLight(2.5, 2.5, 2.6, kShotLight, Rgb{200, 246, 255}, kShotMid));
-        },
-        SpriteStyle{kShotDark, 0.45});
+    // The shot, set pixel by pixel: a white-hot core in a bright yellow
+    // ring with an orange rim, brighter than any bubble or sparkle in the
+    // water and far smaller than a coin.
+    {
+        const Box cell = Cell("shot");
+        static constexpr const char* kShot[5] = {".ooo.", "oyyyo", "oyWyo", "oyyyo", ".ooo."};
+        for (int j = 0; j < 5; ++j)
+            for (int i = 0; i < 5; ++i) {
+                const char c = kShot[j][i];
+                if (c == '.') continue;
+                const Rgb colour = c == 'W'   ? Rgb{255, 255, 255}
+                                   : c == 'y' ? Rgb{255, 244, 120}
+                                              : Rgb{255, 150, 40};
+                b.Set(cell.x + i, cell.y + j, (i == 1 && j == 1) ? Rgb{255, 255, 230} : colour);
+            }
+    }
     // Where a shot ends: a little star.
     b.Sprite(
         Cell("shot spark"),

@@ -529,18 +529,18 @@ void DrawStar(cairo_t* cr, double cx, double cy, double r, State state, const In
 void DrawMenus(Sheet& b005, Sheet& b006) {
     // ---- main menu --------------------------------------------------------
     // The cluster on screen: new game on top, continue best tucked under its
-    // right end, continue latest to the left, then difficulty and options,
-    // high scores and quit stepping down to the lower right.
+    // right end (the two kept a few pixels apart), continue latest to the left, then difficulty and
+    // options, high scores and quit stepping down to the lower right.
     const Button newGame{
-        "menu new game", {85.5, 41, 82, 37, 2.45, 0.04, -0.03}, {{"New game", 21, Role::GoldWord}}};
+        "menu new game", {84, 38, 80, 34, 2.45, 0.04, -0.03}, {{"New game", 21, Role::GoldWord}}};
     const Button latest{"menu continue latest",
                         {87.5, 37, 84, 33.5, 2.5, 0.05, 0.03},
                         {{"Continue", 18}, {"latest", 18}}};
     Button best{
-        "menu continue best", {79, 55, 75, 51, 2.2, 0.03, -0.02}, {{"Continue", 18}, {"best", 18}}};
+        "menu continue best", {90, 63, 64, 43, 2.2, 0.03, -0.02}, {{"Continue", 18}, {"best", 18}}};
     best.textDy = 8;
     best.ornament = [](cairo_t* cr, State state, const Ink& ink) {
-        DrawStar(cr, 79, 26, 9.5, state, ink);
+        DrawStar(cr, 90, 35, 9, state, ink);
     };
     const Button options{"menu options", {67.5, 32.5, 64, 29, 2.5, 0.04, 0.03}, {{"Options", 18}}};
     const Button scores{
@@ -576,12 +576,12 @@ void DrawMenus(Sheet& b005, Sheet& b006) {
         const bool on = row == 1;
         const Line state{on ? "On" : "Off", 15, Role::Toggle, on};
         Button vsync{
-            "option vsync", {85, 41, 82, 37, 2.45, 0.04, -0.03}, {{"Vertical sync", 17}, state}};
+            "option vsync", {78, 38, 74, 34, 2.45, 0.04, -0.03}, {{"Vertical sync", 17}, state}};
         vsync.textDx = -6;
         const Button waves{
             "option waves", {81.5, 37, 78, 33.5, 2.5, 0.05, 0.03}, {{"Waves", 18}, state}};
         const Button background{"option background",
-                                {79.5, 42.5, 76, 38.5, 2.35, 0.04, -0.02},
+                                {88, 48, 68, 35, 2.35, 0.04, -0.02},
                                 {{"Animated", 16}, {"background", 16}, state}};
         const Button display{
             "option display",

@@ -142,6 +142,27 @@ void TailScales(cairo_t* cr, const std::vector<Point>& spine, const std::vector<
     cairo_stroke(cr);
 }
 
+// A band of light along a tail, on the side the light comes from (`side`
+// +1 or -1 across the spine), from spine index `from` to `to`.
+void TailShine(cairo_t* cr, const std::vector<Point>& spine, const std::vector<double>& w,
+               size_t from, size_t to, double side) {
+    cairo_new_path(cr);
+    for (size_t i = from; i < to && i + 1 < spine.size(); ++i) {
+        const Point a = spine[i], b = spine[i + 1];
+        double dx = b.x - a.x, dy = b.y - a.y;
+        const double len = std::hypot(dx, dy);
+        const Point q{a.x - dy / len * w[i] * 0.5 * side, a.y + dx / len * w[i] * 0.5 * side};
+        if (i == from)
+            cairo_move_to(cr, q.x, q.y);
+        else
+            cairo_line_to(cr, q.x, q.y);
+    }
+    SetColour(cr, palette::kTailLight, 0.75);
+    cairo_set_line_width(cr, 1.2);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(cr);
+}
+
 void Tube(cairo_t* cr, const std::vector<Point>& p, double w0, double w1, Rgb colour) {
     std::vector<double> w;
     for (size_t i = 0; i < p.size(); ++i) w.push_back(Lerp(w0, w1, double(i) / (p.size() - 1)));
@@ -155,9 +176,16 @@ void Arm(cairo_t* cr, Point shoulder, double upper, double fore, double length, 
     const Point elbow =
         Add(shoulder, {std::cos(upper) * length * 0.52, std::sin(upper) * length * 0.52});
     const Point hand = Add(elbow, {std::cos(fore) * length * 0.48, std::sin(fore) * length * 0.48});
-    Tube(cr, {shoulder, elbow, hand}, 1.7, 1.2, skin);
-    Ellipse(cr, hand.x, hand.y, 1.7, 1.7);
+    Tube(cr, {shoulder, elbow, hand}, 2.2, 1.6, skin);
+    Ellipse(cr, hand.x, hand.y, 2.0, 2.0);
     FillAndOutline(cr, skin, 0.8);
+    // Light along the top of the arm so it reads as round.
+    cairo_new_path(cr);
+    cairo_move_to(cr, shoulder.x, shoulder.y - 0.6);
+    cairo_line_to(cr, elbow.x, elbow.y - 0.6);
+    SetColour(cr, Mix(skin, palette::kText, 0.5), 0.7);
+    cairo_set_line_width(cr, 0.8);
+    cairo_stroke(cr);
 }
 
 // --- The side figure ---------------------------------------------------------
@@ -174,8 +202,8 @@ void DrawSideFigure(cairo_t* cr, const SidePose& pose) {
     const double length = 46; // neck to tail fin
     std::vector<Point> spine;
     std::vector<double> width;
-    const std::vector<Point> profile{{0, 2.3},  {3, 2.6},  {5, 4.7},  {9, 4.5}, {14, 3.5},
-                                     {19, 4.6}, {25, 4.1}, {35, 2.6}, {46, 1.5}};
+    const std::vector<Point> profile{{0, 2.8},  {3, 3.2},  {5, 5.7},  {9, 5.5}, {14, 4.3},
+                                     {19, 5.6}, {25, 5.0}, {35, 3.2}, {46, 1.8}};
     for (int i = 0; i <= 46; ++i) {
         const double s = i * length / 46;
         const double u = std::max(0.0, (s - 12) / (length - 12));
@@ -203,6 +231,17 @@ void DrawSideFigure(cairo_t* cr, const SidePose& pose) {
         }
         TubePath(cr, p, w);
         FillAndOutline(cr, palette::kHair, 0.9);
+        cairo_new_path(cr);
+        for (int i = 0; i <= 8; ++i) {
+            const Point q{p[size_t(i)].x, p[size_t(i)].y - w[size_t(i)] * 0.35};
+            if (i == 0)
+                cairo_move_to(cr, q.x, q.y);
+            else
+                cairo_line_to(cr, q.x, q.y);
+        }
+        SetColour(cr, Mix(palette::kHair, palette::kText, 0.45), 0.8);
+        cairo_set_line_width(cr, 0.8);
+        cairo_stroke(cr);
     };
     hairStrand(kPi * 1.1, 25, 4.6, 2.0, 2.4);
     hairStrand(kPi * 1.3, 20, 3.4, -1.5, 2.0);
@@ -234,12 +273,21 @@ void DrawSideFigure(cairo_t* cr, const SidePose& pose) {
         cairo_curve_to(cr, hip.x - 1.5, hip.y - 1, hip.x - 1.5, hip.y + 1, hip.x + 0.5,
                        hip.y + width[17] - 0.5);
         cairo_stroke(cr);
+        // A light frill round the hips, as the title's mermaid wears.
+        for (int k = 0; k < 3; ++k) {
+            const double fy = hip.y - width[17] * 0.62 + k * width[17] * 0.62;
+            cairo_new_path(cr);
+            cairo_arc(cr, hip.x - 1.2, fy, 1.5, kPi * 0.5, kPi * 1.5);
+            cairo_close_path(cr);
+            FillAndOutline(cr, palette::kTailLight, 0.6);
+        }
     }
     TailScales(cr, spine, width, 19, 44);
-    Fin(cr, finBase, d, 11, 7.5, pose.stroke * 1.5 + pose.curl * 3);
+    TailShine(cr, spine, width, 20, 40, -1);
+    Fin(cr, finBase, d, 13, 9, pose.stroke * 1.5 + pose.curl * 3);
 
     // Shell top on her chest.
-    Ellipse(cr, -10.5, 4.4, 2.6, 2.2);
+    Ellipse(cr, -10.5, 4.6, 3.0, 2.5);
     FillAndOutline(cr, palette::kShell, 0.8);
     SetColour(cr, kShellDark);
     cairo_set_line_width(cr, 0.5);
@@ -247,7 +295,9 @@ void DrawSideFigure(cairo_t* cr, const SidePose& pose) {
     cairo_line_to(cr, -10.5, 6.2);
     cairo_stroke(cr);
 
-    // Head.
+    // Head, a little larger than life so her face reads.
+    cairo_save(cr);
+    cairo_scale(cr, 1.14, 1.14);
     Ellipse(cr, 0, 0, 6.3, 6.1);
     FillWith(cr, RadialLight(0.5, 0.5, 7, 2.5, -1.5, palette::kSkin, palette::kSkinShade));
     Outline(cr);
@@ -265,13 +315,28 @@ void DrawSideFigure(cairo_t* cr, const SidePose& pose) {
     cairo_stroke(cr);
     // A second lock over the shoulder, over the first.
     hairStrand(kPi * 0.95, 15, 2.6, 5.0, 1.2);
-    // Face: eye, blush, smile.
-    Ellipse(cr, 3.1, -0.4, 1.2, 1.6);
+    // Face: eye with lashes and a brow, blush, smile.
+    Ellipse(cr, 3.1, -0.3, 1.35, 1.8);
     SetColour(cr, kEye);
     cairo_fill(cr);
-    Ellipse(cr, 3.4, -0.9, 0.4, 0.4);
+    Ellipse(cr, 3.1, 0.5, 0.9, 0.7);
+    SetColour(cr, palette::kTeal, 0.9);
+    cairo_fill(cr);
+    Ellipse(cr, 3.5, -0.9, 0.5, 0.5);
     SetColour(cr, palette::kText);
     cairo_fill(cr);
+    cairo_new_path(cr);
+    cairo_move_to(cr, 1.6, -1.9);
+    cairo_curve_to(cr, 2.4, -2.6, 3.8, -2.6, 4.6, -1.9);
+    SetColour(cr, kOutline);
+    cairo_set_line_width(cr, 0.8);
+    cairo_stroke(cr);
+    cairo_new_path(cr);
+    cairo_move_to(cr, 1.8, -3.6);
+    cairo_curve_to(cr, 2.6, -4.1, 3.8, -4.1, 4.6, -3.5);
+    SetColour(cr, palette::kHairDark);
+    cairo_set_line_width(cr, 0.7);
+    cairo_stroke(cr);
     Ellipse(cr, 2.6, 2.2, 1.2, 0.8);
     SetColour(cr, kBlush, 0.8);
     cairo_fill(cr);
@@ -280,6 +345,7 @@ void DrawSideFigure(cairo_t* cr, const SidePose& pose) {
     SetColour(cr, kOutline);
     cairo_set_line_width(cr, 0.7);
     cairo_stroke(cr);
+    cairo_restore(cr);
 
     // Near arm.
     Arm(cr, {-8.5, 2.2}, Lerp(1.0, 2.8, 1 - a * 0.8), Lerp(0.5, 3.0, 1 - a * 0.8), 12.5,
@@ -319,17 +385,18 @@ void DrawFrontFigure(cairo_t* cr, const FrontPose& pose) {
     for (int i = 0; i <= 24; ++i) {
         const double u = i / 24.0;
         tail.push_back({pose.sway * (5.5 * u * u - 1.5 * std::sin(kPi * u)), hipY - 2 + tl * u});
-        tw.push_back(Lerp(6.4, 1.9, std::pow(u, 0.9)));
+        tw.push_back(Lerp(7.2, 2.1, std::pow(u, 0.9)));
     }
     Point d{tail[24].x - tail[21].x, tail[24].y - tail[21].y};
     d = Scale(d, 1 / std::hypot(d.x, d.y));
-    Fin(cr, tail.back(), d, 9, 9, pose.sway * 1.5);
+    Fin(cr, tail.back(), d, 9, 10.5, pose.sway * 1.5);
     TubePath(cr, tail, tw);
     FillWith(cr, LinearGradient(
                      -6, 0, 6, 0,
                      {{0, palette::kTailDark}, {0.4, palette::kTail}, {1, palette::kTailLight}}));
     Outline(cr);
     TailScales(cr, tail, tw, 2, 22);
+    TailShine(cr, tail, tw, 2, 20, -1);
 
     // Torso: neck, shoulders, waist, hips.
     cairo_new_path(cr);
@@ -352,6 +419,14 @@ void DrawFrontFigure(cairo_t* cr, const FrontPose& pose) {
     cairo_move_to(cr, -6.2, 21.6);
     cairo_curve_to(cr, -3, 23.2, 3, 23.2, 6.2, 21.6);
     cairo_stroke(cr);
+    // A light frill round the hips, as the title's mermaid wears.
+    for (int k = 0; k < 4; ++k) {
+        const double fx = -4.8 + k * 3.2;
+        cairo_new_path(cr);
+        cairo_arc(cr, fx, 22.9, 1.7, 0, kPi);
+        cairo_close_path(cr);
+        FillAndOutline(cr, palette::kTailLight, 0.6);
+    }
     // Shell top.
     for (int side : {-1, 1}) {
         Ellipse(cr, side * 2.6, 12.2, 2.5, 2.1);
@@ -367,7 +442,9 @@ void DrawFrontFigure(cairo_t* cr, const FrontPose& pose) {
         Arm(cr, shoulder, upper, fore, 13, palette::kSkin);
     }
 
-    // Head and face.
+    // Head and face, a little larger than life so her face reads.
+    cairo_save(cr);
+    cairo_scale(cr, 1.14, 1.14);
     Ellipse(cr, 0, 0, 6.2, 6.4);
     FillWith(cr, RadialLight(0, 0.5, 7, -1.5, -1.5, palette::kSkin, palette::kSkinShade));
     Outline(cr);
@@ -379,12 +456,21 @@ void DrawFrontFigure(cairo_t* cr, const FrontPose& pose) {
     cairo_close_path(cr);
     FillAndOutline(cr, palette::kHair, 0.9);
     for (int side : {-1, 1}) {
-        Ellipse(cr, side * 2.3, 0.9, 1.15, 1.55);
+        Ellipse(cr, side * 2.4, 0.9, 1.3, 1.75);
         SetColour(cr, kEye);
         cairo_fill(cr);
-        Ellipse(cr, side * 2.3 + 0.35, 0.4, 0.38, 0.38);
+        Ellipse(cr, side * 2.4, 1.6, 0.85, 0.7);
+        SetColour(cr, palette::kTeal, 0.9);
+        cairo_fill(cr);
+        Ellipse(cr, side * 2.4 + 0.4, 0.35, 0.45, 0.45);
         SetColour(cr, palette::kText);
         cairo_fill(cr);
+        cairo_new_path(cr);
+        cairo_move_to(cr, side * 1.0, -0.6);
+        cairo_curve_to(cr, side * 1.8, -1.3, side * 3.2, -1.3, side * 3.9, -0.5);
+        SetColour(cr, kOutline);
+        cairo_set_line_width(cr, 0.75);
+        cairo_stroke(cr);
         Ellipse(cr, side * 3.6, 3.0, 1.1, 0.7);
         SetColour(cr, kBlush, 0.75);
         cairo_fill(cr);
@@ -394,6 +480,7 @@ void DrawFrontFigure(cairo_t* cr, const FrontPose& pose) {
     SetColour(cr, kOutline);
     cairo_set_line_width(cr, 0.7);
     cairo_stroke(cr);
+    cairo_restore(cr);
 }
 
 // Every sprite of hers is framed in the same dark outline tone.
@@ -460,7 +547,7 @@ void DrawMermaid(Sheet& b008) {
         Cell("mermaid turn and idle", 0),
         [&](cairo_t* cr) {
             cairo_translate(cr, 18.5, 27.5);
-            cairo_scale(cr, -0.92, 0.92);
+            cairo_scale(cr, -0.86, 0.86);
             cairo_rotate(cr, -0.25);
             DrawSideFigure(cr, {0.1, 1.35, 0.5, 0.2});
         },
@@ -470,7 +557,7 @@ void DrawMermaid(Sheet& b008) {
         Cell("mermaid turn and idle", 1),
         [&](cairo_t* cr) {
             cairo_translate(cr, 56.5, 27.5);
-            cairo_scale(cr, 0.92, 0.92);
+            cairo_scale(cr, 0.86, 0.86);
             cairo_rotate(cr, -0.25);
             DrawSideFigure(cr, {0.1, 1.35, 0.5, 0.2});
         },
@@ -554,9 +641,10 @@ void DrawSeaFloor(Sheet& b007) {
                 cairo_stroke(cr);
             }
 
-            // Branching corals on and between the rocks, in warm reef colours.
+            // Branching corals on and between the rocks, in reef colours that
+            // keep clear of the thorn vine's magenta.
             const Rgb coralColours[] = {
-                {236, 104, 110}, {246, 150, 70}, {200, 96, 196}, {250, 196, 90}};
+                {242, 130, 92}, {246, 150, 70}, {110, 196, 214}, {250, 196, 90}};
             std::function<void(double, double, double, double, int, Rgb)> branch =
                 [&](double x, double y, double angle, double len, int depth, Rgb colour) {
                     const double x2 = x + std::cos(angle) * len, y2 = y + std::sin(angle) * len;
@@ -588,7 +676,7 @@ void DrawSeaFloor(Sheet& b007) {
             // Sponges: stubby tubes with dark mouths.
             for (int i = 0; i < 5; ++i) {
                 const double x = 130 + i * 150 + random.Range(-30, 30), y = h - 28;
-                const Rgb colour = i % 2 ? Rgb{230, 170, 60} : Rgb{170, 90, 190};
+                const Rgb colour = i % 2 ? Rgb{230, 170, 60} : Rgb{92, 140, 206};
                 for (int k = 0; k < 3; ++k) {
                     const double tx = x + (k - 1) * 9, th = random.Range(14, 26);
                     RoundedRect(cr, tx - 4, y - th, 8, th, 3.5);

@@ -1443,15 +1443,25 @@ void DrawReflectionScene(Sheet& b001) {
             cairo_move_to(cr, -4, 272);
             cairo_curve_to(cr, 60, 258, 110, 276, 170, 272);
             cairo_curve_to(cr, 230, 266, 300, 282, 340, 276);
-            cairo_curve_to(cr, 370, 272, 384, 290, 402, 306);
-            cairo_line_to(cr, 402, 332);
-            cairo_line_to(cr, -4, 332);
+            // The bank runs down into the sea floor before the scene's
+            // right edge, so nothing ends in a cut where the picture does.
+            cairo_curve_to(cr, 362, 273, 374, 286, 380, 300);
+            cairo_curve_to(cr, 385, 312, 387, 322, 389, 334);
+            cairo_line_to(cr, -4, 334);
             cairo_close_path(cr);
             SetSource(cr, VerticalGradient(262, kSand, 328, kSandDark));
             cairo_fill_preserve(cr);
             Outline(cr, Rgb{120, 90, 50}, 2.2);
             cairo_new_path(cr);
-            // Ripples and pebbles.
+            // Ripples and pebbles, on the sand only.
+            cairo_save(cr);
+            cairo_move_to(cr, -4, 274);
+            cairo_line_to(cr, 340, 278);
+            cairo_curve_to(cr, 362, 275, 372, 288, 378, 302);
+            cairo_curve_to(cr, 383, 314, 385, 322, 387, 334);
+            cairo_line_to(cr, -4, 334);
+            cairo_close_path(cr);
+            cairo_clip(cr);
             ArtRandom rnd(4242);
             for (int i = 0; i < 14; ++i) {
                 const double px = rnd.Range(0, 397), py = rnd.Range(288, 322);
@@ -1467,6 +1477,7 @@ void DrawReflectionScene(Sheet& b001) {
                 SetColour(cr, Mix(kSandDark, kRockDark, rnd.Unit() * 0.6));
                 cairo_fill(cr);
             }
+            cairo_restore(cr);
             SandShell(cr, {252, 292}, 11, 0.2, Rgb{250, 170, 190});
             SandShell(cr, {40, 300}, 9, -0.3, kShell);
             Starfish(cr, 330, 298, 12, 0.9, kCoral, kCoralDark);

@@ -1,5 +1,7 @@
 #include "canvas.h"
 
+#include <zlib.h>
+
 #include <cairo-ft.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -42,6 +44,8 @@ Sheet::Sheet(std::string name, int width, int height, Rgb key)
     cairo_paint(cr);
     cairo_destroy(cr);
     cairo_surface_flush(surface_);
+    pixels_ = cairo_image_surface_get_data(surface_);
+    stride_ = cairo_image_surface_get_stride(surface_);
 }
 
 Sheet::~Sheet() {
@@ -50,7 +54,8 @@ Sheet::~Sheet() {
 
 Sheet::Sheet(Sheet&& other) noexcept
     : name_(std::move(other.name_)), width_(other.width_), height_(other.height_), key_(other.key_),
-      surface_(std::exchange(other.surface_, nullptr)) {}
+      surface_(std::exchange(other.surface_, nullptr)),
+      pixels_(std::exchange(other.pixels_, nullptr)), stride_(other.stride_) {}
 
 Rgb Sheet::OffKey(Rgb c) const {
     if (c != key_) return c;
@@ -68,14 +73,12 @@ Rgb Sheet::OffKey(Rgb c) const {
 }
 
 Rgb Sheet::Get(int x, int y) const {
-    const auto* row = cairo_image_surface_get_data(surface_) +
-                      std::ptrdiff_t(y) * cairo_image_surface_get_stride(surface_);
+    const auto* row = pixels_ + std::ptrdiff_t(y) * stride_;
     return Unpack(reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFF);
 }
 
 void Sheet::Set(int x, int y, Rgb colour) {
-    auto* row = cairo_image_surface_get_data(surface_) +
-                std::ptrdiff_t(y) * cairo_image_surface_get_stride(surface_);
+    auto* row = pixels_ + std::ptrdiff_t(y) * stride_;
     reinterpret_cast<std::uint32_t*>(row)[x] = Pack(colour);
 }
 
@@ -173,9 +176,53 @@ std::vector<std::uint8_t> Sheet::Bmp() const {
     return out;
 }
 
+bool WriteRgbPng(const std::string& path, const unsigned char* rows, int stride, int width,
+                 int height) {
+    // The image data: each row a filter byte (none) and its RGB triples.
+    std::vector<std::uint8_t> raw;
+    raw.reserve(std::size_t(height) * (std::size_t(width) * 3 + 1));
+    for (int y = 0; y < height; ++y) {
+        raw.push_back(0);
+        const auto* row = reinterpret_cast<const std::uint32_t*>(rows + std::ptrdiff_t(y) * stride);
+        for (int x = 0; x < width; ++x) {
+            raw.push_back(std::uint8_t(row[x] >> 16));
+            raw.push_back(std::uint8_t(row[x] >> 8));
+            raw.push_back(std::uint8_t(row[x]));
+        }
+    }
+    uLongf packedSize = compressBound(uLong(raw.size()));
+    std::vector<std::uint8_t> packed(packedSize);
+    if (compress2(packed.data(), &packedSize, raw.data(), uLong(raw.size()), 1) != Z_OK)
+        return false;
+    packed.resize(packedSize);
+
+    std::vector<std::uint8_t> file{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    auto putBig = [&file](std::uint32_t v) {
+        for (int i = 3; i >= 0; --i) file.push_back(std::uint8_t(v >> (8 * i)));
+    };
+    auto chunk = [&](const char* type, const std::vector<std::uint8_t>& data) {
+        putBig(std::uint32_t(data.size()));
+        const std::size_t start = file.size();
+        file.insert(file.end(), type, type + 4);
+        file.insert(file.end(), data.begin(), data.end());
+        putBig(std::uint32_t(crc32(0, file.data() + start, uInt(file.size() - start))));
+    };
+    std::vector<std::uint8_t> header;
+    for (std::uint32_t v : {std::uint32_t(width), std::uint32_t(height)})
+        for (int i = 3; i >= 0; --i) header.push_back(std::uint8_t(v >> (8 * i)));
+    header.insert(header.end(), {8, 2, 0, 0, 0}); // 8-bit RGB, no interlace
+    chunk("IHDR", header);
+    chunk("IDAT", packed);
+    chunk("IEND", {});
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const bool ok = std::fwrite(file.data(), 1, file.size(), f) == file.size();
+    return std::fclose(f) == 0 && ok;
+}
+
 bool Sheet::WritePng(const std::string& path) const {
     cairo_surface_flush(surface_);
-    return cairo_surface_write_to_png(surface_, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    return WriteRgbPng(path, pixels_, stride_, width_, height_);
 }
 
 // ---------------------------------------------------------------------------

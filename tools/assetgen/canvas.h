@@ -41,6 +41,12 @@ struct SpriteStyle {
     double solid = 0.5;
 };
 
+// Writes a PNG of `width` × `height` pixels from rows of cairo RGB24 pixels
+// (`stride` bytes apart). Compressed for speed, not size: these pictures are
+// for looking at and are not shipped. False when the file can't be written.
+bool WriteRgbPng(const std::string& path, const unsigned char* rows, int stride, int width,
+                 int height);
+
 class Sheet {
   public:
     Sheet(std::string name, int width, int height, Rgb key);
@@ -84,6 +90,9 @@ class Sheet {
     int width_ = 0, height_ = 0;
     Rgb key_;
     cairo_surface_t* surface_ = nullptr;
+    // The surface's pixels, kept at hand: they stay put for its lifetime.
+    unsigned char* pixels_ = nullptr;
+    int stride_ = 0;
 };
 
 // Typefaces, loaded from the font files themselves so the output does not

@@ -30,9 +30,11 @@ constexpr int kDrumChannel = 9;
 
 // General MIDI programs (0-based) and drum keys used below.
 namespace gm {
-constexpr int kCelesta = 8, kMarimba = 12, kCleanGuitar = 27, kFingerBass = 33, kFretlessBass = 35,
-              kCello = 42, kHarp = 46, kSlowStrings = 49, kBrassSection = 61, kClarinet = 71,
-              kFlute = 73, kWarmPad = 89, kSteelDrums = 114;
+constexpr int kPiano = 0, kCelesta = 8, kVibraphone = 11, kMarimba = 12, kXylophone = 13,
+              kPickedBass = 34, kStrings = 48, kPizzicato = 45, kTimpani = 47, kChoirAahs = 52,
+              kTrumpet = 56, kFrenchHorn = 60, kOboe = 68, kCleanGuitar = 27, kFingerBass = 33,
+              kFretlessBass = 35, kCello = 42, kHarp = 46, kSlowStrings = 49, kBrassSection = 61,
+              kClarinet = 71, kFlute = 73, kWarmPad = 89, kSteelDrums = 114;
 constexpr int kKick = 36, kSideStick = 37, kSnare = 38, kLowFloorTom = 41, kClosedHat = 42,
               kLowTom = 45, kLowMidTom = 47, kHighMidTom = 48, kCrash = 49, kHighTom = 50,
               kRide = 51, kTambourine = 54, kCrash2 = 57, kMuteHiConga = 62, kLowConga = 64,
@@ -120,23 +122,34 @@ struct Song {
     int numerator = 4;
     int denominatorPower = 2; // 2 for quarters, 3 for eighths
     int clocksPerClick = 24;
+    struct Signature {
+        Tick at;
+        int numerator, denominatorPower, clocksPerClick;
+    };
+    std::vector<Signature> signatures;                  // changes after the opening one
     std::vector<std::pair<Tick, std::uint32_t>> tempos; // microseconds per quarter
     std::vector<std::pair<Tick, std::string>> markers;
     std::vector<std::pair<Tick, std::pair<int, bool>>> keys; // sharps (negative: flats), minor
     std::deque<Stave> staves; // a deque keeps references to earlier staves valid
     Tick end = 0;
 
-    Stave& AddStave(const std::string& name, int channel, int program, const Mix& mix) {
+    // A stave whose instrument and mix are set at `at`: a later movement may
+    // take over a channel an earlier one has finished with.
+    Stave& AddStave(const std::string& name, int channel, int program, const Mix& mix,
+                    Tick at = 0) {
         const std::uint32_t seed =
             0x51E11Eu * std::uint32_t(staves.size() + 3) + std::uint32_t(channel);
         Stave& p = staves.emplace_back(name, channel, seed);
-        p.Set(0, -1, program);
-        p.Set(0, 7, mix.volume);
-        p.Set(0, 10, mix.pan);
-        p.Set(0, 11, 127);
-        p.Set(0, 91, mix.reverb);
-        p.Set(0, 93, mix.chorus);
+        p.Set(at, -1, program);
+        p.Set(at, 7, mix.volume);
+        p.Set(at, 10, mix.pan);
+        p.Set(at, 11, 127);
+        p.Set(at, 91, mix.reverb);
+        p.Set(at, 93, mix.chorus);
         return p;
+    }
+    void Time(Tick at, int num, int denPower, int clocks) {
+        signatures.push_back(Signature{at, num, denPower, clocks});
     }
     void Tempo(Tick at, int quarterBpm) {
         tempos.emplace_back(at, std::uint32_t(60000000 / quarterBpm));
@@ -258,6 +271,10 @@ std::vector<std::uint8_t> WriteMidi(const Song& song) {
     conductor.Meta(0, 0x58,
                    {std::uint8_t(song.numerator), std::uint8_t(song.denominatorPower),
                     std::uint8_t(song.clocksPerClick), 8});
+    for (const Song::Signature& sig : song.signatures)
+        conductor.Meta(sig.at, 0x58,
+                       {std::uint8_t(sig.numerator), std::uint8_t(sig.denominatorPower),
+                        std::uint8_t(sig.clocksPerClick), 8});
     for (const auto& [at, key] : song.keys)
         conductor.Meta(at, 0x59,
                        {std::uint8_t(std::int8_t(key.first)), std::uint8_t(key.second ? 1 : 0)});
@@ -472,6 +489,7 @@ Chord ParseChord(std::string_view symbol, int transpose) {
         {"m9", {0, 2, 3, 7, 10}},
         {"maj9", {0, 2, 4, 7, 11}},
         {"dim", {0, 3, 6}},
+        {"m7b5", {0, 3, 6, 10}},
     };
     const std::size_t slash = symbol.find('/');
     const std::string_view head = symbol.substr(0, slash);
@@ -860,10 +878,11 @@ Line HarmonyBelow(const Line& melody, const Chart& chart, Tick start, const Scal
 
 // --- The title theme ----------------------------------------------------------------
 //
-// "Moonlit Lagoon": 6/8, D major, a dotted quarter at 68. Intro (4 bars),
+// "Moonlit Lagoon": 6/8, D major, a dotted quarter at 64. Intro (4 bars),
 // A (16, flute), A (16, cello with flute answers), B (16, B minor, clarinet
-// then flute), A (16, flute over cello, a higher close), coda (8, slowing)
-// and a last chord left to ring.
+// then flute), C (16, G major, clarinet then flute over harp), a link (4,
+// the intro's bells again), A (16, flute over cello, a higher close), coda
+// (8, slowing) and a last chord left to ring.
 
 constexpr std::string_view kTitleIntroChords = "Dmaj7:6 | Gmaj7:6 | Dmaj7:6 | Asus4:3 A:3";
 
@@ -876,6 +895,24 @@ constexpr std::string_view kTitleBridgeChords = "Bm:6 | Bm/A:6 | G:6 | F#sus4:3 
                                                 "Bm:6 | Em7:6 | A:6 | Dmaj7:6 | "
                                                 "Gmaj7:6 | F#m7:6 | Em7:6 | Bm7:6 | "
                                                 "G:6 | Em7:6 | Asus4:6 | A7:6";
+
+constexpr std::string_view kTitleEpisodeChords = "Gmaj7:6 | Em7:6 | Am7:6 | D7:6 | "
+                                                 "Bm7:6 | Em7:6 | Am7:6 | Dsus4:3 D:3 | "
+                                                 "Gmaj7:6 | E7:6 | Am7:6 | Cm6:6 | "
+                                                 "Gmaj7:6 | Em7:6 | A7:6 | Asus4:3 A7:3";
+
+constexpr std::string_view kTitleEpisodeLow =
+    "B4:3 D5:1 F#5:2 | G5:4 E5:2 | C5:3 E5:1 A5:2 | F#5:5 r:1 | "
+    "D5:3 F#5:1 A5:2 | B5:4 G5:2 | A5:2 G5:1 E5:2 C5:1 | D5:3 F#5:3";
+
+constexpr std::string_view kTitleEpisodeHigh =
+    "G5:3 B5:1 D6:2 | G#5:4 B5:2 | C6:3 B5:1 A5:2 | A5:3 G5:1 Eb5:2 | "
+    "F#5:3 G5:1 B5:2 | D6:4 B5:2 | C#6:2 B5:1 A5:2 G5:1 | D5:3 C#5:3";
+
+// Harp answers in the episode's held bars.
+constexpr std::string_view kTitleEpisodeBells =
+    "r:6 | r:6 | r:6 | r:1 A5:1 C6:1 D6:3 | r:6 | r:6 | r:6 | r:6 | "
+    "r:6 | r:6 | r:6 | r:3 C6:1 Eb6:1 G6:1 | r:6 | r:6 | r:6 | r:3 E6:1 C#6:1 A5:1";
 
 constexpr std::string_view kTitleCodaChords =
     "Gmaj7:6 | Gm6:6 | Dmaj7:6 | Dmaj7:6 | Gmaj7:6 | Gm6:6 | Dadd9:6 | D:18";
@@ -917,8 +954,8 @@ std::vector<std::uint8_t> ComposeTitleTheme() {
     const Meter m{6 * kTicksPerQuarter / 2, 3 * kTicksPerQuarter / 2}; // 6/8, felt in two
     const Tick u = kTicksPerQuarter / 2;                               // an eighth
     auto bar = [&](int n) { return Tick(n) * m.bar; };
-    const Tick intro = 0, a1 = bar(4), a2 = bar(20), b = bar(36), a3 = bar(52), coda = bar(68),
-               last = bar(75), hush = bar(77), end = bar(78);
+    const Tick intro = 0, a1 = bar(4), a2 = bar(20), b = bar(36), c = bar(52), link = bar(68),
+               a3 = bar(72), coda = bar(88), last = bar(95), hush = bar(97), end = bar(98);
 
     Song song;
     song.title = "Moonlit Lagoon";
@@ -928,15 +965,18 @@ std::vector<std::uint8_t> ComposeTitleTheme() {
     song.end = end;
     song.Key(0, 2, false);
     song.Key(b, 2, true);
-    song.Key(a3, 2, false);
-    song.Tempo(0, 102);
+    song.Key(c, 1, false);
+    song.Key(link, 2, false);
+    song.Tempo(0, 96);
     // Slowing through the second half of the coda.
-    const int kRitardando[] = {96, 90, 84, 78};
-    for (int i = 0; i < 4; ++i) song.Tempo(bar(72 + i), kRitardando[i]);
+    const int kRitardando[] = {90, 84, 78, 72};
+    for (int i = 0; i < 4; ++i) song.Tempo(bar(92 + i), kRitardando[i]);
     song.Mark(intro, "Intro");
     song.Mark(a1, "A");
     song.Mark(a2, "A2");
     song.Mark(b, "B");
+    song.Mark(c, "C");
+    song.Mark(link, "Link");
     song.Mark(a3, "A3");
     song.Mark(coda, "Coda");
 
@@ -945,6 +985,8 @@ std::vector<std::uint8_t> ComposeTitleTheme() {
     AddChords(chart, a1, u, m.bar, kTitleVerseChords);
     AddChords(chart, a2, u, m.bar, kTitleVerseChords);
     AddChords(chart, b, u, m.bar, kTitleBridgeChords);
+    AddChords(chart, c, u, m.bar, kTitleEpisodeChords);
+    AddChords(chart, link, u, m.bar, kTitleIntroChords);
     AddChords(chart, a3, u, m.bar, kTitleVerseChords);
     AddChords(chart, coda, u, m.bar, kTitleCodaChords);
 
@@ -974,6 +1016,10 @@ std::vector<std::uint8_t> ComposeTitleTheme() {
     Play(flute, answers, a2, m, 62, -12);
     Play(clarinet, ParseLine(kTitleBridgeLow, u, m.bar), b, m, 74);
     Play(flute, ParseLine(kTitleBridgeHigh, u, m.bar), b + bar(8), m, 74);
+    Play(clarinet, ParseLine(kTitleEpisodeLow, u, m.bar), c, m, 72);
+    Play(flute, ParseLine(kTitleEpisodeHigh, u, m.bar), c + bar(8), m, 76);
+    Play(celesta, ParseLine(kTitleEpisodeBells, u, m.bar), c, m, 54);
+    Play(celesta, ParseLine(kTitleIntroBells, u, m.bar), link, m, 52, -12);
     Play(flute, tuneLast, a3, m, 80);
     Play(cello, tuneLast, a3, m, 64, -12);
     Play(celesta, answers, a3, m, 62);
@@ -985,13 +1031,15 @@ std::vector<std::uint8_t> ComposeTitleTheme() {
     Pad(pad, chart, intro, a1, 4, 50, 71, 44, &padVoices);
     Pad(pad, chart, a1, a2, 4, 50, 71, 50, &padVoices);
     Pad(pad, chart, a2, b, 4, 50, 71, 54, &padVoices);
-    Pad(pad, chart, b, a3, 4, 50, 71, 56, &padVoices);
+    Pad(pad, chart, b, c, 4, 50, 71, 56, &padVoices);
+    Pad(pad, chart, c, link, 4, 50, 71, 52, &padVoices);
+    Pad(pad, chart, link, a3, 4, 50, 71, 46, &padVoices);
     Pad(pad, chart, a3, coda, 4, 50, 71, 58, &padVoices);
     Pad(pad, chart, coda, hush, 4, 50, 71, 50, &padVoices);
     pad.Swell(intro, bar(2), 70, 127, u);
     pad.Swell(last, hush, 127, 24, u);
     std::vector<int> stringVoices;
-    Pad(strings, chart, b, a3, 3, 55, 69, 56, &stringVoices);
+    Pad(strings, chart, b, link, 3, 55, 69, 56, &stringVoices);
     Pad(strings, chart, coda, hush, 3, 55, 69, 48, &stringVoices);
     strings.Swell(b, b + bar(2), 80, 127, u);
     strings.Swell(last, hush, 127, 24, u);
@@ -1001,7 +1049,9 @@ std::vector<std::uint8_t> ComposeTitleTheme() {
     Arpeggiate(harp, chart, intro, a1, m, u, "013454", harpTones, 3 * u, 46);
     Arpeggiate(harp, chart, a1, a2, m, u, "013454", harpTones, 3 * u, 50);
     Arpeggiate(harp, chart, a2, b, m, u, "013543", harpTones, 3 * u, 52);
-    Arpeggiate(harp, chart, b, a3, m, u, "012345", harpTones, 3 * u, 50);
+    Arpeggiate(harp, chart, b, c, m, u, "012345", harpTones, 3 * u, 50);
+    Arpeggiate(harp, chart, c, link, m, u, "024531", harpTones, 3 * u, 52);
+    Arpeggiate(harp, chart, link, a3, m, u, "013454", harpTones, 3 * u, 44);
     Arpeggiate(harp, chart, a3, coda, m, u, "013454", harpTones, 3 * u, 54);
     Arpeggiate(harp, chart, coda, last, m, u, "013454", harpTones, 3 * u, 46);
     // The last chord rolled upward and left to ring; everything has let go a
@@ -1015,7 +1065,9 @@ std::vector<std::uint8_t> ComposeTitleTheme() {
     BassLine(bass, chart, intro, a1, m, u, "R:6", 31, 56, dMajor);
     BassLine(bass, chart, a1, a2, m, u, "R:6", 31, 62, dMajor);
     BassLine(bass, chart, a2, b, m, u, "R:4 5:2", 31, 66, dMajor);
-    BassLine(bass, chart, b, a3, m, u, "R:3 5:2 O:1", 31, 66, dMajor);
+    BassLine(bass, chart, b, c, m, u, "R:3 5:2 O:1", 31, 66, dMajor);
+    BassLine(bass, chart, c, link, m, u, "R:3 3:2 5:1", 31, 64, Scale{7, false});
+    BassLine(bass, chart, link, a3, m, u, "R:6", 31, 58, dMajor);
     BassLine(bass, chart, a3, coda, m, u, "R:4 5:2", 31, 70, dMajor);
     BassLine(bass, chart, coda, last, m, u, "R:6", 31, 58, dMajor);
     bass.Add(last, hush - last, 38, 56);
@@ -1030,6 +1082,7 @@ std::vector<std::uint8_t> ComposeTitleTheme() {
     Groove(drums, a2, 16, m, {{gm::kShaker, "xooxoo"}, {gm::kKick, "x....."}}, 40, 44);
     Groove(drums, b, 16, m,
            {{gm::kShaker, "xooxoo"}, {gm::kKick, "x....."}, {gm::kSideStick, "...o.."}}, 42, 46);
+    Groove(drums, c, 16, m, {{gm::kShaker, "x.ox.o"}, {gm::kLowConga, "x..o.."}}, 40, 44);
     Groove(drums, a3, 16, m,
            {{gm::kShaker, "xooxoo"},
             {gm::kKick, "x..o.."},
@@ -1104,23 +1157,20 @@ constexpr DrumRow kCongaHi{gm::kMuteHiConga, "..o..o....o..o.."};
 constexpr DrumRow kCongaLow{gm::kLowConga, "......x.......x."};
 constexpr DrumRow kShaker16{gm::kShaker, "xoxoxoxoxoxoxoxo"};
 
-} // namespace
-
-std::vector<std::uint8_t> ComposeGameTheme() {
+// The first movement of the game suite, from the start of the song; returns
+// where it ends.
+Tick CoralChase(Song& song) {
     const Meter m{4 * kTicksPerQuarter, kTicksPerQuarter};
     const Tick u = kTicksPerQuarter / 4; // a sixteenth
     auto bar = [&](int n) { return Tick(n) * m.bar; };
     const Tick intro = 0, a1 = bar(4), b = bar(20), a2 = bar(36), bridge = bar(52), build = bar(60),
                a3 = bar(64), ending = bar(80), hit = bar(83), end = bar(85);
 
-    Song song;
-    song.title = "Coral Chase";
-    song.end = end;
     song.Key(0, 1, false);
     song.Key(bridge, 1, true);
     song.Key(a3, 3, false);
     song.Tempo(0, 132);
-    song.Mark(intro, "Intro");
+    song.Mark(intro, "I Coral Chase");
     song.Mark(a1, "A");
     song.Mark(b, "B");
     song.Mark(a2, "A'");
@@ -1281,7 +1331,458 @@ std::vector<std::uint8_t> ComposeGameTheme() {
            84, 104);
     drums.Add(hit, u, gm::kKick, 100);
     drums.Add(hit, u, gm::kCrash2, 96);
+    return end;
+}
 
+// --- The game suite's second movement -----------------------------------------------
+//
+// "Kelp Hollow": 6/8, E-flat major, slow. Intro (4 bars, harp), A (16,
+// vibraphone, clarinet answers), B (16, C minor, clarinet then oboe over
+// choir), A' (8, oboe, the tune broken off and closed), a held chord.
+
+constexpr std::string_view kHollowIntroChords = "Ebmaj7:6 | Abmaj7:6 | Ebmaj7:6 | Bbsus4:3 Bb7:3";
+
+constexpr std::string_view kHollowVerseChords = "Ebmaj7:6 | Abmaj7:6 | Gm7:6 | Cm7:6 | "
+                                                "Fm7:6 | Bb7:6 | Ebmaj7:3 Cm7:3 | Fm7:3 Bb7:3 | "
+                                                "Ebmaj7:6 | Abmaj7:6 | Gm7:6 | C7:6 | "
+                                                "Fm7:6 | Abm6:6 | Eb/Bb:3 Bb7:3 | Ebmaj7:6";
+
+constexpr std::string_view kHollowMinorChords = "Cm:6 | Cm/Bb:6 | Abmaj7:6 | Gsus4:3 G:3 | "
+                                                "Fm7:6 | Bb7:6 | Ebmaj7:6 | Abmaj7:6 | "
+                                                "Dm7b5:6 | G7:6 | Cm:6 | Ab:6 | "
+                                                "Fm7:6 | Ab/Bb:6 | Bb7:6 | Bbsus4:3 Bb7:3";
+
+constexpr std::string_view kHollowCloseChords = "Ebmaj7:6 | Abmaj7:6 | Gm7:6 | C7:6 | "
+                                                "Fm7:6 | Abm6:6 | Ebmaj7:6 | Ebmaj7:6";
+
+constexpr std::string_view kHollowTune =
+    "G5:3 F5:1 Eb5:1 D5:1 | Eb5:4 C5:2 | D5:3 Bb4:2 D5:1 | G5:5 r:1 | "
+    "Ab5:3 G5:1 F5:1 Eb5:1 | D5:4 F5:2 | Eb5:3 G5:2 C6:1 | Bb5:5 r:1 | "
+    "G5:3 Ab5:1 Bb5:1 Eb6:1 | C6:4 Bb5:1 Ab5:1 | Bb5:3 G5:2 F5:1 | E5:5 r:1 | "
+    "F5:2 G5:1 Ab5:3 | Ab5:4 F5:2 | G5:3 F5:3 | Eb5:6";
+
+constexpr std::string_view kHollowAnswers =
+    "r:6 | r:6 | r:6 | r:3 Bb5:1 C6:1 D6:1 | r:6 | r:6 | r:6 | r:4 D6:1 Eb6:1 | "
+    "r:6 | r:6 | r:6 | r:3 G5:1 Bb5:1 C6:1 | r:6 | r:6 | r:6 | r:3 Bb5:1 G5:1 Eb5:1";
+
+constexpr std::string_view kHollowMinorLow =
+    "C5:2 D5:1 Eb5:3 | G5:2 F5:1 Eb5:3 | C5:2 Eb5:1 Ab5:3 | G5:2 F5:1 D5:3 | "
+    "Ab4:2 C5:1 F5:3 | Ab5:2 G5:1 F5:3 | G5:3 Bb5:3 | C6:4 r:2";
+
+constexpr std::string_view kHollowMinorHigh =
+    "C6:2 Bb5:1 Ab5:3 | B5:2 Ab5:1 F5:3 | Eb5:2 G5:1 C6:3 | C6:2 Bb5:1 Ab5:3 | "
+    "F5:3 Ab5:2 C6:1 | Bb5:4 Ab5:1 G5:1 | F5:3 D5:3 | Bb4:4 r:2";
+
+constexpr std::string_view kHollowCloseTune =
+    "G5:3 F5:1 Eb5:1 D5:1 | Eb5:4 C5:2 | D5:3 Bb4:2 D5:1 | E5:5 r:1 | "
+    "F5:2 G5:1 Ab5:3 | Cb6:4 Ab5:2 | G5:6 | Eb5:6";
+
+Tick KelpHollow(Song& song, Tick origin) {
+    const Meter m{3 * kTicksPerQuarter, 3 * kTicksPerQuarter / 2}; // 6/8, felt in two
+    const Tick u = kTicksPerQuarter / 2;                           // an eighth
+    auto bar = [&](int n) { return origin + Tick(n) * m.bar; };
+    const Tick intro = bar(0), a = bar(4), b = bar(20), close = bar(36), last = bar(43),
+               hush = bar(44), end = bar(45);
+
+    song.Time(origin, 6, 3, 36);
+    song.Tempo(origin, 78);
+    for (int i = 0; i < 3; ++i) song.Tempo(bar(41 + i), 72 - 6 * i);
+    song.Key(origin, -3, false);
+    song.Key(b, -3, true);
+    song.Key(close, -3, false);
+    song.Mark(intro, "II Kelp Hollow");
+    song.Mark(a, "A");
+    song.Mark(b, "B");
+    song.Mark(close, "A'");
+
+    Chart chart;
+    AddChords(chart, intro, u, m.bar, kHollowIntroChords);
+    AddChords(chart, a, u, m.bar, kHollowVerseChords);
+    AddChords(chart, b, u, m.bar, kHollowMinorChords);
+    AddChords(chart, close, u, m.bar, kHollowCloseChords);
+
+    Stave& vibes = song.AddStave("Vibraphone", 0, gm::kVibraphone, {98, 76, 80, 0}, origin);
+    Stave& clarinet = song.AddStave("Clarinet", 1, gm::kClarinet, {104, 52, 70, 0}, origin);
+    Stave& oboe = song.AddStave("Oboe", 2, gm::kOboe, {100, 70, 70, 0}, origin);
+    Stave& harp = song.AddStave("Harp", 3, gm::kHarp, {92, 40, 80, 0}, origin);
+    Stave& choir = song.AddStave("Choir", 4, gm::kChoirAahs, {62, 64, 100, 30}, origin);
+    Stave& strings = song.AddStave("Strings", 5, gm::kSlowStrings, {78, 90, 90, 20}, origin);
+    Stave& bass = song.AddStave("Fretless Bass", 6, gm::kFretlessBass, {100, 60, 50, 0}, origin);
+    Stave& drums = song.AddStave("Percussion", kDrumChannel, 0, {100, 64, 80, 0}, origin);
+
+    // Melody: the vibraphone's tune with clarinet answers, the minor episode
+    // passed from clarinet to oboe, and the oboe's close.
+    Play(vibes, ParseLine(kHollowTune, u, m.bar), a, m, 70);
+    Play(clarinet, ParseLine(kHollowAnswers, u, m.bar), a, m, 60, -12);
+    Play(clarinet, ParseLine(kHollowMinorLow, u, m.bar), b, m, 72, -12);
+    Play(oboe, ParseLine(kHollowMinorHigh, u, m.bar), b + bar(8) - origin, m, 70);
+    Play(vibes, ParseLine(kHollowAnswers, u, m.bar), close, m, 54);
+    Play(oboe, ParseLine(kHollowCloseTune, u, m.bar), close, m, 72);
+
+    // Harmony.
+    std::vector<int> choirVoices, stringVoices;
+    Pad(strings, chart, intro, b, 4, 51, 70, 46, &stringVoices);
+    strings.Swell(intro, bar(2), 60, 127, u);
+    Pad(choir, chart, b, close, 4, 53, 72, 58, &choirVoices);
+    choir.Swell(b, b + bar(2), 70, 127, u);
+    Pad(strings, chart, b + bar(8) - origin, hush, 4, 51, 70, 50, &stringVoices);
+    strings.Swell(last, hush, 127, 30, u);
+
+    const ToneSource harpTones = [](const Chord& c) { return Spread(c, 39, 7); };
+    Arpeggiate(harp, chart, intro, a, m, u, "012345", harpTones, 3 * u, 48);
+    Arpeggiate(harp, chart, a, b, m, u, "013454", harpTones, 3 * u, 46);
+    Arpeggiate(harp, chart, b, close, m, u, "021324", harpTones, 3 * u, 50);
+    Arpeggiate(harp, chart, close, last, m, u, "013456", harpTones, 3 * u, 44);
+    const std::vector<int> roll = Spread(ChordAt(chart, last), 39, 8);
+    for (std::size_t i = 0; i < roll.size(); ++i)
+        harp.Add(last + Tick(i) * 80, hush - last - Tick(i) * 80, roll[i], 50 - int(i), 2);
+
+    const Scale ebMajor{3, false}, cMinor{0, true};
+    BassLine(bass, chart, intro, a, m, u, "R:6", 27, 54, ebMajor);
+    BassLine(bass, chart, a, b, m, u, "R:4 5:2", 27, 62, ebMajor);
+    BassLine(bass, chart, b, close, m, u, "R:3 5:2 A:1", 27, 64, cMinor);
+    BassLine(bass, chart, close, last, m, u, "R:6", 27, 58, ebMajor);
+    bass.Add(last, hush - last, 39, 54);
+
+    for (Tick t = a; t < last; t += Tick(4) * m.bar) drums.Add(t, u, gm::kOpenTriangle, 36, 3);
+    Groove(drums, b, 16, m, {{gm::kShaker, "x.ox.o"}, {gm::kLowConga, "x....."}}, 40, 46);
+    Groove(drums, close, 7, m, {{gm::kShaker, "o..o.."}}, 38, 30);
+    return end;
+}
+
+// --- The third movement -------------------------------------------------------------
+//
+// "Current Race": 4/4, D minor, fast. Intro (4 bars, pizzicato), A (16,
+// xylophone), B (16, F major, trumpet over strings), C (8, the first
+// movement's head worked in the minor), A (16, up a tone, brass and
+// xylophone), a close (4).
+
+constexpr std::string_view kRaceIntroChords = "Dm:16 | Dm:16 | Bb:16 | A7:16";
+
+constexpr std::string_view kRaceVerseChords = "Dm:16 | Bb:16 | C:16 | Dm:16 | "
+                                              "Dm:16 | Bb:16 | Gm7:8 A7:8 | Dm:16 | "
+                                              "Gm:16 | C:16 | F:16 | Bb:16 | "
+                                              "Gm7:16 | Edim:8 A7:8 | Dm:8 Bb:8 | A7:16";
+
+constexpr std::string_view kRaceChorusChords = "F:16 | C/E:16 | Dm7:16 | Am7:16 | "
+                                               "Bbmaj7:16 | F/A:16 | Gm7:16 | C7:16 | "
+                                               "F:16 | C/E:16 | Dm7:16 | Bbmaj7:16 | "
+                                               "Gm7:16 | A7:16 | Dm:8 Bb:8 | A7:16";
+
+constexpr std::string_view kRaceWorkChords = "Bb:16 | C:16 | Dm:16 | Dm:16 | "
+                                             "Gm:16 | A7:16 | Bb:16 | A7:16";
+
+constexpr std::string_view kRaceCloseChords = "Em:16 | C:16 | D:16 | Em:16";
+
+constexpr std::string_view kRaceTune =
+    "D5:2 F5:2 A5:4 G5:2 F5:2 E5:2 F5:2 | D5:4 Bb4:4 F5:6 r:2 | "
+    "E5:2 G5:2 C6:4 Bb5:2 A5:2 G5:2 E5:2 | F5:6 E5:2 D5:4 r:4 | "
+    "D5:2 F5:2 A5:4 G5:2 F5:2 E5:2 F5:2 | Bb5:4 A5:2 G5:2 F5:4 D5:4 | "
+    "G5:2 Bb5:2 D6:4 C#6:2 E6:2 A5:4 | D6:8 r:8 | "
+    "Bb5:4 A5:2 G5:2 D5:4 G5:4 | E5:4 G5:2 C6:2 Bb5:4 G5:4 | "
+    "A5:4 F5:2 C5:2 F5:4 A5:4 | D6:6 C6:2 Bb5:4 F5:4 | "
+    "G5:2 A5:2 Bb5:2 C6:2 D6:4 Bb5:4 | Bb5:4 G5:4 A5:2 C#6:2 E6:4 | "
+    "F6:4 D6:4 D6:2 Bb5:2 F5:4 | E5:2 F5:2 G5:2 A5:2 C#6:4 E5:4";
+
+// The last round ends on the tonic instead of turning back to the dominant.
+constexpr std::string_view kRaceTuneLastBar = "E5:2 F5:2 G5:2 A5:2 D6:8";
+
+constexpr std::string_view kRaceChorusTune =
+    "C5:4 F5:4 A5:8 | G5:4 E5:4 C5:8 | D5:4 F5:4 A5:4 C6:4 | E5:12 r:4 | "
+    "D5:4 F5:4 Bb5:8 | A5:4 F5:4 C5:8 | Bb4:4 D5:4 G5:4 F5:4 | E5:12 r:4 | "
+    "C6:4 A5:4 F5:8 | G5:4 C6:4 E6:8 | F6:6 E6:2 D6:4 A5:4 | D6:12 r:4 | "
+    "D6:4 Bb5:4 G5:4 D6:4 | C#6:6 E6:2 A5:8 | D6:8 F6:8 | E6:12 r:4";
+
+constexpr std::string_view kRaceWorkTune = "F5:3 D5:3 F5:2 Bb5:6 G5:2 | G5:3 E5:3 G5:2 C6:6 A5:2 | "
+                                           "A5:3 F5:3 A5:2 D6:6 Bb5:2 | A5:3 F5:3 D5:2 A4:8 | "
+                                           "Bb5:3 G5:3 Bb5:2 D6:6 C6:2 | C#6:3 A5:3 E5:2 C#5:8 | "
+                                           "D5:2 F5:2 Bb5:2 D6:2 F6:8 | E6:4 C#6:4 A5:4 E5:4";
+
+constexpr std::string_view kRaceCloseTune =
+    "E6:4 B5:4 G5:4 E5:4 | C6:4 G5:4 E5:4 C5:4 | D6:4 A5:4 F#5:4 D5:4 | E5:4> r:12";
+
+Tick CurrentRace(Song& song, Tick origin) {
+    const Meter m{4 * kTicksPerQuarter, kTicksPerQuarter};
+    const Tick u = kTicksPerQuarter / 4; // a sixteenth
+    auto bar = [&](int n) { return origin + Tick(n) * m.bar; };
+    const Tick intro = bar(0), a = bar(4), b = bar(20), work = bar(36), a2 = bar(44),
+               close = bar(60), hit = bar(63), end = bar(65);
+
+    song.Time(origin, 4, 2, 24);
+    song.Tempo(origin, 152);
+    song.Key(origin, -1, true);
+    song.Key(b, -1, false);
+    song.Key(work, -1, true);
+    song.Key(a2, 1, true);
+    song.Mark(intro, "III Current Race");
+    song.Mark(a, "A");
+    song.Mark(b, "B");
+    song.Mark(work, "C");
+    song.Mark(a2, "A'");
+    song.Mark(close, "Close");
+
+    Chart chart;
+    AddChords(chart, intro, u, m.bar, kRaceIntroChords);
+    AddChords(chart, a, u, m.bar, kRaceVerseChords);
+    AddChords(chart, b, u, m.bar, kRaceChorusChords);
+    AddChords(chart, work, u, m.bar, kRaceWorkChords);
+    AddChords(chart, a2, u, m.bar, kRaceVerseChords, 2);
+    AddChords(chart, close, u, m.bar, kRaceCloseChords);
+
+    Stave& xylo = song.AddStave("Xylophone", 0, gm::kXylophone, {92, 58, 50, 0}, origin);
+    Stave& trumpet = song.AddStave("Trumpet", 1, gm::kTrumpet, {90, 72, 60, 0}, origin);
+    Stave& pizz = song.AddStave("Pizzicato", 2, gm::kPizzicato, {96, 44, 50, 0}, origin);
+    Stave& strings = song.AddStave("Strings", 3, gm::kStrings, {74, 86, 70, 10}, origin);
+    Stave& brass = song.AddStave("Brass", 4, gm::kBrassSection, {80, 52, 50, 0}, origin);
+    Stave& timpani = song.AddStave("Timpani", 5, gm::kTimpani, {96, 70, 60, 0}, origin);
+    Stave& bass = song.AddStave("Bass", 6, gm::kPickedBass, {86, 64, 10, 0}, origin);
+    Stave& drums = song.AddStave("Drums", kDrumChannel, 0, {84, 64, 30, 0}, origin);
+
+    const Scale dMinor{2, true}, fMajor{5, false}, eMinor{4, true};
+    const Line tune = ParseLine(kRaceTune, u, m.bar);
+    std::vector<std::string> lastRound = Bars(kRaceTune);
+    lastRound[15] = kRaceTuneLastBar;
+    const Line tuneLast = ParseLine(JoinBars(lastRound), u, m.bar);
+
+    // Melody.
+    Play(xylo, tune, a, m, 84);
+    Play(trumpet, ParseLine(kRaceChorusTune, u, m.bar), b, m, 80);
+    Play(xylo, ParseLine(kRaceWorkTune, u, m.bar), work, m, 86);
+    Play(trumpet, HarmonyBelow(ParseLine(kRaceWorkTune, u, m.bar), chart, work, dMinor, 0), work, m,
+         66, -12);
+    Play(brass, tuneLast, a2, m, 78, 2 - 12);
+    Play(xylo, tuneLast, a2, m, 88, 2);
+    Play(xylo, ParseLine(kRaceCloseTune, u, m.bar), close, m, 92);
+    Play(trumpet, ParseLine(kRaceCloseTune, u, m.bar), close, m, 84, -12);
+
+    // Pizzicato strings: the running figure that drives the movement.
+    std::vector<int> pizzVoices;
+    const ToneSource pizzTones = [&pizzVoices](const Chord& c) {
+        pizzVoices = Voice(c, pizzVoices, 3, 50, 67);
+        std::vector<int> t = pizzVoices;
+        t.push_back(pizzVoices[0] + 12);
+        return t;
+    };
+    Arpeggiate(pizz, chart, intro, b, m, 2 * u, "01210323", pizzTones, 2 * u, 62);
+    Arpeggiate(pizz, chart, b, work, m, 2 * u, "0.1.2.1.", pizzTones, 2 * u, 56);
+    Arpeggiate(pizz, chart, work, a2, m, u, "0123210312302130", pizzTones, u, 52);
+    Arpeggiate(pizz, chart, a2, hit, m, 2 * u, "01230321", pizzTones, 2 * u, 64);
+
+    // Strings: sustained under the trumpet, a rising swell in the working-out.
+    std::vector<int> stringVoices;
+    Pad(strings, chart, b, work, 4, 53, 74, 54, &stringVoices);
+    Pad(strings, chart, work, a2, 4, 53, 74, 58, &stringVoices);
+    strings.Swell(work, a2, 70, 127, 4 * u);
+    Pad(strings, chart, close, hit, 4, 55, 76, 60, &stringVoices);
+    for (int p : {52, 59, 64, 67}) strings.Add(hit, bar(1) - origin, p, 70);
+
+    // Brass stabs.
+    Comp(brass, chart, a + bar(12) - origin, b, m, u, "X:3 r:3 x:2 r:8", 3, 55, 70, 70, 260);
+    Comp(brass, chart, work, a2, m, u, "X:2 r:6 x:2 r:2 x:2 r:2", 3, 55, 70, 66, 200);
+    Comp(brass, chart, close, hit, m, u, "X:3 r:3 X:2 r:8", 3, 55, 70, 78, 300);
+    for (int p : {52, 59, 64, 67}) brass.Add(hit, 4 * u, p, 84);
+
+    // Timpani on the downbeats of the big moments.
+    for (int at : {4, 20, 36, 40, 44, 60, 61, 62})
+        timpani.Add(bar(at), 4 * u, 38 + (at >= 44 ? 2 : 0), 84, 3);
+    timpani.Add(hit, 8 * u, 40, 96);
+
+    // Bass.
+    constexpr std::string_view kRun = "R:2 R:2 O:2 R:2 5:2 R:2 O:2 A:2";
+    BassLine(bass, chart, intro, a, m, u, "R:2 R:2 r:4 R:2 R:2 r:4", 26, 80, dMinor);
+    BassLine(bass, chart, a, b, m, u, kRun, 26, 84, dMinor);
+    BassLine(bass, chart, b, work, m, u, "R:4 R:2 5:2 O:4 5:2 A:2", 26, 82, fMajor);
+    BassLine(bass, chart, work, a2, m, u, "R:3 R:3 R:2 5:3 5:3 A:2", 26, 84, dMinor);
+    BassLine(bass, chart, a2, hit, m, u, kRun, 28, 88, eMinor);
+    bass.Add(hit, 4 * u, 28, 100);
+
+    // Drums.
+    const std::initializer_list<DrumRow> kTomFill = {
+        {gm::kKick, "X.......X......."},        {gm::kSnare, "....X...x.x.xxxx"},
+        {gm::kHighTom, "........x.x....."},     {gm::kLowMidTom, "............x.x."},
+        {gm::kLowFloorTom, "..............x."},
+    };
+    Groove(drums, intro, 3, m,
+           {{gm::kClosedHat, "x.x.x.x.x.x.x.x."}, {gm::kKick, "X.......X......."}}, 64, 76);
+    Groove(drums, bar(3), 1, m, kTomFill, 78, 90);
+    Groove(drums, a, 15, m,
+           {{gm::kKick, "X..x..X...X..x.."},
+            {gm::kSnare, "....X.......X..."},
+            {gm::kClosedHat, "xoxoxoxoxoxoxoxo"},
+            {gm::kTambourine, "....x.......x..."}},
+           82, 88);
+    Groove(drums, a + bar(15) - origin, 1, m, kTomFill, 84, 92);
+    Groove(drums, b, 15, m,
+           {{gm::kKick, "X.......X.x....."},
+            {gm::kSnare, "....X.......X..."},
+            {gm::kRide, "x.x.x.x.x.x.x.x."},
+            {gm::kShaker, "xoxoxoxoxoxoxoxo"}},
+           78, 86);
+    Groove(drums, b + bar(15) - origin, 1, m, kTomFill, 84, 92);
+    Groove(drums, work, 8, m,
+           {{gm::kKick, "X...X...X...X..."},
+            {gm::kSnare, "....x.......x..x"},
+            {gm::kClosedHat, "x.x.x.x.x.x.x.x."},
+            {gm::kLowConga, "..x...x...x...x."}},
+           76, 92);
+    Groove(drums, a2, 15, m,
+           {{gm::kKick, "X..x..X...X..x.."},
+            {gm::kSnare, "....X.......X..."},
+            {gm::kClosedHat, "xoxoxoxoxoxoxoxo"},
+            {gm::kTambourine, "..x...x...x...x."}},
+           86, 92);
+    Groove(drums, a2 + bar(15) - origin, 1, m, kTomFill, 88, 96);
+    Groove(drums, close, 3, m,
+           {{gm::kKick, "X...X...X...X..."},
+            {gm::kSnare, "....X.......X..."},
+            {gm::kRide, "x.x.x.x.x.x.x.x."}},
+           88, 96);
+    for (int at : {4, 20, 36, 44, 60}) drums.Add(bar(at), u, gm::kCrash, 90, 3);
+    drums.Add(hit, u, gm::kKick, 100);
+    drums.Add(hit, u, gm::kCrash2, 100);
+    return end;
+}
+
+// --- The fourth movement ------------------------------------------------------------
+//
+// "Homecoming": 4/4, B-flat major, broad. The first movement's themes come
+// back changed: the verse tune on horn over piano and strings, the chorus
+// on flute and clarinet, a lift to C major, and the verse on steel drums and
+// flute with the whole band; a close that climbs to the last chord.
+
+constexpr std::string_view kHomeIntroChords = "Bb:16 | Gm7:16 | Ebmaj7:16 | F7sus4:8 F7:8";
+
+constexpr std::string_view kHomeLiftChords = "Ab:16 | Bb:16 | Gsus4:16 | G7:16";
+
+constexpr std::string_view kHomeEndingChords = "Ab:16 | Bb:16 | C:16 | C:16";
+
+// The ending tune of the first movement, in C.
+constexpr std::string_view kHomeEndingTune =
+    "C6:6 Eb6:2 C6:4 Ab5:4 | D6:6 F6:2 D6:4 Bb5:4 | E6:16 | C6:4> r:12";
+
+constexpr std::string_view kHomeLiftTune =
+    "C5:4 Eb5:4 Ab5:6 G5:2 | F5:4 D5:4 Bb5:8 | C6:6 B5:2 G5:4 D5:4 | F5:4 D5:4 B4:8";
+
+Tick Homecoming(Song& song, Tick origin) {
+    const Meter m{4 * kTicksPerQuarter, kTicksPerQuarter};
+    const Tick u = kTicksPerQuarter / 4;
+    auto bar = [&](int n) { return origin + Tick(n) * m.bar; };
+    const Tick intro = bar(0), a = bar(4), b = bar(20), lift = bar(36), a2 = bar(40),
+               ending = bar(56), hit = bar(59), end = bar(61);
+
+    song.Tempo(origin, 112);
+    song.Tempo(lift, 116);
+    song.Tempo(a2, 120);
+    song.Tempo(bar(58), 112);
+    song.Key(origin, -2, false);
+    song.Key(a2, 0, false);
+    song.Mark(intro, "IV Homecoming");
+    song.Mark(a, "A");
+    song.Mark(b, "B");
+    song.Mark(lift, "Lift");
+    song.Mark(a2, "A'");
+    song.Mark(ending, "Ending");
+
+    Chart chart;
+    AddChords(chart, intro, u, m.bar, kHomeIntroChords);
+    AddChords(chart, a, u, m.bar, kGameVerseChords, 3);
+    AddChords(chart, b, u, m.bar, kGameChorusChords, 3);
+    AddChords(chart, lift, u, m.bar, kHomeLiftChords);
+    AddChords(chart, a2, u, m.bar, kGameVerseChords, 5);
+    AddChords(chart, ending, u, m.bar, kHomeEndingChords);
+
+    Stave& horn = song.AddStave("Horn", 0, gm::kFrenchHorn, {96, 60, 70, 0}, origin);
+    Stave& flute = song.AddStave("Flute", 1, gm::kFlute, {90, 76, 60, 0}, origin);
+    Stave& clarinet = song.AddStave("Clarinet", 2, gm::kClarinet, {88, 52, 60, 0}, origin);
+    Stave& piano = song.AddStave("Piano", 3, gm::kPiano, {82, 44, 60, 0}, origin);
+    Stave& strings = song.AddStave("Strings", 4, gm::kStrings, {76, 86, 80, 20}, origin);
+    Stave& steel = song.AddStave("Steel Drums", 5, gm::kSteelDrums, {84, 60, 50, 0}, origin);
+    Stave& brass = song.AddStave("Brass", 7, gm::kBrassSection, {80, 50, 50, 0}, origin);
+    Stave& bass = song.AddStave("Bass", 6, gm::kFingerBass, {80, 64, 10, 0}, origin);
+    Stave& drums = song.AddStave("Drums", kDrumChannel, 0, {80, 64, 40, 0}, origin);
+
+    const Scale bbMajor{10, false}, cMajor{0, false};
+    std::vector<std::string> verse = Bars(kGameTune);
+    verse[3] = kGameTuneBar4;
+    verse[15] = "G5:12 r:4"; // held, then the chorus follows at once
+    const Line tune = ParseLine(JoinBars(verse), u, m.bar);
+    const Line chorus = ParseLine(kGameChorusTune, u, m.bar);
+
+    // Melody.
+    Play(horn, tune, a, m, 80, 3 - 12);
+    Play(flute, chorus, b, m, 82, 3);
+    Play(clarinet, HarmonyBelow(chorus, chart, b, bbMajor, 3), b, m, 66, 3 - 12);
+    Play(flute, ParseLine(kHomeLiftTune, u, m.bar), lift, m, 78);
+    Play(steel, ParseLine(kGameTune, u, m.bar), a2, m, 90, 5);
+    Play(flute, HarmonyBelow(ParseLine(kGameTune, u, m.bar), chart, a2, cMajor, 5), a2, m, 72, 5);
+    const Line endingTune = ParseLine(kHomeEndingTune, u, m.bar);
+    Play(steel, endingTune, ending, m, 94);
+    Play(flute, HarmonyBelow(endingTune, chart, ending, cMajor, 0), ending, m, 76);
+    Play(horn, endingTune, ending, m, 80, -12);
+
+    // Piano: broken chords, eighths in the verse, sixteenths from the lift.
+    const ToneSource pianoTones = [](const Chord& c) { return Spread(c, 40, 6); };
+    Arpeggiate(piano, chart, intro, a, m, 2 * u, "01234321", pianoTones, 4 * u, 52);
+    Arpeggiate(piano, chart, a, b, m, 2 * u, "01232123", pianoTones, 4 * u, 54);
+    Arpeggiate(piano, chart, b, lift, m, 2 * u, "02132435", pianoTones, 3 * u, 52);
+    Arpeggiate(piano, chart, lift, ending, m, u, "0123453201234532", pianoTones, 2 * u, 50);
+
+    std::vector<int> stringVoices;
+    Pad(strings, chart, intro, ending + bar(3) - origin, 4, 52, 74, 54, &stringVoices);
+    strings.Swell(intro, bar(2), 50, 127, 4 * u);
+    strings.Swell(lift, a2, 90, 127, 4 * u);
+    for (int p : {48, 55, 60, 64, 67}) strings.Add(hit, bar(1) - origin, p, 76);
+
+    Comp(brass, chart, b + bar(12) - origin, lift, m, u, "X:3 r:3 x:2 r:8", 3, 55, 70, 72, 300);
+    Pad(brass, chart, lift, a2, 3, 55, 70, 62);
+    brass.Swell(lift, a2, 70, 127, 2 * u);
+    Comp(brass, chart, ending, hit, m, u, "X:3 r:3 x:2 r:8", 3, 55, 72, 78, 300);
+    for (int p : {48, 55, 60, 64}) brass.Add(hit, 4 * u, p, 86);
+
+    BassLine(bass, chart, intro, a, m, u, "R:8 5:8", 27, 72, bbMajor);
+    BassLine(bass, chart, a, b, m, u, "R:6 5:2 O:6 A:2", 27, 80, bbMajor);
+    BassLine(bass, chart, b, lift, m, u, "R:3 R:3 5:2 O:4 5:2 A:2", 27, 84, bbMajor);
+    BassLine(bass, chart, lift, a2, m, u, "R:4 R:4 R:4 A:4", 27, 84, bbMajor);
+    BassLine(bass, chart, a2, hit, m, u, "R:3 R:3 5:2 O:4 5:2 A:2", 28, 90, cMajor);
+    bass.Add(hit, 4 * u, 36, 100);
+
+    Groove(drums, intro, 4, m, {{gm::kRide, "x...x...x...x..."}, {gm::kKick, "X..............."}},
+           58, 68);
+    Groove(drums, a, 16, m,
+           {{gm::kKick, "X.......X.x....."},
+            {gm::kSideStick, "....x.......x..."},
+            {gm::kClosedHat, "x.o.x.o.x.o.x.o."},
+            {gm::kShaker, "xoxoxoxoxoxoxoxo"}},
+           70, 78);
+    Groove(drums, b, 16, m,
+           {kKickA, kSnareBackbeat, {gm::kRide, "x.x.x.x.x.x.x.x."}, kCongaHi, kCongaLow}, 80, 86);
+    Groove(drums, lift, 3, m,
+           {{gm::kKick, "X...X...X...X..."}, kSnareBackbeat, kHatEighths, kShaker16}, 76, 88);
+    Groove(drums, lift + bar(3) - origin, 1, m,
+           {{gm::kKick, "X...X...X...X..."}, {gm::kSnare, "x.x.x.x.xxxxxxxx"}}, 74, 100);
+    Groove(drums, a2, 16, m, {kKickA, kSnareBackbeat, kHatEighths, kCongaHi, kCongaLow, kShaker16},
+           88, 92);
+    Groove(drums, ending, 2, m, {kKickA, kSnareBackbeat, kHatEighths, kShaker16}, 90, 94);
+    Groove(drums, bar(58), 1, m,
+           {{gm::kKick, "X.......X......."},
+            {gm::kSnare, "........xxxxxxxx"},
+            {gm::kLowFloorTom, "X..............."}},
+           86, 106);
+    for (int at : {4, 20, 36, 40, 48, 56}) drums.Add(bar(at), u, gm::kCrash, 86, 3);
+    drums.Add(hit, u, gm::kKick, 104);
+    drums.Add(hit, u, gm::kCrash2, 100);
+    return end;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> ComposeGameTheme() {
+    Song song;
+    song.title = "Coral Chase Suite";
+    Tick at = CoralChase(song);
+    at = KelpHollow(song, at);
+    at = CurrentRace(song, at);
+    song.end = Homecoming(song, at);
     return WriteMidi(song);
 }
 

@@ -3,6 +3,9 @@
 #include "layout.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string_view>
 
 namespace assetgen {
 
@@ -37,7 +40,135 @@ void DrawSheetWithKey(cairo_t* cr, const Sheet& sheet, int left, int top) {
     cairo_surface_destroy(copy);
 }
 
+// --- The pick-up legend --------------------------------------------------------------
+
+// What each pick-up is and what it does, as a player would put it.
+struct PickUpText {
+    const char* name;
+    const char* effect;
+};
+
+constexpr std::array<PickUpText, 21> kPickUpTexts{{
+    {"Golden trident", "Better weapon (up to 4)"},
+    {"Swift shot", "Shots fly faster"},
+    {"Quick watch", "Fires more often"},
+    {"Volley", "One more shot a volley"},
+    {"Pearl", "+100 x level points"},
+    {"Treasure chest", "+500 x level points"},
+    {"Cracked pearl", "-50 x level points"},
+    {"Broken chest", "-250 x level points"},
+    {"Fast forward", "Faster: all the sea speeds up"},
+    {"Snail", "Slower: all the sea slows down"},
+    {"Shield", "Shielded: nothing can hurt her"},
+    {"Target", "Hunted: bad fish chase her"},
+    {"Bomb", "Sweeps the field clear"},
+    {"Magnet", "Attract charge: right button"},
+    {"Push-away", "Repel charge: left button"},
+    {"White flag", "Peaceful: she cannot shoot"},
+    {"Diver's hoard", "More treasure for the diver"},
+    {"Lost volley", "One shot fewer a volley"},
+    {"Slow shot", "Shots fly slower"},
+    {"Slow watch", "Fires less often"},
+    {"Blunt trident", "Weaker weapon"},
+}};
+
+// A picture in memory, written as PNG at the end.
+class Canvas {
+  public:
+    Canvas(int w, int h) : w_(w), h_(h), px_(std::size_t(w) * h, 0) {}
+    void Set(int x, int y, Rgb c) {
+        if (x >= 0 && y >= 0 && x < w_ && y < h_)
+            px_[std::size_t(y) * w_ + x] = (std::uint32_t(c.r) << 16) | (c.g << 8) | c.b;
+    }
+    // Copies the non-key pixels of a sheet's box, each `scale` times over.
+    void Blit(const Sheet& s, Box from, int x, int y, int scale = 1) {
+        for (int j = 0; j < from.h; ++j)
+            for (int i = 0; i < from.w; ++i) {
+                if (s.IsKey(from.x + i, from.y + j)) continue;
+                const Rgb c = s.Get(from.x + i, from.y + j);
+                for (int b = 0; b < scale; ++b)
+                    for (int a = 0; a < scale; ++a) Set(x + i * scale + a, y + j * scale + b, c);
+            }
+    }
+    bool WritePng(const std::string& path) const {
+        return WriteRgbPng(path, reinterpret_cast<const unsigned char*>(px_.data()), w_ * 4, w_,
+                           h_);
+    }
+
+  private:
+    int w_, h_;
+    std::vector<std::uint32_t> px_;
+};
+
+constexpr std::string_view kMarkOrder = "-+.,:;<>()[]!?'\"";
+
+// Text in the game's own bitmap font (shade 0 of B009), set with the game's
+// own advances; returns the pen's end.
+int GameText(Canvas& canvas, const Sheet& b009, int x, int y, std::string_view text, bool large) {
+    const CellGroup& caps = Group(large ? "large capitals" : "small capitals");
+    const CellGroup& digits = Group(large ? "large digits" : "small digits");
+    const CellGroup& lower =
+        Group(large ? "large small letters and marks" : "small small letters and marks");
+    for (char c : text) {
+        Box glyph{};
+        int advance = large ? 12 : 7, shift = 0;
+        if (c >= 'A' && c <= 'Z') {
+            glyph = caps.CellAt(c - 'A', 0);
+            advance = glyph.w - (large ? 2 : 3);
+        } else if (c >= '0' && c <= '9') {
+            glyph = digits.CellAt(c - '0', 0);
+            advance = glyph.w;
+        } else if (c >= 'a' && c <= 'z') {
+            glyph = lower.CellAt(c - 'a', 0);
+            advance = glyph.w - (large ? 1 : 3);
+        } else if (const std::size_t m = kMarkOrder.find(c); m != std::string_view::npos) {
+            glyph = lower.CellAt(26 + int(m), 0);
+            if (c == '-') {
+                advance = glyph.w + (large ? 6 : 5);
+                shift = 3;
+            } else {
+                advance = glyph.w - (large ? 0 : 1);
+            }
+        }
+        if (glyph.w > 0) canvas.Blit(b009, glyph, x + shift, y);
+        x += advance;
+    }
+    return x;
+}
+
+const Sheet* FindSheet(const std::vector<Sheet>& sheets, std::string_view name) {
+    for (const Sheet& s : sheets)
+        if (s.Name() == name) return &s;
+    return nullptr;
+}
+
 } // namespace
+
+bool WritePickUpLegend(const std::vector<Sheet>& sheets, const std::string& path) {
+    const Sheet* b008 = FindSheet(sheets, "B008");
+    const Sheet* b009 = FindSheet(sheets, "B009");
+    if (!b008 || !b009) return false;
+    const CellGroup& pickUps = Group("pick-up");
+    constexpr int kScale = 2, kRowH = 96, kColW = 520, kTop = 70, kRows = 11;
+    Canvas canvas(2 * kColW + 20, kTop + kRows * kRowH + 16);
+    // Open water behind, darker towards the bottom.
+    for (int y = 0; y < kTop + kRows * kRowH + 16; ++y)
+        for (int x = 0; x < 2 * kColW + 20; ++x)
+            canvas.Set(x, y,
+                       Mix(Rgb{26, 84, 146}, Rgb{8, 30, 66}, double(y) / (kTop + kRows * kRowH)));
+    GameText(canvas, *b009, 24, 14, "Pick-ups", true);
+    GameText(canvas, *b009, 250, 22, "green helps, red harms: catch them or let them go", false);
+    for (int k = 0; k < pickUps.cols; ++k) {
+        const int x = 16 + (k / kRows) * kColW, y = kTop + (k % kRows) * kRowH;
+        canvas.Blit(*b008, pickUps.CellAt(k, 0), x, y + 4, kScale);
+        const int tx = x + 44 * kScale + 12;
+        GameText(canvas, *b009, tx, y + 14, kPickUpTexts[std::size_t(k)].name, false);
+        GameText(canvas, *b009, tx, y + 48, kPickUpTexts[std::size_t(k)].effect, false);
+    }
+    return canvas.WritePng(path);
+}
+
+namespace {} // namespace
 
 bool WritePreviews(const std::vector<Sheet>& sheets, const std::string& dir) {
     bool ok = true;
@@ -106,11 +237,12 @@ bool WritePreviews(const std::vector<Sheet>& sheets, const std::string& dir) {
         }
     }
     cairo_destroy(cr);
-    ok = cairo_surface_write_to_png(contact, (dir + "/contact-sheet.png").c_str()) ==
-             CAIRO_STATUS_SUCCESS &&
+    cairo_surface_flush(contact);
+    ok = WriteRgbPng(dir + "/contact-sheet.png", cairo_image_surface_get_data(contact),
+                     cairo_image_surface_get_stride(contact), width, height) &&
          ok;
     cairo_surface_destroy(contact);
-    return ok;
+    return WritePickUpLegend(sheets, dir + "/pickups.png") && ok;
 }
 
 } // namespace assetgen

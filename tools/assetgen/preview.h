@@ -9,8 +9,12 @@
 
 namespace assetgen {
 
-// Writes <dir>/B001.png .. B009.png and <dir>/contact-sheet.png. False when
-// a file can't be written.
+// Writes <dir>/B001.png .. B009.png, <dir>/contact-sheet.png and the pick-up
+// legend <dir>/pickups.png. False when a file can't be written.
+// Every pick-up at twice its size beside its name and what it does, in the
+// game's own font.
+bool WritePickUpLegend(const std::vector<Sheet>& sheets, const std::string& path);
+
 bool WritePreviews(const std::vector<Sheet>& sheets, const std::string& dir);
 
 } // namespace assetgen
