@@ -81,15 +81,18 @@ PictResult DecodePict(PictRecord& picture, const uint8_t* bytes, size_t size) {
     auto* pixels = static_cast<uint8_t*>(std::malloc(bufferBytes));
     if (!pixels) return PictResult::OutOfMemory;
     const uint8_t* data = bytes + kBmpHeaderBytes;
-    if (fileRowBytes == rowBytes) {
+    if (topDown && fileRowBytes == rowBytes) {
         std::memcpy(pixels, data, bufferBytes);
     } else {
-        for (int32_t y = 0; y < height; ++y)
-            std::memcpy(pixels + size_t(y) * rowBytes, data + size_t(y) * fileRowBytes, rowBytes);
-    }
-    if (!topDown && !FlipRows(pixels, rowBytes, size_t(height))) {
-        std::free(pixels);
-        return PictResult::OutOfMemoryFlip;
+        // Bottom-up rows (the usual order) are turned over as they are copied.
+        for (int32_t y = 0; y < height; ++y) {
+            const int32_t to = topDown ? y : height - 1 - y;
+            std::memcpy(pixels + size_t(to) * rowBytes, data + size_t(y) * fileRowBytes, rowBytes);
+        }
+        // What a 16-bit picture's stated size holds beyond its rows comes along
+        // as it is.
+        if (bufferBytes > imageBytes)
+            std::memcpy(pixels + imageBytes, data + imageBytes, bufferBytes - imageBytes);
     }
     FreePictPixels(picture);
     picture.pixels = pixels;
@@ -99,13 +102,18 @@ PictResult DecodePict(PictRecord& picture, const uint8_t* bytes, size_t size) {
 int LoadPict(PictRecord& picture, const char* name) {
     uint8_t* bytes = nullptr;
     size_t size = 0;
-    if (!PackReadEntry(name, &bytes, &size)) {
-        Trace("Failed to load %s\n", name);
-        return -1;
-    }
+    if (!PackReadEntry(name, &bytes, &size)) return ReportPict(name, false, PictResult::Ok);
     // Nothing reads the file's bytes once they are decoded, so they go at once.
     const PictResult result = DecodePict(picture, bytes, size);
     std::free(bytes);
+    return ReportPict(name, true, result);
+}
+
+int ReportPict(const char* name, bool read, PictResult result) {
+    if (!read) {
+        Trace("Failed to load %s\n", name);
+        return -1;
+    }
     const char* reason = nullptr;
     switch (result) {
     case PictResult::Ok:

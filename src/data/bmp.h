@@ -54,6 +54,11 @@ PictResult DecodePict(PictRecord& picture, const uint8_t* bytes, size_t size);
 // A picture that can't be decoded ends the game with a fatal error naming it.
 int LoadPict(PictRecord& picture, const char* name);
 
+// What LoadPict makes of a read and its decoding: -1 (traced) when the entry
+// was not read, 1 when the picture decoded, otherwise the fatal error that
+// names the picture.
+int ReportPict(const char* name, bool read, PictResult result);
+
 void FreePictPixels(PictRecord& picture);
 
 // Reverses the order of the rows in place. 0 when the temporary copy can't be

@@ -2,12 +2,14 @@
 
 #include "core/bytes.h"
 #include "core/process.h"
+#include "data/preload.h"
 
 #include <bit>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <libdeflate.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -56,6 +58,30 @@ bool HandOut(uint8_t* buffer, size_t size, uint8_t** outData, size_t* outSize) {
         std::free(buffer);
     if (outSize) *outSize = size;
     return true;
+}
+
+// One decompressor per thread: the read-ahead worker inflates while the main
+// thread may inflate another entry.
+struct Decompressor {
+    libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+    ~Decompressor() { libdeflate_free_decompressor(d); }
+};
+
+// Inflates one zlib stream whose unpacked size the directory gives, in one
+// call over the whole buffer. As with zlib's uncompress, the data may end
+// short of `capacity` (the length is what it gave), but not run past it, and
+// a damaged stream or a wrong Adler-32 is a failure.
+bool InflateWhole(const uint8_t* stored, size_t storedSize, uint8_t* out, size_t capacity,
+                  size_t* length) {
+    thread_local Decompressor decompressor;
+    if (!decompressor.d) {
+        uLongf zlibLength = uLongf(capacity);
+        if (uncompress(out, &zlibLength, stored, uLong(storedSize)) != Z_OK) return false;
+        *length = size_t(zlibLength);
+        return true;
+    }
+    return libdeflate_zlib_decompress(decompressor.d, stored, storedSize, out, capacity, length) ==
+           LIBDEFLATE_SUCCESS;
 }
 
 bool NameMatches(const PackEntry& entry, const char* name) {
@@ -128,7 +154,7 @@ bool PackOpen(const char* path) {
     return true;
 }
 
-bool PackReadEntry(const char* name, uint8_t** outData, size_t* outSize) {
+bool PackReadEntryFromFile(const char* name, uint8_t** outData, size_t* outSize) {
     if (!name || !gPack.directory) return false;
     const PackEntry* entry = nullptr;
     for (int32_t i = 0; i < gPack.entryCount; ++i) {
@@ -154,18 +180,27 @@ bool PackReadEntry(const char* name, uint8_t** outData, size_t* outSize) {
     if (!entry->compressed) return HandOut(stored, entry->storedSize, outData, outSize);
 
     uint8_t* unpacked = Allocate(entry->unpackedSize);
-    uLongf length = entry->unpackedSize;
-    const int result =
-        unpacked ? uncompress(unpacked, &length, stored, entry->storedSize) : Z_MEM_ERROR;
+    size_t length = 0;
+    const bool inflated =
+        unpacked && InflateWhole(stored, entry->storedSize, unpacked, entry->unpackedSize, &length);
     std::free(stored);
-    if (result != Z_OK) {
+    if (!inflated) {
         std::free(unpacked);
         return false;
     }
-    return HandOut(unpacked, size_t(length), outData, outSize);
+    return HandOut(unpacked, length, outData, outSize);
+}
+
+bool PackReadEntry(const char* name, uint8_t** outData, size_t* outSize) {
+    if (!name) return false;
+    bool read = false;
+    if (PreloadTakeEntry(name, &read, outData, outSize)) return read;
+    return PackReadEntryFromFile(name, outData, outSize);
 }
 
 void PackClose() {
+    // The read-ahead reads this archive: it stops before the file goes.
+    PreloadStop();
     std::free(gPack.directory);
     if (gPack.fd >= 0) ::close(gPack.fd);
     gPack = PackReader{};

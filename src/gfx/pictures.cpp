@@ -2,6 +2,7 @@
 
 #include "core/process.h"
 #include "data/bmp.h"
+#include "data/preload.h"
 #include "gfx/display.h"
 
 #include <algorithm>
@@ -33,12 +34,19 @@ int WinDrawPict(const char* name, int x, int y, int /*width*/, int /*height*/, S
     if (!surface || surface->pixels.empty())
         FatalError(std::string("Failed to load ") + name + ".\nUnexpected error.\n");
 
-    PictRecord picture;
+    PictRecord own;
+    const PictRecord* source = &own;
     Trace("Loading...\n");
-    LoadPict(picture, name);
+    // A picture the start-up read ahead is drawn from there, decoded once
+    // however many sheet loads of the start-up draw it.
+    const PreloadedPicture lent = PreloadBorrowPicture(name);
+    if (!lent.held)
+        LoadPict(own, name);
+    else if (ReportPict(name, lent.read, lent.result) == 1)
+        source = lent.record;
     Trace("Loaded...\n");
 
-    if (picture.pixels) {
+    if (const PictRecord& picture = *source; picture.pixels) {
         const int bytesPerPixel = picture.biBitCount / 8;
         const size_t rowBytes = size_t(picture.biWidth) * size_t(bytesPerPixel);
         // Only the part that lies on the surface is written.
@@ -56,7 +64,8 @@ int WinDrawPict(const char* name, int x, int y, int /*width*/, int /*height*/, S
                 WriteRow16(to, from, lastColumn - firstColumn);
         }
     }
-    FreePictPixels(picture);
+    FreePictPixels(own);
+    if (lent.held) PreloadReturnPicture(name);
     Trace("WinDrawPict: done drawing\n");
     return 1;
 }

@@ -154,12 +154,35 @@ class FrameStats {
         starts_ = std::make_unique<int64_t[]>(kCapacity);
     }
 
+    // Where the start-up's time goes: each platform step before the first
+    // present adds its duration to its part. The rest of the start-up is the
+    // game's own work (the archive, the pictures, the screens' set-up).
+    enum Part { kVideo, kWindow, kRenderer, kAudio, kMusic, kClips, kFirstPresent, kPartCount };
+    class PartTimer {
+      public:
+        PartTimer(FrameStats& stats, Part part)
+            : stats_(stats), part_(part), start_(stats.Timing() ? Now() : 0) {}
+        ~PartTimer() {
+            if (start_ != 0) stats_.partNs_[part_] += Now() - start_;
+        }
+        PartTimer(const PartTimer&) = delete;
+        PartTimer& operator=(const PartTimer&) = delete;
+
+      private:
+        FrameStats& stats_;
+        Part part_;
+        int64_t start_;
+    };
+    // Start-up steps are timed until the first frame is presented.
+    bool Timing() const { return ends_ && count_ == 0; }
+
     // Called as a present begins; the time is handed back to PresentEnded.
     int64_t PresentStarts() const { return ends_ ? Now() : 0; }
 
     void PresentEnded(int64_t started) {
         if (!ends_) return;
         if (count_ == 0) {
+            partNs_[kFirstPresent] += Now() - started;
             // What start-up cost in processor time, whatever else the
             // machine was doing meanwhile.
             timespec cpu{};
@@ -187,6 +210,19 @@ class FrameStats {
         std::fprintf(stderr,
                      "frame stats: startup_ms=%.1f cpu_ms=%.1f (start to the first present)\n",
                      double(ends_[0] - created_) / 1e6, double(startupCpuNs_) / 1e6);
+        static constexpr const char* kPartNames[kPartCount] = {
+            "video", "window", "renderer", "audio", "music", "clips", "first_present"};
+        std::string parts;
+        int64_t platformNs = 0;
+        for (int i = 0; i < kPartCount; ++i) {
+            char item[48];
+            std::snprintf(item, sizeof item, " %s_ms=%.1f", kPartNames[i],
+                          double(partNs_[i]) / 1e6);
+            parts += item;
+            platformNs += partNs_[i];
+        }
+        std::fprintf(stderr, "frame stats: startup_parts%s game_ms=%.1f\n", parts.c_str(),
+                     double(ends_[0] - created_ - platformNs) / 1e6);
         for (const int rate : kRatesMs) {
             ReportRate("rate_ms", rate, ends_.get());
             ReportRate("start_rate_ms", rate, starts_.get());
@@ -245,6 +281,7 @@ class FrameStats {
     std::unique_ptr<int64_t[]> starts_; // when it began
     int64_t created_ = 0;
     int64_t startupCpuNs_ = 0; // the process's processor time at the first present
+    int64_t partNs_[kPartCount] = {};
     size_t count_ = 0;
     size_t dropped_ = 0;
     bool reported_ = false;
@@ -491,6 +528,7 @@ SdlPlatform::~SdlPlatform() {
 
 bool SdlPlatform::InitVideo() {
     Impl& s = *impl_;
+    const FrameStats::PartTimer timer(s.stats, FrameStats::kVideo);
     s.sdlStarted = true;
     const char* prefix =
         "Sirelle needs a graphical display (X11 or Wayland); none could be opened: ";
@@ -516,6 +554,7 @@ std::string SdlPlatform::VideoError() {
 }
 
 bool SdlPlatform::InitAudioBackend() {
+    const FrameStats::PartTimer timer(impl_->stats, FrameStats::kAudio);
     impl_->sdlStarted = true;
     return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
 }
@@ -555,6 +594,7 @@ void SdlPlatform::Shutdown() {
 
 bool SdlPlatform::CreateGameWindow(const char* title) {
     Impl& s = *impl_;
+    const FrameStats::PartTimer timer(s.stats, FrameStats::kWindow);
     if (s.window) return true;
     s.window =
         SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
@@ -620,6 +660,7 @@ int SdlPlatform::DesktopBytesPerPixel() {
 
 int SdlPlatform::SetDisplayMode(bool fullscreen) {
     Impl& s = *impl_;
+    const FrameStats::PartTimer timer(s.stats, FrameStats::kRenderer);
     if (!s.window) {
         s.presentError = "there is no game window to switch";
         return -3;
@@ -763,6 +804,7 @@ void SdlPlatform::Spin() {
 
 bool SdlPlatform::OpenAudio() {
     Impl& s = *impl_;
+    const FrameStats::PartTimer timer(s.stats, FrameStats::kAudio);
     if (s.audioOpen) return true;
     s.sdlStarted = true;
     const std::string font = ChosenSoundFont();
@@ -801,6 +843,7 @@ void SdlPlatform::CloseAudio() {
 
 bool SdlPlatform::InitMusic() {
     Impl& s = *impl_;
+    const FrameStats::PartTimer timer(s.stats, FrameStats::kMusic);
     s.sdlStarted = true;
     const std::string font = ChosenSoundFont();
     if (font.empty()) return false;
@@ -820,6 +863,7 @@ void SdlPlatform::ShutdownMusic() {
 
 int SdlPlatform::LoadClip(const int16_t* samples, size_t count) {
     Impl& s = *impl_;
+    const FrameStats::PartTimer timer(s.stats, FrameStats::kClips);
     if (!s.audioOpen || (!samples && count > 0)) return -1;
     int id = -1;
     for (int i = 0; i < kClipSlots; ++i) {
@@ -873,6 +917,7 @@ void SdlPlatform::ReleaseClip(int clip) {
 
 int SdlPlatform::LoadPiece(const uint8_t* bytes, size_t size) {
     Impl& s = *impl_;
+    const FrameStats::PartTimer timer(s.stats, FrameStats::kMusic);
     if (!s.audioOpen || !bytes || size == 0 || size > size_t(INT_MAX)) return -1;
     // The file's shape is checked here; the synthesiser reads it meanwhile
     // (a file it cannot play stays silent).
@@ -896,6 +941,7 @@ int SdlPlatform::LoadPiece(const uint8_t* bytes, size_t size) {
 
 void SdlPlatform::PlayPiece(int piece) {
     Impl& s = *impl_;
+    const FrameStats::PartTimer timer(s.stats, FrameStats::kMusic);
     if (!s.audioOpen || !s.ValidPiece(piece)) return;
     Mix_HaltMusic();
     Impl::Piece& p = s.pieces[size_t(piece)];

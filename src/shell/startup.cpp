@@ -13,6 +13,7 @@
 #include "gfx/display.h"
 #include "input/input.h"
 #include "platform/platform.h"
+#include "shell/read_ahead.h"
 #include "shell/tick_clock.h"
 #include "shell/window.h"
 
@@ -153,6 +154,8 @@ int RunSequence(const RunOptions& options) {
     const std::string archive = DataPath("D001");
     if (!PackOpen(archive.c_str()))
         std::fprintf(stderr, "Sirelle: cannot read the game data %s\n", archive.c_str());
+    else
+        StartReadingAhead(options.firstScreen);
     if (!LoadLibraries()) {
         FreeLibraries();
         return gStopExitCode;
