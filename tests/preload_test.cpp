@@ -128,9 +128,14 @@ TEST_F(PreloadTest, PicturesAreLentForTheirUsesWithTheDecodersVerdict) {
                 const PictRecord& p = *lent.record;
                 ASSERT_EQ(p.biWidth, own.biWidth);
                 ASSERT_EQ(p.biHeight, own.biHeight);
-                const size_t bytes = size_t(p.biWidth) * size_t(p.biHeight) * 3;
-                EXPECT_EQ(Bytes(p.pixels, p.pixels + bytes), Bytes(own.pixels, own.pixels + bytes))
-                    << c.name;
+                const size_t rowBytes = size_t(p.biWidth) * 3;
+                ASSERT_EQ(lent.rows.rowBytes, rowBytes);
+                for (int y = 0; y < p.biHeight; ++y) {
+                    const uint8_t* row = lent.rows.Row(y);
+                    EXPECT_EQ(Bytes(row, row + rowBytes),
+                              Bytes(own.pixels + y * rowBytes, own.pixels + (y + 1) * rowBytes))
+                        << c.name << " row " << y;
+                }
             }
             PreloadReturnPicture(c.name);
         }

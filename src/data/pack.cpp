@@ -1,5 +1,6 @@
 #include "data/pack.h"
 
+#include "core/big_pages.h"
 #include "core/bytes.h"
 #include "core/process.h"
 #include "data/preload.h"
@@ -10,6 +11,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <libdeflate.h>
+#include <memory>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -50,12 +53,9 @@ uint8_t* Allocate(size_t size) {
     return static_cast<uint8_t*>(std::malloc(size > 0 ? size : 1));
 }
 
-// Gives the buffer to the caller, or frees it when the caller did not ask for it.
+// Gives the buffer to the caller (who asked for it when outData is set).
 bool HandOut(uint8_t* buffer, size_t size, uint8_t** outData, size_t* outSize) {
-    if (outData)
-        *outData = buffer;
-    else
-        std::free(buffer);
+    if (outData) *outData = buffer;
     if (outSize) *outSize = size;
     return true;
 }
@@ -154,7 +154,19 @@ bool PackOpen(const char* path) {
     return true;
 }
 
-bool PackReadEntryFromFile(const char* name, uint8_t** outData, size_t* outSize) {
+namespace {
+
+// Where a handed-out buffer comes from and goes back to.
+struct Memory {
+    uint8_t* (*allocate)(size_t);
+    void (*release)(void*);
+};
+constexpr Memory kMalloc{Allocate, std::free};
+constexpr Memory kBigPages{
+    [](size_t size) { return static_cast<uint8_t*>(BigPagesAllocate(size > 0 ? size : 1)); },
+    BigPagesFree};
+
+bool ReadEntry(const char* name, const Memory& memory, uint8_t** outData, size_t* outSize) {
     if (!name || !gPack.directory) return false;
     const PackEntry* entry = nullptr;
     for (int32_t i = 0; i < gPack.entryCount; ++i) {
@@ -171,24 +183,46 @@ bool PackReadEntryFromFile(const char* name, uint8_t** outData, size_t* outSize)
     if (entry->storedSize > kPackMaxEntryBytes) return false;
     if (entry->compressed && entry->unpackedSize > kPackMaxEntryBytes) return false;
 
-    uint8_t* stored = Allocate(entry->storedSize);
-    if (!stored) return false;
-    if (!ReadAt(gPack.fd, start, stored, entry->storedSize)) {
-        std::free(stored);
-        return false;
+    if (!entry->compressed) {
+        uint8_t* stored = memory.allocate(entry->storedSize);
+        if (!stored) return false;
+        if (!ReadAt(gPack.fd, start, stored, entry->storedSize)) {
+            memory.release(stored);
+            return false;
+        }
+        if (!outData) memory.release(stored);
+        return HandOut(outData ? stored : nullptr, entry->storedSize, outData, outSize);
     }
-    if (!entry->compressed) return HandOut(stored, entry->storedSize, outData, outSize);
 
-    uint8_t* unpacked = Allocate(entry->unpackedSize);
+    // The packed bytes only pass through: each thread keeps one buffer for
+    // them, grown to the largest entry it has read.
+    thread_local std::unique_ptr<uint8_t[]> packed;
+    thread_local size_t packedCapacity = 0;
+    if (entry->storedSize > packedCapacity) {
+        packed.reset(new (std::nothrow) uint8_t[entry->storedSize]);
+        packedCapacity = packed ? entry->storedSize : 0;
+        if (!packed) return false;
+    }
+    if (!ReadAt(gPack.fd, start, packed.get(), entry->storedSize)) return false;
+    uint8_t* unpacked = memory.allocate(entry->unpackedSize);
     size_t length = 0;
-    const bool inflated =
-        unpacked && InflateWhole(stored, entry->storedSize, unpacked, entry->unpackedSize, &length);
-    std::free(stored);
-    if (!inflated) {
-        std::free(unpacked);
+    if (!unpacked ||
+        !InflateWhole(packed.get(), entry->storedSize, unpacked, entry->unpackedSize, &length)) {
+        if (unpacked) memory.release(unpacked);
         return false;
     }
-    return HandOut(unpacked, length, outData, outSize);
+    if (!outData) memory.release(unpacked);
+    return HandOut(outData ? unpacked : nullptr, length, outData, outSize);
+}
+
+} // namespace
+
+bool PackReadEntryFromFile(const char* name, uint8_t** outData, size_t* outSize) {
+    return ReadEntry(name, kMalloc, outData, outSize);
+}
+
+bool PackReadEntryToBigPages(const char* name, uint8_t** outData, size_t* outSize) {
+    return ReadEntry(name, kBigPages, outData, outSize);
 }
 
 bool PackReadEntry(const char* name, uint8_t** outData, size_t* outSize) {

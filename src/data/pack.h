@@ -43,6 +43,9 @@ bool PackReadEntry(const char* name, uint8_t** outData, size_t* outSize);
 // The same, always from the file. Safe to call from the read-ahead's worker
 // while the main thread reads too (each read positions itself).
 bool PackReadEntryFromFile(const char* name, uint8_t** outData, size_t* outSize);
+// The same, the buffer from BigPagesAllocate (core/big_pages.h): free it with
+// BigPagesFree. For the large entries read ahead at start-up.
+bool PackReadEntryToBigPages(const char* name, uint8_t** outData, size_t* outSize);
 
 // Releases the directory and closes the file. Safe when already closed.
 void PackClose();

@@ -1,5 +1,6 @@
 #include "data/preload.h"
 
+#include "core/big_pages.h"
 #include "data/pack.h"
 
 #include <cerrno>
@@ -26,8 +27,10 @@ struct Slot {
     int error = 0; // errno after a failed read, as the direct read leaves it
     uint8_t* data = nullptr;
     size_t size = 0;
+    uint8_t* file = nullptr; // a picture's bytes, from BigPagesAllocate
     PictResult result = PictResult::Ok;
-    PictRecord record;
+    PictRecord record; // its headers; the pixels stay in the file's bytes
+    PictRows rows;
     int usesLeft = 0;
 };
 
@@ -47,16 +50,20 @@ void Fill(Slot& slot) {
     uint8_t* bytes = nullptr;
     size_t size = 0;
     errno = 0;
-    slot.read = PackReadEntryFromFile(slot.item.name.c_str(), &bytes, &size);
-    slot.error = errno;
-    if (!slot.read) return;
-    if (slot.item.picture) {
-        slot.result = DecodePict(slot.record, bytes, size);
-        std::free(bytes);
-    } else {
+    if (!slot.item.picture) {
+        slot.read = PackReadEntryFromFile(slot.item.name.c_str(), &bytes, &size);
+        slot.error = errno;
         slot.data = bytes;
         slot.size = size;
+        return;
     }
+    // A picture is drawn straight from the file's bytes, which are kept (in
+    // memory that fills cheaply) until its last drawing.
+    slot.read = PackReadEntryToBigPages(slot.item.name.c_str(), &bytes, &size);
+    slot.error = errno;
+    if (!slot.read) return;
+    slot.file = bytes;
+    slot.result = ParsePict(slot.record, bytes, size, slot.rows);
 }
 
 void WorkerMain() {
@@ -100,7 +107,8 @@ Slot* Claim(const char* name, std::unique_lock<std::mutex>& lock) {
 void Release(Slot& slot) {
     std::free(slot.data);
     slot.data = nullptr;
-    FreePictPixels(slot.record);
+    BigPagesFree(slot.file);
+    slot.file = nullptr;
     slot.state = SlotState::Gone;
 }
 
@@ -168,6 +176,7 @@ PreloadedPicture PreloadBorrowPicture(const char* name) {
     lent.read = slot->read;
     lent.result = slot->result;
     lent.record = &slot->record;
+    lent.rows = slot->rows;
     return lent;
 }
 

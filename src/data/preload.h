@@ -41,13 +41,14 @@ bool PreloadTakeEntry(const char* name, bool* read, uint8_t** outData, size_t* o
 
 // A picture of the plan, lent for one drawing. `held` false: not held, decode
 // it from the archive. Otherwise `read` says whether the entry was found, and
-// `result` how its decoding went; with Ok, `record` is the picture, valid
-// until PreloadReturnPicture.
+// `result` how its decoding went; with Ok, `record` holds its headers and
+// `rows` its pixels, both valid until PreloadReturnPicture.
 struct PreloadedPicture {
     bool held = false;
     bool read = false;
     PictResult result = PictResult::Ok;
     const PictRecord* record = nullptr;
+    PictRows rows;
 };
 PreloadedPicture PreloadBorrowPicture(const char* name);
 // One drawing of a lent picture is done; after its last one it is freed.
