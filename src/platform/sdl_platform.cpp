@@ -14,11 +14,14 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -290,9 +293,22 @@ class FrameStats {
 } // namespace
 
 struct SdlPlatform::Impl {
+    // Turning a clip into the device's rate and channels takes SDL's
+    // resampler tens of milliseconds for the fifteen effects, all of it at
+    // start-up. So clips are converted in the order they are loaded by one
+    // thread of their own, and a clip is waited for only when it is first
+    // played or released.
     struct Clip {
-        Mix_Chunk* chunk = nullptr;
-        std::vector<Uint8> samples; // device format; the chunk points into it
+        bool used = false;
+        Mix_Chunk* chunk = nullptr; // once converted and waited for
+        // Device format; the chunk points into it. Not zeroed when made: the
+        // converter fills it (away from the game's thread), and on this
+        // machine's virtual memory every page first touched costs.
+        std::unique_ptr<Uint8[]> samples;
+        SDL_AudioCVT cvt{};     // the conversion, in place in `samples`
+        bool pending = false;   // queued or being converted
+        bool converted = false; // converted, its chunk not yet made
+        int length = 0;         // bytes of converted samples
     };
 
     bool sdlStarted = false;
@@ -339,10 +355,72 @@ struct SdlPlatform::Impl {
         Mix_Music* result = nullptr; // the loader's, until waited for
     };
     std::array<Clip, kClipSlots> clips{};
+    SDL_Thread* clipWorker = nullptr;
+    std::mutex clipMutex;
+    std::condition_variable clipWork;
+    std::deque<Clip*> clipQueue;
+    bool clipStop = false;
     std::array<Piece, kPieceSlots> pieces{};
 
-    bool ValidClip(int id) const {
-        return id >= 0 && id < kClipSlots && clips[size_t(id)].chunk != nullptr;
+    bool ValidClip(int id) const { return id >= 0 && id < kClipSlots && clips[size_t(id)].used; }
+
+    static void ConvertClip(Clip& c) {
+        c.length = c.cvt.len;
+        bool ok = true;
+        if (c.cvt.needed && c.cvt.len > 0) {
+            ok = SDL_ConvertAudio(&c.cvt) == 0;
+            c.length = c.cvt.len_cvt;
+        }
+        c.converted = ok;
+    }
+    static int ClipWorkerMain(void* data) {
+        Impl& s = *static_cast<Impl*>(data);
+        std::unique_lock<std::mutex> lock(s.clipMutex);
+        for (;;) {
+            s.clipWork.wait(lock, [&s] { return s.clipStop || !s.clipQueue.empty(); });
+            if (s.clipQueue.empty()) return 0;
+            Clip& c = *s.clipQueue.front();
+            s.clipQueue.pop_front();
+            lock.unlock();
+            ConvertClip(c);
+            lock.lock();
+            c.pending = false;
+            s.clipWork.notify_all();
+        }
+    }
+    void StartConverting(Clip& c) {
+        {
+            std::lock_guard<std::mutex> lock(clipMutex);
+            if (!clipWorker) clipWorker = SDL_CreateThread(ClipWorkerMain, "sirelle-clips", this);
+            if (clipWorker) {
+                c.pending = true;
+                clipQueue.push_back(&c);
+                clipWork.notify_all();
+                return;
+            }
+        }
+        ConvertClip(c); // no thread to spare: here and now
+    }
+    // Waits for the clip's conversion, if it is still to come, and makes its
+    // chunk. A conversion that failed (memory ran out) leaves the clip silent.
+    void FinishConverting(Clip& c) {
+        {
+            std::unique_lock<std::mutex> lock(clipMutex);
+            clipWork.wait(lock, [&c] { return !c.pending; });
+        }
+        if (c.converted && !c.chunk) c.chunk = Mix_QuickLoad_RAW(c.samples.get(), Uint32(c.length));
+        c.converted = false;
+    }
+    void StopClipWorker() {
+        if (!clipWorker) return;
+        {
+            std::lock_guard<std::mutex> lock(clipMutex);
+            clipStop = true;
+            clipWork.notify_all();
+        }
+        SDL_WaitThread(clipWorker, nullptr);
+        clipWorker = nullptr;
+        clipStop = false;
     }
     bool ValidPiece(int id) const { return id >= 0 && id < kPieceSlots && pieces[size_t(id)].used; }
 
@@ -372,11 +450,13 @@ struct SdlPlatform::Impl {
 
     void FreeClip(int id) {
         Clip& c = clips[size_t(id)];
-        if (!c.chunk) return;
+        if (!c.used) return;
+        FinishConverting(c);
         if (audioOpen) Mix_HaltChannel(id);
-        Mix_FreeChunk(c.chunk); // a quick-loaded chunk leaves our buffer alone
+        if (c.chunk) Mix_FreeChunk(c.chunk); // a quick-loaded chunk leaves our buffer alone
         c.chunk = nullptr;
-        c.samples = {};
+        c.samples.reset();
+        c.used = false;
     }
     void FreeAllClips() {
         for (int i = 0; i < kClipSlots; ++i) FreeClip(i);
@@ -836,6 +916,7 @@ void SdlPlatform::CloseAudio() {
     Impl& s = *impl_;
     if (!s.audioOpen) return;
     s.FreeAllClips();
+    s.StopClipWorker();
     s.FreeAllPieces();
     Mix_CloseAudio();
     s.audioOpen = false;
@@ -867,7 +948,7 @@ int SdlPlatform::LoadClip(const int16_t* samples, size_t count) {
     if (!s.audioOpen || (!samples && count > 0)) return -1;
     int id = -1;
     for (int i = 0; i < kClipSlots; ++i) {
-        if (!s.clips[size_t(i)].chunk) {
+        if (!s.clips[size_t(i)].used) {
             id = i;
             break;
         }
@@ -881,28 +962,26 @@ int SdlPlatform::LoadClip(const int16_t* samples, size_t count) {
     if (count > size_t(INT_MAX / 2 / cvt.len_mult)) return -1;
     cvt.len = int(count * 2);
 
-    std::vector<Uint8> buffer(size_t(cvt.len) * size_t(cvt.len_mult) + 4);
-    if (count > 0) std::memcpy(buffer.data(), samples, count * 2);
-    cvt.buf = buffer.data();
-    int length = cvt.len;
-    if (cvt.needed && count > 0) {
-        if (SDL_ConvertAudio(&cvt) != 0) return -1;
-        length = cvt.len_cvt;
-    }
-    Mix_Chunk* chunk = Mix_QuickLoad_RAW(buffer.data(), Uint32(length));
-    if (!chunk) return -1;
+    auto buffer =
+        std::make_unique_for_overwrite<Uint8[]>(size_t(cvt.len) * size_t(cvt.len_mult) + 4);
+    if (count > 0) std::memcpy(buffer.get(), samples, count * 2);
     Impl::Clip& c = s.clips[size_t(id)];
     c.samples = std::move(buffer); // the heap block, and so chunk->abuf, stays put
-    c.chunk = chunk;
+    c.cvt = cvt;
+    c.cvt.buf = c.samples.get();
+    c.used = true;
+    s.StartConverting(c);
     return id;
 }
 
 void SdlPlatform::PlayClip(int clip) {
     Impl& s = *impl_;
     if (!s.audioOpen || !s.ValidClip(clip)) return;
+    Impl::Clip& c = s.clips[size_t(clip)];
+    s.FinishConverting(c);
     // Each clip owns its channel: playing it again restarts it, and
     // different clips sound together.
-    Mix_PlayChannel(clip, s.clips[size_t(clip)].chunk, 0);
+    if (c.chunk) Mix_PlayChannel(clip, c.chunk, 0);
 }
 
 void SdlPlatform::StopClip(int clip) {
