@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <cstdlib>
+#if !defined(_WIN32)
 #include <sys/mman.h>
+#endif
 
 namespace sirelle {
 
@@ -27,12 +29,18 @@ std::size_t RoundUp(std::size_t n, std::size_t to) {
 
 void* BigPagesAllocate(std::size_t bytes) {
     if (bytes > std::size_t(-1) / 2 - kHugePage * 2) return nullptr;
-    if (bytes < kMappedFrom) {
+#if defined(_WIN32)
+    const bool mapped = false; // no huge-page advice to give: plain memory
+#else
+    const bool mapped = bytes >= kMappedFrom;
+#endif
+    if (!mapped) {
         auto* header = static_cast<Header*>(std::malloc(kHeader + bytes));
         if (!header) return nullptr;
         header->mappedBytes = 0;
         return reinterpret_cast<uint8_t*>(header) + kHeader;
     }
+#if !defined(_WIN32)
     // A mapping that starts on a huge-page boundary: a little more is mapped
     // and what lies outside the aligned part is handed back.
     const std::size_t length = RoundUp(kHeader + bytes, kHugePage);
@@ -49,15 +57,21 @@ void* BigPagesAllocate(std::size_t bytes) {
     auto* header = reinterpret_cast<Header*>(aligned);
     header->mappedBytes = length;
     return reinterpret_cast<uint8_t*>(aligned) + kHeader;
+#else
+    return nullptr;
+#endif
 }
 
 void BigPagesFree(void* memory) {
     if (!memory) return;
     auto* header = reinterpret_cast<Header*>(static_cast<uint8_t*>(memory) - kHeader);
-    if (header->mappedBytes == 0)
+    if (header->mappedBytes == 0) {
         std::free(header);
-    else
-        munmap(header, header->mappedBytes);
+        return;
+    }
+#if !defined(_WIN32)
+    munmap(header, header->mappedBytes);
+#endif
 }
 
 } // namespace sirelle
