@@ -103,7 +103,7 @@ class EndOfGame : public ::testing::Test {
     }
     // The back buffer with everything but the text (SheetB9) blanked.
     static std::vector<uint32_t> TextPixels() {
-        std::vector<uint32_t> out(BackBuffer->pixels);
+        std::vector<uint32_t> out(BackBuffer->pixels.begin(), BackBuffer->pixels.end());
         for (uint32_t& v : out)
             if (v >> 20 != kTagB9) v = kBack;
         return out;

@@ -4,9 +4,11 @@
 #include "test_support.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -212,6 +214,74 @@ TEST_F(PackTest, ClosingIsSafeAnyNumberOfTimes) {
     // Opening again after closing works.
     ASSERT_TRUE(PackOpen("D001"));
     EXPECT_EQ(ReadEntry("A001").bytes, Text("x"));
+}
+
+// Entries are inflated in one call over the whole buffer rather than with
+// zlib's uncompress; whatever a stream holds, the outcome must be the one
+// uncompress gives with the same room: the same bytes, or a failure.
+TEST_F(PackTest, InflationAgreesWithZlibOnSoundAndDamagedStreams) {
+    Bytes plain;
+    for (int i = 0; i < 3000; ++i) plain.push_back(uint8_t((i * 7) % 13 + (i / 300) * 17));
+    const Bytes good = pack::Deflate(plain);
+    auto with = [&](const std::function<void(Bytes&)>& change) {
+        Bytes b = good;
+        change(b);
+        return b;
+    };
+    struct Case {
+        const char* name;
+        Bytes stream;
+        uint32_t unpackedSize;
+        bool reads;
+    };
+    const uint32_t n = uint32_t(plain.size());
+    std::vector<Case> cases = {
+        {"EXACT", good, n, true},
+        {"ROOMY", good, n + 50, true}, // shorter than its room: the length it gave
+        {"TIGHT", good, n - 1, false},
+        {"ADLER", with([](Bytes& b) { b.back() ^= 1; }), n, false},
+        {"NOTRAILER", with([](Bytes& b) { b.resize(b.size() - 4); }), n, false},
+        {"HALF", with([](Bytes& b) { b.resize(b.size() / 2); }), n, false},
+        {"DICT", with([](Bytes& b) { // asks for a preset dictionary, check bits fixed
+             const int flags = (b[1] & 0xC0) | 0x20;
+             b[1] = uint8_t(flags + (31 - (b[0] * 256 + flags) % 31) % 31);
+         }),
+         n, false},
+        {"METHOD", with([](Bytes& b) { b[0] = 0x79; }), n, false},
+        {"TAIL", with([](Bytes& b) {
+             b.insert(b.end(), {1, 2, 3});
+         }),
+         n, true},
+        {"EMPTY", pack::Deflate({}), 0, true},
+    };
+    // Damage anywhere in the stream, one byte at a time.
+    for (size_t at = 0; at < good.size(); at += 3) {
+        Bytes b = good;
+        b[at] ^= uint8_t(0x5A + at);
+        cases.push_back({nullptr, b, n, false});
+    }
+    for (size_t i = 0; i < cases.size(); ++i) {
+        Case& c = cases[i];
+        std::string name = c.name ? c.name : "BYTE" + std::to_string(i);
+        // What zlib makes of it, with the same room.
+        Bytes expected(std::max<uint32_t>(c.unpackedSize, 1));
+        uLongf length = c.unpackedSize;
+        const bool zlibReads =
+            uncompress(expected.data(), &length, c.stream.data(), uLong(c.stream.size())) == Z_OK;
+        expected.resize(zlibReads ? length : 0);
+        if (c.name) {
+            EXPECT_EQ(zlibReads, c.reads) << name << " (zlib)";
+        }
+
+        ASSERT_TRUE(
+            Open(RawArchive({{0, uint32_t(c.stream.size()), c.unpackedSize, 1, name}}, c.stream)));
+        const Read read = ReadEntry(name.c_str());
+        EXPECT_EQ(read.ok, zlibReads) << name;
+        if (read.ok && zlibReads) {
+            EXPECT_EQ(read.bytes, expected) << name;
+        }
+        PackClose();
+    }
 }
 
 TEST(PackBuffers, KeepsBuffersUntilClearedAndRefusesWhenFull) {

@@ -306,6 +306,34 @@ TEST_F(StartupTest, AnArchiveWithoutPicturesSoundsOrMusicRuns) {
     EXPECT_EQ(HitMap[0], 0);
 }
 
+// The pictures are read ahead while the devices come up, but a damaged one
+// still stops the game where the sheets are loaded with it: the game's
+// pictures when the display is built (before the sound starts), the title's
+// when the title screen is set up (after it).
+TEST_F(StartupTest, ADamagedPictureStopsTheGameWhereItsSheetsAreLoaded) {
+    struct Case {
+        const char* picture;
+        bool beforeAudio;
+    };
+    for (const Case& c : {Case{"B002", true}, Case{"B009", true}, Case{"B003", false}}) {
+        GameRun one;
+        std::vector<pack::Source> entries = {
+            {"C001", std::vector<uint8_t>(kHitMapBytes, 0), true},
+            {"C002", std::vector<uint8_t>(kButtonMaskBytes, 0), true},
+            {"B001", test::MakeBmp({2, 2, 24}), true},
+            {c.picture, test::MakeBmp({2, 2, 8}), true},
+        };
+        ASSERT_TRUE(pack::Write("Data/D001", entries));
+        EXPECT_EQ(one.Go(), 1) << c.picture;
+        ASSERT_EQ(one.Boxes().size(), 1u) << c.picture;
+        EXPECT_EQ(one.Boxes()[0], std::string("Fatal error: Failed to load ") + c.picture +
+                                      ".\nUnsupported format.\n");
+        EXPECT_EQ(one.IndexOf("MessageBox") < one.IndexOf("OpenAudio"), c.beforeAudio) << c.picture;
+        EXPECT_EQ(one.p.presents, 0u) << c.picture;
+        EXPECT_FALSE(PackIsOpen());
+    }
+}
+
 // Without its menu maps the game could not be played: a missing archive, a
 // missing entry or a short one ends it with a message naming the entry.
 TEST_F(StartupTest, AMissingOrShortMenuMapIsAFatalErrorNamingTheEntry) {

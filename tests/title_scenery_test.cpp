@@ -523,7 +523,9 @@ class SceneryTest : public ::testing::Test {
         ReleaseDisplay();
         std::copy(savedMap.begin(), savedMap.end(), HitMap);
     }
-    std::vector<uint32_t> Screen() const { return BackBuffer->pixels; }
+    std::vector<uint32_t> Screen() const {
+        return {BackBuffer->pixels.begin(), BackBuffer->pixels.end()};
+    }
 };
 
 // --- The background -------------------------------------------------------------------

@@ -33,7 +33,7 @@ void ReadHeaders(PictRecord& p, const uint8_t* b) {
 
 } // namespace
 
-PictResult DecodePict(PictRecord& picture, const uint8_t* bytes, size_t size) {
+PictResult ParsePict(PictRecord& picture, const uint8_t* bytes, size_t size, PictRows& rows) {
     if (size < 2 || LoadLE16(bytes) != kBmpSignature) {
         if (size >= 2) picture.bfType = LoadLE16(bytes);
         return PictResult::BadFileType;
@@ -60,9 +60,9 @@ PictResult DecodePict(PictRecord& picture, const uint8_t* bytes, size_t size) {
     if (width <= 0 || height <= 0 || width > kBmpMaxSide || height > kBmpMaxSide)
         return PictResult::Unsupported;
 
-    // The rows are kept without padding. In the file each row is padded to a
-    // multiple of four bytes; every picture of the game has rows that need
-    // none, and other widths are read with their padding skipped.
+    // In the file each row is padded to a multiple of four bytes; every
+    // picture of the game has rows that need none, and other widths are read
+    // with their padding skipped.
     const size_t rowBytes = size_t(width) * size_t(bits / 8);
     const size_t fileRowBytes = (rowBytes + 3) & ~size_t(3);
     const size_t available = size - size_t(kBmpHeaderBytes);
@@ -77,20 +77,36 @@ PictResult DecodePict(PictRecord& picture, const uint8_t* bytes, size_t size) {
             return PictResult::Unsupported;
         bufferBytes = picture.biSizeImage;
     }
-
-    auto* pixels = static_cast<uint8_t*>(std::malloc(bufferBytes));
-    if (!pixels) return PictResult::OutOfMemory;
     const uint8_t* data = bytes + kBmpHeaderBytes;
-    if (fileRowBytes == rowBytes) {
-        std::memcpy(pixels, data, bufferBytes);
+    rows.top = topDown ? data : data + fileRowBytes * size_t(height - 1);
+    rows.stride = topDown ? ptrdiff_t(fileRowBytes) : -ptrdiff_t(fileRowBytes);
+    rows.rowBytes = rowBytes;
+    rows.tail = data + imageBytes;
+    rows.tailBytes = bufferBytes - imageBytes;
+    return PictResult::Ok;
+}
+
+PictResult DecodePict(PictRecord& picture, const uint8_t* bytes, size_t size) {
+    PictRows rows;
+    PictRecord parsed = picture;
+    parsed.pixels = nullptr;
+    const PictResult parse = ParsePict(parsed, bytes, size, rows);
+    parsed.pixels = picture.pixels;
+    picture = parsed;
+    if (parse != PictResult::Ok) return parse;
+
+    // The rows are kept top-down without padding; what a 16-bit picture's
+    // stated size holds beyond them comes along as it is.
+    const size_t imageBytes = rows.rowBytes * size_t(picture.biHeight);
+    auto* pixels = static_cast<uint8_t*>(std::malloc(imageBytes + rows.tailBytes));
+    if (!pixels) return PictResult::OutOfMemory;
+    if (rows.stride == ptrdiff_t(rows.rowBytes)) {
+        std::memcpy(pixels, rows.top, imageBytes);
     } else {
-        for (int32_t y = 0; y < height; ++y)
-            std::memcpy(pixels + size_t(y) * rowBytes, data + size_t(y) * fileRowBytes, rowBytes);
+        for (int32_t y = 0; y < picture.biHeight; ++y)
+            std::memcpy(pixels + size_t(y) * rows.rowBytes, rows.Row(y), rows.rowBytes);
     }
-    if (!topDown && !FlipRows(pixels, rowBytes, size_t(height))) {
-        std::free(pixels);
-        return PictResult::OutOfMemoryFlip;
-    }
+    if (rows.tailBytes > 0) std::memcpy(pixels + imageBytes, rows.tail, rows.tailBytes);
     FreePictPixels(picture);
     picture.pixels = pixels;
     return PictResult::Ok;
@@ -99,13 +115,18 @@ PictResult DecodePict(PictRecord& picture, const uint8_t* bytes, size_t size) {
 int LoadPict(PictRecord& picture, const char* name) {
     uint8_t* bytes = nullptr;
     size_t size = 0;
-    if (!PackReadEntry(name, &bytes, &size)) {
-        Trace("Failed to load %s\n", name);
-        return -1;
-    }
+    if (!PackReadEntry(name, &bytes, &size)) return ReportPict(name, false, PictResult::Ok);
     // Nothing reads the file's bytes once they are decoded, so they go at once.
     const PictResult result = DecodePict(picture, bytes, size);
     std::free(bytes);
+    return ReportPict(name, true, result);
+}
+
+int ReportPict(const char* name, bool read, PictResult result) {
+    if (!read) {
+        Trace("Failed to load %s\n", name);
+        return -1;
+    }
     const char* reason = nullptr;
     switch (result) {
     case PictResult::Ok:

@@ -45,6 +45,21 @@ enum class PictResult {
     OutOfMemoryFlip, // the copy for turning the rows over
 };
 
+// Where the rows of a BMP file held in memory lie, top row first.
+struct PictRows {
+    const uint8_t* top = nullptr;  // the top row
+    ptrdiff_t stride = 0;          // from one row to the next one down
+    size_t rowBytes = 0;           // biWidth * bytes per pixel
+    const uint8_t* tail = nullptr; // a 16-bit picture's stated size beyond its rows
+    size_t tailBytes = 0;
+    const uint8_t* Row(int32_t y) const { return top + ptrdiff_t(y) * stride; }
+};
+
+// Reads and checks the headers of a whole BMP file held in memory, exactly as
+// DecodePict does, and finds its rows without copying them. The record's
+// pixels are not touched.
+PictResult ParsePict(PictRecord& picture, const uint8_t* bytes, size_t size, PictRows& rows);
+
 // Decodes a whole BMP file held in memory into the record. Pure: no archive,
 // no messages; on failure the record's pixels are left as they were.
 PictResult DecodePict(PictRecord& picture, const uint8_t* bytes, size_t size);
@@ -53,6 +68,11 @@ PictResult DecodePict(PictRecord& picture, const uint8_t* bytes, size_t size);
 // when the archive has no such entry (traced; the record is left as it was).
 // A picture that can't be decoded ends the game with a fatal error naming it.
 int LoadPict(PictRecord& picture, const char* name);
+
+// What LoadPict makes of a read and its decoding: -1 (traced) when the entry
+// was not read, 1 when the picture decoded, otherwise the fatal error that
+// names the picture.
+int ReportPict(const char* name, bool read, PictResult result);
 
 void FreePictPixels(PictRecord& picture);
 

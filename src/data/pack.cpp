@@ -1,13 +1,18 @@
 #include "data/pack.h"
 
+#include "core/big_pages.h"
 #include "core/bytes.h"
 #include "core/process.h"
+#include "data/preload.h"
 
 #include <bit>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <libdeflate.h>
+#include <memory>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -48,14 +53,35 @@ uint8_t* Allocate(size_t size) {
     return static_cast<uint8_t*>(std::malloc(size > 0 ? size : 1));
 }
 
-// Gives the buffer to the caller, or frees it when the caller did not ask for it.
+// Gives the buffer to the caller (who asked for it when outData is set).
 bool HandOut(uint8_t* buffer, size_t size, uint8_t** outData, size_t* outSize) {
-    if (outData)
-        *outData = buffer;
-    else
-        std::free(buffer);
+    if (outData) *outData = buffer;
     if (outSize) *outSize = size;
     return true;
+}
+
+// One decompressor per thread: the read-ahead worker inflates while the main
+// thread may inflate another entry.
+struct Decompressor {
+    libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+    ~Decompressor() { libdeflate_free_decompressor(d); }
+};
+
+// Inflates one zlib stream whose unpacked size the directory gives, in one
+// call over the whole buffer. As with zlib's uncompress, the data may end
+// short of `capacity` (the length is what it gave), but not run past it, and
+// a damaged stream or a wrong Adler-32 is a failure.
+bool InflateWhole(const uint8_t* stored, size_t storedSize, uint8_t* out, size_t capacity,
+                  size_t* length) {
+    thread_local Decompressor decompressor;
+    if (!decompressor.d) {
+        uLongf zlibLength = uLongf(capacity);
+        if (uncompress(out, &zlibLength, stored, uLong(storedSize)) != Z_OK) return false;
+        *length = size_t(zlibLength);
+        return true;
+    }
+    return libdeflate_zlib_decompress(decompressor.d, stored, storedSize, out, capacity, length) ==
+           LIBDEFLATE_SUCCESS;
 }
 
 bool NameMatches(const PackEntry& entry, const char* name) {
@@ -128,7 +154,19 @@ bool PackOpen(const char* path) {
     return true;
 }
 
-bool PackReadEntry(const char* name, uint8_t** outData, size_t* outSize) {
+namespace {
+
+// Where a handed-out buffer comes from and goes back to.
+struct Memory {
+    uint8_t* (*allocate)(size_t);
+    void (*release)(void*);
+};
+constexpr Memory kMalloc{Allocate, std::free};
+constexpr Memory kBigPages{
+    [](size_t size) { return static_cast<uint8_t*>(BigPagesAllocate(size > 0 ? size : 1)); },
+    BigPagesFree};
+
+bool ReadEntry(const char* name, const Memory& memory, uint8_t** outData, size_t* outSize) {
     if (!name || !gPack.directory) return false;
     const PackEntry* entry = nullptr;
     for (int32_t i = 0; i < gPack.entryCount; ++i) {
@@ -145,27 +183,58 @@ bool PackReadEntry(const char* name, uint8_t** outData, size_t* outSize) {
     if (entry->storedSize > kPackMaxEntryBytes) return false;
     if (entry->compressed && entry->unpackedSize > kPackMaxEntryBytes) return false;
 
-    uint8_t* stored = Allocate(entry->storedSize);
-    if (!stored) return false;
-    if (!ReadAt(gPack.fd, start, stored, entry->storedSize)) {
-        std::free(stored);
-        return false;
+    if (!entry->compressed) {
+        uint8_t* stored = memory.allocate(entry->storedSize);
+        if (!stored) return false;
+        if (!ReadAt(gPack.fd, start, stored, entry->storedSize)) {
+            memory.release(stored);
+            return false;
+        }
+        if (!outData) memory.release(stored);
+        return HandOut(outData ? stored : nullptr, entry->storedSize, outData, outSize);
     }
-    if (!entry->compressed) return HandOut(stored, entry->storedSize, outData, outSize);
 
-    uint8_t* unpacked = Allocate(entry->unpackedSize);
-    uLongf length = entry->unpackedSize;
-    const int result =
-        unpacked ? uncompress(unpacked, &length, stored, entry->storedSize) : Z_MEM_ERROR;
-    std::free(stored);
-    if (result != Z_OK) {
-        std::free(unpacked);
+    // The packed bytes only pass through: each thread keeps one buffer for
+    // them, grown to the largest entry it has read.
+    thread_local std::unique_ptr<uint8_t[]> packed;
+    thread_local size_t packedCapacity = 0;
+    if (entry->storedSize > packedCapacity) {
+        packed.reset(new (std::nothrow) uint8_t[entry->storedSize]);
+        packedCapacity = packed ? entry->storedSize : 0;
+        if (!packed) return false;
+    }
+    if (!ReadAt(gPack.fd, start, packed.get(), entry->storedSize)) return false;
+    uint8_t* unpacked = memory.allocate(entry->unpackedSize);
+    size_t length = 0;
+    if (!unpacked ||
+        !InflateWhole(packed.get(), entry->storedSize, unpacked, entry->unpackedSize, &length)) {
+        if (unpacked) memory.release(unpacked);
         return false;
     }
-    return HandOut(unpacked, size_t(length), outData, outSize);
+    if (!outData) memory.release(unpacked);
+    return HandOut(outData ? unpacked : nullptr, length, outData, outSize);
+}
+
+} // namespace
+
+bool PackReadEntryFromFile(const char* name, uint8_t** outData, size_t* outSize) {
+    return ReadEntry(name, kMalloc, outData, outSize);
+}
+
+bool PackReadEntryToBigPages(const char* name, uint8_t** outData, size_t* outSize) {
+    return ReadEntry(name, kBigPages, outData, outSize);
+}
+
+bool PackReadEntry(const char* name, uint8_t** outData, size_t* outSize) {
+    if (!name) return false;
+    bool read = false;
+    if (PreloadTakeEntry(name, &read, outData, outSize)) return read;
+    return PackReadEntryFromFile(name, outData, outSize);
 }
 
 void PackClose() {
+    // The read-ahead reads this archive: it stops before the file goes.
+    PreloadStop();
     std::free(gPack.directory);
     if (gPack.fd >= 0) ::close(gPack.fd);
     gPack = PackReader{};

@@ -37,7 +37,15 @@ bool PackOpen(const char* path);
 // buffer comes from malloc and belongs to the caller (free it); an empty entry
 // still gives a non-null buffer of size 0. On failure nothing is handed out
 // and outData/outSize are left as they were. Either pointer may be null.
+// An entry the start-up read-ahead holds (data/preload.h) is handed out from
+// there, once, exactly as it would have been read.
 bool PackReadEntry(const char* name, uint8_t** outData, size_t* outSize);
+// The same, always from the file. Safe to call from the read-ahead's worker
+// while the main thread reads too (each read positions itself).
+bool PackReadEntryFromFile(const char* name, uint8_t** outData, size_t* outSize);
+// The same, the buffer from BigPagesAllocate (core/big_pages.h): free it with
+// BigPagesFree. For the large entries read ahead at start-up.
+bool PackReadEntryToBigPages(const char* name, uint8_t** outData, size_t* outSize);
 
 // Releases the directory and closes the file. Safe when already closed.
 void PackClose();

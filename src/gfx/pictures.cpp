@@ -2,6 +2,7 @@
 
 #include "core/process.h"
 #include "data/bmp.h"
+#include "data/preload.h"
 #include "gfx/display.h"
 
 #include <algorithm>
@@ -33,22 +34,32 @@ int WinDrawPict(const char* name, int x, int y, int /*width*/, int /*height*/, S
     if (!surface || surface->pixels.empty())
         FatalError(std::string("Failed to load ") + name + ".\nUnexpected error.\n");
 
-    PictRecord picture;
+    PictRecord own;
+    const PictRecord* source = &own;
+    PictRows rows;
     Trace("Loading...\n");
-    LoadPict(picture, name);
+    // A picture the start-up read ahead is drawn from there, decoded once
+    // however many sheet loads of the start-up draw it.
+    const PreloadedPicture lent = PreloadBorrowPicture(name);
+    if (!lent.held) {
+        LoadPict(own, name);
+        rows.top = own.pixels;
+        rows.stride = ptrdiff_t(own.biWidth) * (own.biBitCount / 8);
+    } else if (ReportPict(name, lent.read, lent.result) == 1) {
+        source = lent.record;
+        rows = lent.rows;
+    }
     Trace("Loaded...\n");
 
-    if (picture.pixels) {
+    if (const PictRecord& picture = *source; rows.top) {
         const int bytesPerPixel = picture.biBitCount / 8;
-        const size_t rowBytes = size_t(picture.biWidth) * size_t(bytesPerPixel);
         // Only the part that lies on the surface is written.
         const int firstColumn = std::max(0, -x);
         const int lastColumn = std::min(picture.biWidth, surface->width - x);
         const int firstRow = std::max(0, -y);
         const int lastRow = std::min(picture.biHeight, surface->height - y);
         for (int i = firstRow; i < lastRow && firstColumn < lastColumn; ++i) {
-            const uint8_t* from =
-                picture.pixels + size_t(i) * rowBytes + size_t(firstColumn) * bytesPerPixel;
+            const uint8_t* from = rows.Row(i) + size_t(firstColumn) * bytesPerPixel;
             uint32_t* to = surface->Row(y + i) + x + firstColumn;
             if (bytesPerPixel == 3)
                 WriteRow24(to, from, lastColumn - firstColumn);
@@ -56,7 +67,8 @@ int WinDrawPict(const char* name, int x, int y, int /*width*/, int /*height*/, S
                 WriteRow16(to, from, lastColumn - firstColumn);
         }
     }
-    FreePictPixels(picture);
+    FreePictPixels(own);
+    if (lent.held) PreloadReturnPicture(name);
     Trace("WinDrawPict: done drawing\n");
     return 1;
 }

@@ -1,6 +1,8 @@
 // In-memory X8R8G8B8 surfaces and the drawing operations every screen uses.
 #pragma once
 
+#include "core/big_pages.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -18,7 +20,8 @@ struct Rect {
 struct Surface {
     int width = 0;
     int height = 0;
-    std::vector<uint32_t> pixels; // row by row, no padding
+    // Row by row, no padding; a sheet is a few megabytes filled at once.
+    std::vector<uint32_t, BigPageAllocator<uint32_t>> pixels;
     uint32_t colourKey = 0;       // source pixels equal to it are not copied by keyed blits
     bool clipped = false;         // a clipper is attached: destinations are clipped to `clip`
     Rect clip;

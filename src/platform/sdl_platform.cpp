@@ -14,11 +14,14 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -154,12 +157,35 @@ class FrameStats {
         starts_ = std::make_unique<int64_t[]>(kCapacity);
     }
 
+    // Where the start-up's time goes: each platform step before the first
+    // present adds its duration to its part. The rest of the start-up is the
+    // game's own work (the archive, the pictures, the screens' set-up).
+    enum Part { kVideo, kWindow, kRenderer, kAudio, kMusic, kClips, kFirstPresent, kPartCount };
+    class PartTimer {
+      public:
+        PartTimer(FrameStats& stats, Part part)
+            : stats_(stats), part_(part), start_(stats.Timing() ? Now() : 0) {}
+        ~PartTimer() {
+            if (start_ != 0) stats_.partNs_[part_] += Now() - start_;
+        }
+        PartTimer(const PartTimer&) = delete;
+        PartTimer& operator=(const PartTimer&) = delete;
+
+      private:
+        FrameStats& stats_;
+        Part part_;
+        int64_t start_;
+    };
+    // Start-up steps are timed until the first frame is presented.
+    bool Timing() const { return ends_ && count_ == 0; }
+
     // Called as a present begins; the time is handed back to PresentEnded.
     int64_t PresentStarts() const { return ends_ ? Now() : 0; }
 
     void PresentEnded(int64_t started) {
         if (!ends_) return;
         if (count_ == 0) {
+            partNs_[kFirstPresent] += Now() - started;
             // What start-up cost in processor time, whatever else the
             // machine was doing meanwhile.
             timespec cpu{};
@@ -187,6 +213,19 @@ class FrameStats {
         std::fprintf(stderr,
                      "frame stats: startup_ms=%.1f cpu_ms=%.1f (start to the first present)\n",
                      double(ends_[0] - created_) / 1e6, double(startupCpuNs_) / 1e6);
+        static constexpr const char* kPartNames[kPartCount] = {
+            "video", "window", "renderer", "audio", "music", "clips", "first_present"};
+        std::string parts;
+        int64_t platformNs = 0;
+        for (int i = 0; i < kPartCount; ++i) {
+            char item[48];
+            std::snprintf(item, sizeof item, " %s_ms=%.1f", kPartNames[i],
+                          double(partNs_[i]) / 1e6);
+            parts += item;
+            platformNs += partNs_[i];
+        }
+        std::fprintf(stderr, "frame stats: startup_parts%s game_ms=%.1f\n", parts.c_str(),
+                     double(ends_[0] - created_ - platformNs) / 1e6);
         for (const int rate : kRatesMs) {
             ReportRate("rate_ms", rate, ends_.get());
             ReportRate("start_rate_ms", rate, starts_.get());
@@ -245,6 +284,7 @@ class FrameStats {
     std::unique_ptr<int64_t[]> starts_; // when it began
     int64_t created_ = 0;
     int64_t startupCpuNs_ = 0; // the process's processor time at the first present
+    int64_t partNs_[kPartCount] = {};
     size_t count_ = 0;
     size_t dropped_ = 0;
     bool reported_ = false;
@@ -253,9 +293,22 @@ class FrameStats {
 } // namespace
 
 struct SdlPlatform::Impl {
+    // Turning a clip into the device's rate and channels takes SDL's
+    // resampler tens of milliseconds for the fifteen effects, all of it at
+    // start-up. So clips are converted in the order they are loaded by one
+    // thread of their own, and a clip is waited for only when it is first
+    // played or released.
     struct Clip {
-        Mix_Chunk* chunk = nullptr;
-        std::vector<Uint8> samples; // device format; the chunk points into it
+        bool used = false;
+        Mix_Chunk* chunk = nullptr; // once converted and waited for
+        // Device format; the chunk points into it. Not zeroed when made: the
+        // converter fills it (away from the game's thread), and on this
+        // machine's virtual memory every page first touched costs.
+        std::unique_ptr<Uint8[]> samples;
+        SDL_AudioCVT cvt{};     // the conversion, in place in `samples`
+        bool pending = false;   // queued or being converted
+        bool converted = false; // converted, its chunk not yet made
+        int length = 0;         // bytes of converted samples
     };
 
     bool sdlStarted = false;
@@ -310,10 +363,72 @@ struct SdlPlatform::Impl {
         Mix_Music* result = nullptr; // the loader's, until waited for
     };
     std::array<Clip, kClipSlots> clips{};
+    SDL_Thread* clipWorker = nullptr;
+    std::mutex clipMutex;
+    std::condition_variable clipWork;
+    std::deque<Clip*> clipQueue;
+    bool clipStop = false;
     std::array<Piece, kPieceSlots> pieces{};
 
-    bool ValidClip(int id) const {
-        return id >= 0 && id < kClipSlots && clips[size_t(id)].chunk != nullptr;
+    bool ValidClip(int id) const { return id >= 0 && id < kClipSlots && clips[size_t(id)].used; }
+
+    static void ConvertClip(Clip& c) {
+        c.length = c.cvt.len;
+        bool ok = true;
+        if (c.cvt.needed && c.cvt.len > 0) {
+            ok = SDL_ConvertAudio(&c.cvt) == 0;
+            c.length = c.cvt.len_cvt;
+        }
+        c.converted = ok;
+    }
+    static int ClipWorkerMain(void* data) {
+        Impl& s = *static_cast<Impl*>(data);
+        std::unique_lock<std::mutex> lock(s.clipMutex);
+        for (;;) {
+            s.clipWork.wait(lock, [&s] { return s.clipStop || !s.clipQueue.empty(); });
+            if (s.clipQueue.empty()) return 0;
+            Clip& c = *s.clipQueue.front();
+            s.clipQueue.pop_front();
+            lock.unlock();
+            ConvertClip(c);
+            lock.lock();
+            c.pending = false;
+            s.clipWork.notify_all();
+        }
+    }
+    void StartConverting(Clip& c) {
+        {
+            std::lock_guard<std::mutex> lock(clipMutex);
+            if (!clipWorker) clipWorker = SDL_CreateThread(ClipWorkerMain, "sirelle-clips", this);
+            if (clipWorker) {
+                c.pending = true;
+                clipQueue.push_back(&c);
+                clipWork.notify_all();
+                return;
+            }
+        }
+        ConvertClip(c); // no thread to spare: here and now
+    }
+    // Waits for the clip's conversion, if it is still to come, and makes its
+    // chunk. A conversion that failed (memory ran out) leaves the clip silent.
+    void FinishConverting(Clip& c) {
+        {
+            std::unique_lock<std::mutex> lock(clipMutex);
+            clipWork.wait(lock, [&c] { return !c.pending; });
+        }
+        if (c.converted && !c.chunk) c.chunk = Mix_QuickLoad_RAW(c.samples.get(), Uint32(c.length));
+        c.converted = false;
+    }
+    void StopClipWorker() {
+        if (!clipWorker) return;
+        {
+            std::lock_guard<std::mutex> lock(clipMutex);
+            clipStop = true;
+            clipWork.notify_all();
+        }
+        SDL_WaitThread(clipWorker, nullptr);
+        clipWorker = nullptr;
+        clipStop = false;
     }
     bool ValidPiece(int id) const { return id >= 0 && id < kPieceSlots && pieces[size_t(id)].used; }
 
@@ -343,11 +458,13 @@ struct SdlPlatform::Impl {
 
     void FreeClip(int id) {
         Clip& c = clips[size_t(id)];
-        if (!c.chunk) return;
+        if (!c.used) return;
+        FinishConverting(c);
         if (audioOpen) Mix_HaltChannel(id);
-        Mix_FreeChunk(c.chunk); // a quick-loaded chunk leaves our buffer alone
+        if (c.chunk) Mix_FreeChunk(c.chunk); // a quick-loaded chunk leaves our buffer alone
         c.chunk = nullptr;
-        c.samples = {};
+        c.samples.reset();
+        c.used = false;
     }
     void FreeAllClips() {
         for (int i = 0; i < kClipSlots; ++i) FreeClip(i);
@@ -552,6 +669,7 @@ SdlPlatform::~SdlPlatform() {
 
 bool SdlPlatform::InitVideo() {
     Impl& s = *impl_;
+    const FrameStats::PartTimer timer(s.stats, FrameStats::kVideo);
     s.sdlStarted = true;
     const char* prefix =
         "Sirelle needs a graphical display (X11 or Wayland); none could be opened: ";
@@ -577,6 +695,7 @@ std::string SdlPlatform::VideoError() {
 }
 
 bool SdlPlatform::InitAudioBackend() {
+    const FrameStats::PartTimer timer(impl_->stats, FrameStats::kAudio);
     impl_->sdlStarted = true;
     return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
 }
@@ -616,6 +735,7 @@ void SdlPlatform::Shutdown() {
 
 bool SdlPlatform::CreateGameWindow(const char* title) {
     Impl& s = *impl_;
+    const FrameStats::PartTimer timer(s.stats, FrameStats::kWindow);
     if (s.window) return true;
     // Any size the player likes; on a high-DPI desktop the drawable has the
     // screen's real pixels and the frame is drawn at that resolution.
@@ -684,6 +804,7 @@ int SdlPlatform::DesktopBytesPerPixel() {
 
 int SdlPlatform::SetDisplayMode(bool fullscreen) {
     Impl& s = *impl_;
+    const FrameStats::PartTimer timer(s.stats, FrameStats::kRenderer);
     if (!s.window) {
         s.presentError = "there is no game window to switch";
         return -3;
@@ -863,6 +984,7 @@ void SdlPlatform::Spin() {
 
 bool SdlPlatform::OpenAudio() {
     Impl& s = *impl_;
+    const FrameStats::PartTimer timer(s.stats, FrameStats::kAudio);
     if (s.audioOpen) return true;
     s.sdlStarted = true;
     const std::string font = ChosenSoundFont();
@@ -894,6 +1016,7 @@ void SdlPlatform::CloseAudio() {
     Impl& s = *impl_;
     if (!s.audioOpen) return;
     s.FreeAllClips();
+    s.StopClipWorker();
     s.FreeAllPieces();
     Mix_CloseAudio();
     s.audioOpen = false;
@@ -901,6 +1024,7 @@ void SdlPlatform::CloseAudio() {
 
 bool SdlPlatform::InitMusic() {
     Impl& s = *impl_;
+    const FrameStats::PartTimer timer(s.stats, FrameStats::kMusic);
     s.sdlStarted = true;
     const std::string font = ChosenSoundFont();
     if (font.empty()) return false;
@@ -920,10 +1044,11 @@ void SdlPlatform::ShutdownMusic() {
 
 int SdlPlatform::LoadClip(const int16_t* samples, size_t count) {
     Impl& s = *impl_;
+    const FrameStats::PartTimer timer(s.stats, FrameStats::kClips);
     if (!s.audioOpen || (!samples && count > 0)) return -1;
     int id = -1;
     for (int i = 0; i < kClipSlots; ++i) {
-        if (!s.clips[size_t(i)].chunk) {
+        if (!s.clips[size_t(i)].used) {
             id = i;
             break;
         }
@@ -937,28 +1062,26 @@ int SdlPlatform::LoadClip(const int16_t* samples, size_t count) {
     if (count > size_t(INT_MAX / 2 / cvt.len_mult)) return -1;
     cvt.len = int(count * 2);
 
-    std::vector<Uint8> buffer(size_t(cvt.len) * size_t(cvt.len_mult) + 4);
-    if (count > 0) std::memcpy(buffer.data(), samples, count * 2);
-    cvt.buf = buffer.data();
-    int length = cvt.len;
-    if (cvt.needed && count > 0) {
-        if (SDL_ConvertAudio(&cvt) != 0) return -1;
-        length = cvt.len_cvt;
-    }
-    Mix_Chunk* chunk = Mix_QuickLoad_RAW(buffer.data(), Uint32(length));
-    if (!chunk) return -1;
+    auto buffer =
+        std::make_unique_for_overwrite<Uint8[]>(size_t(cvt.len) * size_t(cvt.len_mult) + 4);
+    if (count > 0) std::memcpy(buffer.get(), samples, count * 2);
     Impl::Clip& c = s.clips[size_t(id)];
     c.samples = std::move(buffer); // the heap block, and so chunk->abuf, stays put
-    c.chunk = chunk;
+    c.cvt = cvt;
+    c.cvt.buf = c.samples.get();
+    c.used = true;
+    s.StartConverting(c);
     return id;
 }
 
 void SdlPlatform::PlayClip(int clip) {
     Impl& s = *impl_;
     if (!s.audioOpen || !s.ValidClip(clip)) return;
+    Impl::Clip& c = s.clips[size_t(clip)];
+    s.FinishConverting(c);
     // Each clip owns its channel: playing it again restarts it, and
     // different clips sound together.
-    Mix_PlayChannel(clip, s.clips[size_t(clip)].chunk, 0);
+    if (c.chunk) Mix_PlayChannel(clip, c.chunk, 0);
 }
 
 void SdlPlatform::StopClip(int clip) {
@@ -973,6 +1096,7 @@ void SdlPlatform::ReleaseClip(int clip) {
 
 int SdlPlatform::LoadPiece(const uint8_t* bytes, size_t size) {
     Impl& s = *impl_;
+    const FrameStats::PartTimer timer(s.stats, FrameStats::kMusic);
     if (!s.audioOpen || !bytes || size == 0 || size > size_t(INT_MAX)) return -1;
     // The file's shape is checked here; the synthesiser reads it meanwhile
     // (a file it cannot play stays silent).
@@ -996,6 +1120,7 @@ int SdlPlatform::LoadPiece(const uint8_t* bytes, size_t size) {
 
 void SdlPlatform::PlayPiece(int piece) {
     Impl& s = *impl_;
+    const FrameStats::PartTimer timer(s.stats, FrameStats::kMusic);
     if (!s.audioOpen || !s.ValidPiece(piece)) return;
     Mix_HaltMusic();
     Impl::Piece& p = s.pieces[size_t(piece)];

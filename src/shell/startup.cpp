@@ -15,6 +15,7 @@
 #include "input/input.h"
 #include "platform/platform.h"
 #include "shell/frame.h"
+#include "shell/read_ahead.h"
 #include "shell/window.h"
 
 #include <cstdio>
@@ -155,6 +156,8 @@ int RunSequence(const RunOptions& options) {
     const std::string archive = DataPath("D001");
     if (!PackOpen(archive.c_str()))
         std::fprintf(stderr, "Sirelle: cannot read the game data %s\n", archive.c_str());
+    else
+        StartReadingAhead(options.firstScreen);
     if (!LoadLibraries()) {
         FreeLibraries();
         return gStopExitCode;

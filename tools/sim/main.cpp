@@ -1,5 +1,6 @@
 // sirelle-sim: plays the real game headless from a script, dumps its state,
 // writes frames as PNG and measures what a frame costs.
+#include "floor.h"
 #include "runner.h"
 #include "script.h"
 
@@ -31,7 +32,8 @@ constexpr const char* kUsage =
     "usage: sirelle-sim [--data DIR] [--home DIR] [--seed N] [--start title|new|latest|best]\n"
     "                   [--script FILE|-] [--frames N] [--dump FILE|-] [--shot N:FILE]... "
     "[--dump-all]\n"
-    "                   [--bench]\n";
+    "                   [--bench]\n"
+    "       sirelle-sim [--data DIR] --inflate-floor\n";
 
 int BadCommandLine(const std::string& why) {
     std::fprintf(stderr, "sirelle-sim: %s\n%s", why.c_str(), kUsage);
@@ -72,6 +74,7 @@ int main(int argc, char** argv) {
     sim::SimOptions options;
     options.dataDir = SIRELLE_DATA_DIR;
     std::string scriptPath;
+    bool inflateFloor = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -84,6 +87,10 @@ int main(int argc, char** argv) {
         }
         if (arg == "--dump-all") {
             options.dumpAll = true;
+            continue;
+        }
+        if (arg == "--inflate-floor") {
+            inflateFloor = true;
             continue;
         }
         static constexpr std::string_view kWithValue[] = {
@@ -129,6 +136,8 @@ int main(int argc, char** argv) {
             options.shots.push_back(shot);
         }
     }
+
+    if (inflateFloor) return sim::PrintInflateFloor(Absolute(options.dataDir) + "/Data/D001", 7);
 
     if (!scriptPath.empty()) {
         std::ifstream file;
