@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# The Windows game from its zip, played under Wine in a private X server with
+# a window manager, as a player on Windows would: unpack, start sirelle.exe,
+# answer the sound question (Wine has no sound device here), see the title,
+# start a new game, switch to full screen and back, look at the version box,
+# move the window and close it; the portable folder then holds the settings,
+# and a second start opens the window where it was left.
+#   wine_session.sh ZIP
+set -u
+zip=$1
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../e2e/xsession.sh"
+source "$here/../e2e/xplay.sh"
+
+wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver64
+wait_s=${SIRELLE_E2E_WAIT:-60}
+work=$(mktemp -d)
+game_pid=
+cleanup() {
+    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+    [ -x "$wineserver" ] && WINEPREFIX="$work/prefix" "$wineserver" -k 2>/dev/null
+    xsession_stop
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    if [ -n "${DISPLAY:-}" ] && [ -n "${SIRELLE_E2E_KEEP:-}" ]; then
+        import -window root "$SIRELLE_E2E_KEEP/wine_session_failed.png" 2>/dev/null
+    fi
+    exit 1
+}
+step() { echo "-- [${SECONDS}s] $*"; }
+
+[ -x "$wine" ] || fail "no Wine loader at $wine (Debian's wine64 package)"
+[ -f "$zip" ] || fail "no zip at $zip"
+(cd "$work" && unzip -q "$zip") || fail "the zip does not unpack"
+game_dir=$work/Sirelle
+
+# A fresh Wine prefix every run, quiet, without the offers to install its
+# .NET and HTML engines (there is no network) or to make menu entries.
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+xsession_start || fail "no X session"
+step "a fresh Wine prefix"
+"$wine" wineboot -i >/dev/null 2>&1 || fail "wineboot failed"
+
+client_at() { [ "$(client_geometry)" = "$1" ]; }
+expect_geometry() {
+    poll client_at "$1" || fail "$2: client area is '$(client_geometry)', expected '$1'"
+}
+differ() {
+    convert "$1" "$2" -compose difference -composite -colorspace gray -threshold 12% \
+        -format '%[fx:round(mean*w*h)]' info: 2>/dev/null
+}
+changed() { grab "$1" "$2" "$3" "$4" "$6" && [ "$(differ "$5" "$6")" -gt 20000 ]; }
+is_black() { [ "$(screen_pixel "$1" "$2")" = "0 0 0" ]; }
+
+# Starts the game from its folder (as a double click does). Wine has no sound
+# device here, so the game asks whether to run without sound: the player
+# answers Yes, giving the box the focus and pressing its default button.
+# With "$1" = asked, the question must come; otherwise it is answered if it
+# comes (Wine may have found its null device by the second start).
+start_game() {
+    (cd "$game_dir" && exec "$wine" ./sirelle.exe >"$work/game.log" 2>&1) &
+    game_pid=$!
+    poll question_or_game || fail "neither the sound question nor the game window came"
+    if [ "$1" = asked ]; then
+        poll window_shown Warning || fail "the question about the missing sound device never came"
+    fi
+    if window_shown Warning; then
+        local box
+        box=$(xdotool search --name '^Warning$' | head -n1)
+        xdotool windowactivate --sync "$box" >/dev/null 2>&1
+        xdotool key --window "$box" Return
+        poll window_gone_warning || fail "the sound question did not go away after Yes"
+    fi
+    poll window_shown Sirelle || fail "the game window never appeared"
+    wid=$(xdotool search --name '^Sirelle$' | head -n1)
+}
+# The question comes before the window is shown; the window alone means no
+# question.
+question_or_game() { window_shown Warning || title_up; }
+title_up() { window_shown Sirelle && wid=$(xdotool search --name '^Sirelle$' | head -n1) &&
+    [ -n "$wid" ] && read -r ox oy _ <<<"$(client_geometry)" && is_sea $((ox + 780)) $((oy + 20)); }
+window_gone_warning() { ! window_shown Warning; }
+
+step "first start: the sound question, then the title"
+start_game asked
+expect_geometry "100 100 800 600" "first start"
+read -r ox oy _ <<<"$(client_geometry)"
+poll is_sea $((ox + 780)) $((oy + 20)) || fail "the title screen's sea is not shown"
+poll start_gone || fail "the title shows the level's start button"
+
+step "New game: the field with its start button"
+point 700 580
+sleep 1
+grab 230 230 380 360 "$work/menu.png"
+click 426 283
+point 700 580
+poll start_shown || fail "no start button: the field did not appear"
+
+step "Alt+Enter: full screen, letterboxed, and back"
+read -r screen_w screen_h <<<"$(xdotool getdisplaygeometry)"
+press alt+Return
+expect_geometry "0 0 $screen_w $screen_h" "after Alt+Enter"
+bar=$(((screen_h - screen_w * 600 / 800) / 2))
+poll is_sea $((screen_w - 20)) $((bar + 100)) || fail "full screen: the field is not shown"
+if [ "$bar" -gt 2 ]; then
+    is_black $((screen_w / 2)) $((bar / 2)) || fail "full screen: the top bar is not black"
+    is_black $((screen_w / 2)) $((screen_h - bar / 2)) || fail "full screen: the bottom bar is not black"
+fi
+import -window root "$work/fullscreen.png"
+press alt+Return
+expect_geometry "100 100 800 600" "after the second Alt+Enter"
+poll start_shown || fail "back in the window, the field is not shown"
+
+step "Ctrl+Alt+V: the version box"
+press ctrl+alt+v
+poll window_shown "Version and build information" || fail "no version box"
+box=$(xdotool search --name '^Version and build information$' | head -n1)
+xdotool windowactivate --sync "$box" >/dev/null 2>&1
+xdotool key --window "$box" Return
+version_gone() { ! window_shown "Version and build information"; }
+poll version_gone || fail "the version box did not close"
+
+step "the window moved, then closed"
+xdotool windowmove --sync "$wid" 300 200 >/dev/null 2>&1
+moved() { [ "$(client_geometry)" != "100 100 800 600" ]; }
+poll moved || fail "the window did not move"
+sleep 1
+left_at=$(client_geometry)
+wmctrl -c Sirelle
+poll game_ended || fail "the game did not end after its window was closed"
+wait "$game_pid"
+status=$?
+game_pid=
+[ "$status" -eq 0 ] || fail "the game ended with status $status"
+
+settings=$game_dir/Settings/S001
+[ -f "$settings" ] || fail "no Settings\\S001 in the game's folder"
+size=$(stat -c %s "$settings")
+[ "$size" -eq 682 ] || fail "Settings\\S001 holds $size bytes, not 682"
+[ "$(head -c 2 "$settings" | od -An -tx1 | tr -d ' ')" = "a802" ] ||
+    fail "Settings\\S001 does not begin with A8 02"
+
+step "second start: the window opens where it was left ($left_at)"
+start_game maybe
+expect_geometry "$left_at" "second start"
+wmctrl -c Sirelle
+poll game_ended || fail "the game did not end the second time"
+wait "$game_pid"
+status=$?
+game_pid=
+[ "$status" -eq 0 ] || fail "the second run ended with status $status"
+step "passed"
