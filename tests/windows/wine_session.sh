@@ -124,6 +124,16 @@ xdotool key --window "$box" Return
 version_gone() { ! window_shown "Version and build information"; }
 poll version_gone || fail "the version box did not close"
 
+step "minimised and restored: the field again"
+xdotool windowminimize --sync "$wid" >/dev/null 2>&1
+minimised() { xprop -id "$wid" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN; }
+poll minimised || fail "the window did not minimise"
+xdotool windowactivate --sync "$wid" >/dev/null 2>&1
+restored() { ! minimised; }
+poll restored || fail "the window did not come back"
+expect_geometry "100 100 800 600" "after being restored"
+poll start_shown || fail "after a restore, the field is not shown"
+
 step "the window moved, then closed"
 xdotool windowmove --sync "$wid" 300 200 >/dev/null 2>&1
 moved() { [ "$(client_geometry)" != "100 100 800 600" ]; }
