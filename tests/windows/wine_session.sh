@@ -72,7 +72,7 @@ start_game() {
         local box
         box=$(xdotool search --name '^Warning$' | head -n1)
         xdotool windowactivate --sync "$box" >/dev/null 2>&1
-        xdotool key --window "$box" Return
+        xdotool key Return
         poll window_gone_warning || fail "the sound question did not go away after Yes"
     fi
     poll window_shown Sirelle || fail "the game window never appeared"
@@ -83,6 +83,24 @@ start_game() {
 question_or_game() { window_shown Warning || title_up; }
 title_up() { window_shown Sirelle && wid=$(xdotool search --name '^Sirelle$' | head -n1) &&
     [ -n "$wid" ] && read -r ox oy _ <<<"$(client_geometry)" && is_sea $((ox + 780)) $((oy + 20)); }
+# Closes the window as a player would (in full screen, where there is no
+# frame to close it by, with Alt+F4); the game must end with status 0.
+close_game() {
+    if [ "${2:-}" = fullscreen ]; then
+        # A key pressed while Wine and the window manager still settle the
+        # full-screen window can be lost: once more if nothing happened.
+        sleep 1
+        press alt+F4
+        wait_s=5 poll game_ended || press alt+F4
+    else
+        wmctrl -c Sirelle
+    fi
+    poll game_ended || fail "$1 did not end after its window was closed"
+    wait "$game_pid"
+    local status=$?
+    game_pid=
+    [ "$status" -eq 0 ] || fail "$1 ended with status $status"
+}
 window_gone_warning() { ! window_shown Warning; }
 
 step "first start: the sound question, then the title"
@@ -102,6 +120,7 @@ poll start_shown || fail "no start button: the field did not appear"
 
 step "Alt+Enter: full screen, letterboxed, and back"
 read -r screen_w screen_h <<<"$(xdotool getdisplaygeometry)"
+sleep 1
 press alt+Return
 expect_geometry "0 0 $screen_w $screen_h" "after Alt+Enter"
 bar=$(((screen_h - screen_w * 600 / 800) / 2))
@@ -110,7 +129,7 @@ if [ "$bar" -gt 2 ]; then
     is_black $((screen_w / 2)) $((bar / 2)) || fail "full screen: the top bar is not black"
     is_black $((screen_w / 2)) $((screen_h - bar / 2)) || fail "full screen: the bottom bar is not black"
 fi
-import -window root "$work/fullscreen.png"
+sleep 1
 press alt+Return
 expect_geometry "100 100 800 600" "after the second Alt+Enter"
 poll start_shown || fail "back in the window, the field is not shown"
@@ -120,7 +139,7 @@ press ctrl+alt+v
 poll window_shown "Version and build information" || fail "no version box"
 box=$(xdotool search --name '^Version and build information$' | head -n1)
 xdotool windowactivate --sync "$box" >/dev/null 2>&1
-xdotool key --window "$box" Return
+xdotool key Return
 version_gone() { ! window_shown "Version and build information"; }
 poll version_gone || fail "the version box did not close"
 
@@ -140,12 +159,7 @@ moved() { [ "$(client_geometry)" != "100 100 800 600" ]; }
 poll moved || fail "the window did not move"
 sleep 1
 left_at=$(client_geometry)
-wmctrl -c Sirelle
-poll game_ended || fail "the game did not end after its window was closed"
-wait "$game_pid"
-status=$?
-game_pid=
-[ "$status" -eq 0 ] || fail "the game ended with status $status"
+close_game "the first run"
 
 settings=$game_dir/Settings/S001
 [ -f "$settings" ] || fail "no Settings\\S001 in the game's folder"
@@ -157,10 +171,15 @@ size=$(stat -c %s "$settings")
 step "second start: the window opens where it was left ($left_at)"
 start_game maybe
 expect_geometry "$left_at" "second start"
-wmctrl -c Sirelle
-poll game_ended || fail "the game did not end the second time"
-wait "$game_pid"
-status=$?
-game_pid=
-[ "$status" -eq 0 ] || fail "the second run ended with status $status"
+read -r ox oy _ <<<"$(client_geometry)"
+poll is_sea $((ox + 780)) $((oy + 20)) || fail "second start: the title is not shown"
+step "closed in full screen, the third start opens in full screen"
+sleep 1
+press alt+Return
+expect_geometry "0 0 $screen_w $screen_h" "Alt+Enter on the second start"
+close_game "the second run" fullscreen
+start_game maybe
+expect_geometry "0 0 $screen_w $screen_h" "third start"
+poll is_sea $((screen_w - 20)) $((bar + 20)) || fail "third start: the title is not shown full screen"
+close_game "the third run" fullscreen
 step "passed"
