@@ -59,8 +59,7 @@ struct Win32Platform::Impl {
     // The letterboxed picture in full screen: where the frame lands in the
     // client area (the whole client area in a window).
     RECT dest{0, 0, kFrameWidth, kFrameHeight};
-    const uint32_t* lastFrame = nullptr; // repainted on WM_PAINT until the next present
-    std::vector<uint32_t> frameCopy;
+    std::vector<uint32_t> frameCopy; // the last frame, repainted on WM_PAINT
 
     MessageQueue queue;
     LARGE_INTEGER frequency{};

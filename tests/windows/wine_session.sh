@@ -61,8 +61,9 @@ is_black() { [ "$(screen_pixel "$1" "$2")" = "0 0 0" ]; }
 # answers Yes, giving the box the focus and pressing its default button.
 # With "$1" = asked, the question must come; otherwise it is answered if it
 # comes (Wine may have found its null device by the second start).
+# "$2", when given, is the folder to start it from instead of its own.
 start_game() {
-    (cd "$game_dir" && exec "$wine" ./sirelle.exe >"$work/game.log" 2>&1) &
+    (cd "${2:-$game_dir}" && exec "$wine" "$game_dir/sirelle.exe" >"$work/game.log" 2>&1) &
     game_pid=$!
     poll question_or_game || fail "neither the sound question nor the game window came"
     if [ "$1" = asked ]; then
@@ -173,13 +174,17 @@ start_game maybe
 expect_geometry "$left_at" "second start"
 read -r ox oy _ <<<"$(client_geometry)"
 poll is_sea $((ox + 780)) $((oy + 20)) || fail "second start: the title is not shown"
-step "closed in full screen, the third start opens in full screen"
+step "closed in full screen, the third start (from another folder) opens in full screen"
 sleep 1
 press alt+Return
 expect_geometry "0 0 $screen_w $screen_h" "Alt+Enter on the second start"
 close_game "the second run" fullscreen
-start_game maybe
+# Started from another folder (a shortcut's own working folder): the data
+# and the settings are still the ones beside the game.
+mkdir -p "$work/elsewhere"
+start_game maybe "$work/elsewhere"
 expect_geometry "0 0 $screen_w $screen_h" "third start"
 poll is_sea $((screen_w - 20)) $((bar + 20)) || fail "third start: the title is not shown full screen"
 close_game "the third run" fullscreen
+[ -z "$(ls -A "$work/elsewhere")" ] || fail "the game wrote into the folder it was started from"
 step "passed"
