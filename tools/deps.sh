@@ -13,6 +13,12 @@ SIRELLE_TEST_PACKAGES=(
     xvfb openbox wmctrl xdotool x11-utils imagemagick
     clang libclang-rt-14-dev llvm
     dpkg-dev desktop-file-utils
+    g++-mingw-w64-x86-64-posix libz-mingw-w64-dev zip unzip wine64
+)
+# What tools/windows/build.sh needs beside the build packages: the mingw-w64
+# cross compiler, its zlib, and zip.
+SIRELLE_WINDOWS_PACKAGES=(
+    g++-mingw-w64-x86-64-posix libz-mingw-w64-dev zip
 )
 
 sirelle_missing_packages() {

@@ -1,0 +1,41 @@
+# The Windows build of the game, cross-compiled with mingw-w64. Everything
+# above the platform is the same code as on Linux; the platform is the Win32
+# one, and the executable finds its data and settings beside itself.
+#
+# SIRELLE_WINDOWS_ICON names the .ico the native build's sirelle-icon wrote
+# (tools/windows/build.sh passes it); without it the executable has no icon.
+set(SIRELLE_WINDOWS_ICON "" CACHE FILEPATH "The game's icon (.ico) for the executable")
+
+find_package(ZLIB REQUIRED)
+find_package(Threads REQUIRED)
+
+file(GLOB_RECURSE SIRELLE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
+list(REMOVE_ITEM SIRELLE_SOURCES ${CMAKE_SOURCE_DIR}/src/main.cpp
+     ${CMAKE_SOURCE_DIR}/src/platform/win32_main.cpp
+     # The Linux placing of data and settings; Windows keeps them beside the game.
+     ${CMAKE_SOURCE_DIR}/src/shell/home.cpp)
+list(FILTER SIRELLE_SOURCES EXCLUDE REGEX "/src/platform/sdl_[^/]*$")
+add_library(sirelle_game STATIC ${SIRELLE_SOURCES})
+target_include_directories(sirelle_game PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(sirelle_game PUBLIC ZLIB::ZLIB Threads::Threads winmm gdi32 user32)
+target_compile_definitions(sirelle_game PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX
+                           _WIN32_WINNT=0x0601)
+# The archive and settings code speaks POSIX file calls; on Windows they get
+# binary files, positioned reads and replacing renames from a small shim.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/src/data/pack.cpp
+                            ${CMAKE_SOURCE_DIR}/src/data/settings.cpp
+                            PROPERTIES COMPILE_OPTIONS
+                            "-include;${CMAKE_SOURCE_DIR}/src/platform/win32_posix.h")
+
+set(SIRELLE_ICON_LINE "")
+if(SIRELLE_WINDOWS_ICON)
+  set(SIRELLE_ICON_LINE "1 ICON \"${SIRELLE_WINDOWS_ICON}\"")
+endif()
+configure_file(${CMAKE_SOURCE_DIR}/tools/windows/sirelle.rc.in ${CMAKE_BINARY_DIR}/sirelle.rc
+               @ONLY)
+
+add_executable(sirelle WIN32 src/platform/win32_main.cpp ${CMAKE_BINARY_DIR}/sirelle.rc)
+target_link_libraries(sirelle PRIVATE sirelle_game)
+# No runtime DLLs beside the executable: libgcc, libstdc++ and winpthread are
+# linked in.
+target_link_options(sirelle PRIVATE -static -static-libgcc -static-libstdc++ -s)

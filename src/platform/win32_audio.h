@@ -1,0 +1,73 @@
+// Sound on Windows through winmm: the effects mixed by ClipMixer and played
+// through wave-out, and the MIDI pieces sent by our own sequencer thread to
+// the system's MIDI synthesizer.
+#pragma once
+
+#include "platform/clip_mixer.h"
+#include "platform/midi_sequence.h"
+
+#include <array>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace sirelle {
+
+class WaveMixer {
+  public:
+    ~WaveMixer() { Close(); }
+    // Opens the first wave-out device at 11025 Hz, 16-bit mono. False when
+    // there is none.
+    bool Open();
+    // Stops the device and releases every clip.
+    void Close();
+    int Load(const int16_t* samples, size_t count);
+    void Play(int clip);
+    void Stop(int clip);
+    void Release(int clip);
+
+  private:
+    void Run();
+
+    std::mutex lock_;
+    ClipMixer mixer_;
+    void* device_ = nullptr; // HWAVEOUT
+    void* wake_ = nullptr;   // the event the device signals when a buffer is done
+    std::thread thread_;
+    bool stopping_ = false;
+};
+
+class MidiPlayer {
+  public:
+    ~MidiPlayer() { Close(); }
+    // Opens the MIDI mapper (the system's synthesizer). False when there is none.
+    bool Open();
+    // Stops the piece playing and releases every piece.
+    void Close();
+    int Load(const uint8_t* bytes, size_t size);
+    // Plays the piece once from its start, stopping the one that plays.
+    void Play(int piece);
+    void Stop();
+    void Release(int piece);
+
+  private:
+    static constexpr int kPieceSlots = 64;
+    void Run();
+    void Silence(); // every note on every channel off; called with lock_ held
+
+    std::mutex lock_;
+    std::condition_variable changed_;
+    std::array<std::vector<MidiEvent>, kPieceSlots> pieces_{};
+    std::array<bool, kPieceSlots> used_{};
+    void* device_ = nullptr; // HMIDIOUT
+    std::thread thread_;
+    bool stopping_ = false;
+    int playing_ = -1; // the piece being played, or -1
+    size_t next_ = 0;  // its next event
+    uint64_t startUs_ = 0;
+};
+
+} // namespace sirelle

@@ -1,0 +1,23 @@
+# The Windows build: tools/windows/build.sh makes the zip from this build's
+# data and a cross build beside it; the zip's contents are checked, and the
+# game in it is played under Wine in a private X server.
+set(SIRELLE_WINDOWS_OUT ${CMAKE_BINARY_DIR}/windows)
+add_test(NAME windows_zip_build
+  COMMAND ${CMAKE_COMMAND} -E env SIRELLE_NATIVE_BUILD=${CMAKE_BINARY_DIR}
+          SIRELLE_WINDOWS_BUILD=${CMAKE_BINARY_DIR}/windows-cross
+          ${CMAKE_SOURCE_DIR}/tools/windows/build.sh ${SIRELLE_WINDOWS_OUT})
+set_tests_properties(windows_zip_build PROPERTIES TIMEOUT 1200 LABELS release
+                     FIXTURES_SETUP windows_zip RUN_SERIAL TRUE)
+
+add_test(NAME windows_zip_contents
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/zip_contents.sh
+          ${SIRELLE_WINDOWS_OUT}/sirelle-windows-x64.zip ${SIRELLE_DATA_DIR})
+set_tests_properties(windows_zip_contents PROPERTIES LABELS release
+                     FIXTURES_REQUIRED windows_zip)
+
+# Wine's first start in a fresh prefix takes a while; the whole session stays
+# within a few minutes.
+add_test(NAME e2e_windows_wine_session
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine_session.sh ${SIRELLE_WINDOWS_OUT}/sirelle-windows-x64.zip)
+set_tests_properties(e2e_windows_wine_session PROPERTIES TIMEOUT 240 RUN_SERIAL TRUE LABELS e2e
+                     FIXTURES_REQUIRED windows_zip)
