@@ -20,10 +20,12 @@ target_include_directories(sirelle_game PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(sirelle_game PUBLIC ZLIB::ZLIB Threads::Threads winmm gdi32 user32)
 target_compile_definitions(sirelle_game PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX
                            _WIN32_WINNT=0x0601)
+# No libdeflate for mingw-w64 in Debian: the archive inflates with zlib alone.
 # The archive and settings code speaks POSIX file calls; on Windows they get
 # binary files, positioned reads and replacing renames from a small shim.
 set_source_files_properties(${CMAKE_SOURCE_DIR}/src/data/pack.cpp
                             ${CMAKE_SOURCE_DIR}/src/data/settings.cpp
+                            ${CMAKE_SOURCE_DIR}/src/data/config_file.cpp
                             PROPERTIES COMPILE_OPTIONS
                             "-include;${CMAKE_SOURCE_DIR}/src/platform/win32_posix.h")
 

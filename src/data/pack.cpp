@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#if SIRELLE_LIBDEFLATE
 #include <libdeflate.h>
+#endif
 #include <memory>
 #include <new>
 #include <sys/stat.h>
@@ -60,28 +62,32 @@ bool HandOut(uint8_t* buffer, size_t size, uint8_t** outData, size_t* outSize) {
     return true;
 }
 
+#if SIRELLE_LIBDEFLATE
 // One decompressor per thread: the read-ahead worker inflates while the main
 // thread may inflate another entry.
 struct Decompressor {
     libdeflate_decompressor* d = libdeflate_alloc_decompressor();
     ~Decompressor() { libdeflate_free_decompressor(d); }
 };
+#endif
 
 // Inflates one zlib stream whose unpacked size the directory gives, in one
-// call over the whole buffer. As with zlib's uncompress, the data may end
-// short of `capacity` (the length is what it gave), but not run past it, and
-// a damaged stream or a wrong Adler-32 is a failure.
+// call over the whole buffer (with libdeflate where the build has it, else
+// zlib). As with zlib's uncompress, the data may end short of `capacity`
+// (the length is what it gave), but not run past it, and a damaged stream
+// or a wrong Adler-32 is a failure.
 bool InflateWhole(const uint8_t* stored, size_t storedSize, uint8_t* out, size_t capacity,
                   size_t* length) {
+#if SIRELLE_LIBDEFLATE
     thread_local Decompressor decompressor;
-    if (!decompressor.d) {
-        uLongf zlibLength = uLongf(capacity);
-        if (uncompress(out, &zlibLength, stored, uLong(storedSize)) != Z_OK) return false;
-        *length = size_t(zlibLength);
-        return true;
-    }
-    return libdeflate_zlib_decompress(decompressor.d, stored, storedSize, out, capacity, length) ==
-           LIBDEFLATE_SUCCESS;
+    if (decompressor.d)
+        return libdeflate_zlib_decompress(decompressor.d, stored, storedSize, out, capacity,
+                                          length) == LIBDEFLATE_SUCCESS;
+#endif
+    uLongf zlibLength = uLongf(capacity);
+    if (uncompress(out, &zlibLength, stored, uLong(storedSize)) != Z_OK) return false;
+    *length = size_t(zlibLength);
+    return true;
 }
 
 bool NameMatches(const PackEntry& entry, const char* name) {
