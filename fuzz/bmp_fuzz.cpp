@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The same bytes as an archive entry drawn into a small sheet, at its
     // corner, hanging over its top-left and over its bottom-right.
     static const std::string path = fuzz::ScratchFolder() + "/D001";
-    static Surface sheet{40, 24, std::vector<uint32_t>(40 * 24), 0, false, {}};
+    static Surface sheet{40, 24, decltype(Surface::pixels)(40 * 24), 0, false, {}};
     if (!pack::Write(path, {{"B001", bytes, false}}) || !PackOpen(path.c_str())) std::abort();
     WinDrawPict("B001", 0, 0, 0, 0, &sheet);
     WinDrawPict("B001", -7, -5, 0, 0, &sheet);
