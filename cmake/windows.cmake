@@ -9,17 +9,19 @@ set(SIRELLE_WINDOWS_ICON "" CACHE FILEPATH "The game's icon (.ico) for the execu
 find_package(ZLIB REQUIRED)
 find_package(Threads REQUIRED)
 
-file(GLOB_RECURSE SIRELLE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
-list(REMOVE_ITEM SIRELLE_SOURCES ${CMAKE_SOURCE_DIR}/src/main.cpp
-     ${CMAKE_SOURCE_DIR}/src/platform/win32_main.cpp
-     # The Linux placing of data and settings; Windows keeps them beside the game.
-     ${CMAKE_SOURCE_DIR}/src/shell/home.cpp)
-list(FILTER SIRELLE_SOURCES EXCLUDE REGEX "/src/platform/sdl_[^/]*$")
-add_library(sirelle_game STATIC ${SIRELLE_SOURCES})
-target_include_directories(sirelle_game PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(sirelle_game PUBLIC ZLIB::ZLIB Threads::Threads winmm gdi32 user32)
-target_compile_definitions(sirelle_game PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX
-                           _WIN32_WINNT=0x0601)
+include(${CMAKE_SOURCE_DIR}/cmake/layers.cmake)
+file(GLOB SIRELLE_PLATFORM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/*.cpp)
+list(FILTER SIRELLE_PLATFORM_SOURCES EXCLUDE REGEX "/src/platform/sdl_[^/]*$")
+sirelle_layers(PLATFORM_SOURCES ${SIRELLE_PLATFORM_SOURCES}
+               PLATFORM_LIBS winmm gdi32 user32
+               # The Linux placing of data and settings; Windows keeps them
+               # beside the game.
+               EXCLUDE ${CMAKE_SOURCE_DIR}/src/shell/home.cpp)
+target_link_libraries(sirelle_layer_data PRIVATE ZLIB::ZLIB)
+foreach(layer ${SIRELLE_LAYERS})
+  target_compile_definitions(sirelle_layer_${layer} PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX
+                             _WIN32_WINNT=0x0601)
+endforeach()
 # No libdeflate for mingw-w64 in Debian: the archive inflates with zlib alone.
 # The archive and settings code speaks POSIX file calls; on Windows they get
 # binary files, positioned reads and replacing renames from a small shim.
@@ -36,7 +38,8 @@ endif()
 configure_file(${CMAKE_SOURCE_DIR}/tools/windows/sirelle.rc.in ${CMAKE_BINARY_DIR}/sirelle.rc
                @ONLY)
 
-add_executable(sirelle WIN32 src/platform/win32_main.cpp ${CMAKE_BINARY_DIR}/sirelle.rc)
+add_executable(sirelle WIN32 src/win32_main.cpp ${CMAKE_BINARY_DIR}/sirelle.rc)
+target_link_libraries(sirelle PRIVATE winmm gdi32 user32)
 target_link_libraries(sirelle PRIVATE sirelle_game)
 # No runtime DLLs beside the executable: libgcc, libstdc++ and winpthread are
 # linked in.

@@ -1,5 +1,7 @@
 #include "core/process.h"
 
+#include "platform/platform.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +42,27 @@ void ResetProcessFlags() {
     WindowedDisplay = 1;
     ModeSwitchRequested = 0;
     SwitchingMode = 0;
+}
+
+namespace {
+void (*gFatalShutdown)() = nullptr;
+bool gInFatalError = false;
+} // namespace
+
+void SetFatalShutdown(void (*shutdown)()) {
+    gFatalShutdown = shutdown;
+    gInFatalError = false;
+}
+
+void FatalError(const std::string& text) {
+    // A second fatal error met during the shutdown of the first just leaves.
+    if (!gInFatalError) {
+        gInFatalError = true;
+        ThePlatform().MessageBox(text, "Fatal error", BoxButtons::Ok, BoxIcon::Error);
+        if (gFatalShutdown) gFatalShutdown();
+        gInFatalError = false;
+    }
+    throw FatalExit{1};
 }
 
 namespace {

@@ -42,6 +42,9 @@ std::string DataPath(const char* name);
 // Shows the text in a "Fatal error" box, shuts the game down in order (the
 // settings are saved) and ends the run with exit code 1. Never returns.
 [[noreturn]] void FatalError(const std::string& text);
+// The orderly shutdown FatalError runs after its box; the shell sets it for
+// each run (without one, the box and the exit only).
+void SetFatalShutdown(void (*shutdown)());
 
 // Thrown by FatalError after the orderly shutdown; RunGame turns it into its
 // exit code. Nothing else may catch it.

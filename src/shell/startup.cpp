@@ -28,7 +28,6 @@ namespace {
 // How a start-up that stops ends the process: 0 when the player chose not to
 // run without a feature, 1 when something failed.
 int gStopExitCode = 0;
-bool gInFatalError = false;
 
 bool AskRunAnyway(const char* text) {
     return ThePlatform().MessageBox(text, "Warning", BoxButtons::YesNo, BoxIcon::Warning) !=
@@ -133,18 +132,16 @@ void FreeLibraries() {
     ThePlatform().Shutdown();
 }
 
-void FatalError(const std::string& text) {
-    // A second fatal error met during the shutdown of the first just leaves.
-    if (!gInFatalError) {
-        gInFatalError = true;
-        ThePlatform().MessageBox(text, "Fatal error", BoxButtons::Ok, BoxIcon::Error);
-        ShutdownStuff();
-        ReleaseAll();
-        FreeLibraries();
-        gInFatalError = false;
-    }
-    throw FatalExit{1};
+namespace {
+
+// What a fatal error does after its box: the orderly shutdown, settings saved.
+void FatalShutdown() {
+    ShutdownStuff();
+    ReleaseAll();
+    FreeLibraries();
 }
+
+} // namespace
 
 namespace {
 
@@ -206,7 +203,7 @@ int RunGame(Platform& platform, const RunOptions& options) {
     InstallScreenServices();
     if (!DataFolder.empty() && DataFolder.back() != '/') DataFolder += '/';
     gStopExitCode = 0;
-    gInFatalError = false;
+    SetFatalShutdown(FatalShutdown);
     int exitCode;
     try {
         exitCode = RunSequence(options);
