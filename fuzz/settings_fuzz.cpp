@@ -16,6 +16,7 @@
 #include "data/menu_maps.h"
 #include "data/pack.h"
 #include "data/settings.h"
+#include "frontend/overlays.h"
 #include "frontend/title_loop.h"
 #include "game/game_loop.h"
 #include "game/game_state.h"
