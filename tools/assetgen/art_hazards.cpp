@@ -211,6 +211,10 @@ void AngryEye(cairo_t* cr, double u, double v, double r, Rgb iris, Rgb lid, Rgb 
     cairo_restore(cr);
 }
 
+// The rim round everything that bites: warm and bright, nothing harmless
+// in the sea wears it.
+constexpr Rgb kDangerRim{255, 124, 84};
+
 struct FishColours {
     Rgb back, flank, belly, fin, finDark, outline, iris;
 };
@@ -218,8 +222,8 @@ struct FishColours {
 // Size 0: a slim dart with a long pointed head, a jutting jaw lined with
 // teeth, a saw of spines on its back and crimson fins.
 void DrawDart(cairo_t* cr, double beat) {
-    const FishColours c{{52, 36, 86},  {118, 96, 150}, {200, 186, 216}, {210, 38, 70},
-                        {128, 18, 48}, {22, 10, 34},   {255, 214, 60}};
+    const FishColours c{{176, 26, 62}, {238, 84, 92}, {255, 214, 196}, {255, 84, 40},
+                        {170, 22, 40}, {40, 4, 16},   {255, 240, 90}};
     const double sway = 0.24 * beat;
     // Tail: a deep fork that beats.
     cairo_new_path(cr);
@@ -271,7 +275,7 @@ void DrawDart(cairo_t* cr, double beat) {
         cairo_new_path(cr);
         cairo_move_to(cr, u + 0.05, -0.6);
         cairo_line_to(cr, u - 0.02, 0.02);
-        Line(cr, Rgb{32, 18, 56}, 1.6);
+        Line(cr, Rgb{112, 8, 40}, 1.6);
     }
     cairo_restore(cr);
     // The open mouth's dark inside and a fence of teeth on each jaw.
@@ -295,8 +299,8 @@ void DrawDart(cairo_t* cr, double beat) {
 // Size 1: a deep-bodied biter, slate above and blood red below, with an
 // underslung jaw full of teeth.
 void DrawBiter(cairo_t* cr, double beat) {
-    const FishColours c{{50, 50, 74}, {132, 128, 150}, {214, 56, 52}, {170, 36, 44},
-                        {96, 20, 30}, {18, 12, 26},    {255, 70, 40}};
+    const FishColours c{{110, 116, 156}, {196, 198, 222}, {252, 74, 60}, {236, 52, 52},
+                        {140, 24, 34},   {26, 12, 30},    {255, 200, 40}};
     const double sway = 0.22 * beat;
     // A short broad tail.
     cairo_new_path(cr);
@@ -343,7 +347,7 @@ void DrawBiter(cairo_t* cr, double beat) {
     ArtRandom rnd(71);
     for (int i = 0; i < 9; ++i) {
         RoundDot(cr, rnd.Range(0.3, 0.68), rnd.Range(-0.36, -0.02), 0.7);
-        SetColour(cr, Rgb{34, 32, 52});
+        SetColour(cr, Rgb{54, 52, 86});
         cairo_fill(cr);
     }
     cairo_restore(cr);
@@ -373,7 +377,7 @@ void DrawBiter(cairo_t* cr, double beat) {
 // Size 2: a round spiny puffer with a lionfish's striped spines. It swells
 // over the three frames and its spines bristle.
 void DrawPuffer(cairo_t* cr, int frame, double beat) {
-    const Rgb body{96, 34, 112}, bodyDark{54, 18, 70}, belly{196, 104, 156};
+    const Rgb body{206, 58, 196}, bodyDark{120, 24, 128}, belly{255, 176, 222};
     const Rgb outline{26, 8, 32}, spot{250, 204, 64};
     const Rgb spineA{206, 42, 62}, spineB{248, 232, 214};
     const double puff = frame / 2.0;
@@ -506,6 +510,8 @@ void DrawBadFish(Sheet& b008) {
                     else
                         DrawPuffer(cr, frame, beat);
                 });
+                // A hot rim all round, so the fish stand out of the dark water.
+                RimLight(b008, cell, kDangerRim);
             }
 }
 
@@ -957,9 +963,9 @@ void DrawDivers(Sheet& b008) {
 // The corner creature
 
 struct Chitin {
-    Rgb base{96, 46, 80}, dark{46, 18, 42}, light{150, 84, 112}, rim{190, 120, 142};
-    Rgb outline{22, 8, 20}, spot{242, 134, 48}, spotDark{150, 62, 30};
-    Rgb tip{34, 14, 28};
+    Rgb base{196, 54, 50}, dark{112, 20, 30}, light{252, 124, 98}, rim{255, 198, 164};
+    Rgb outline{32, 6, 12}, spot{255, 214, 84}, spotDark{170, 80, 24};
+    Rgb tip{64, 8, 14};
 };
 
 // The arm, lying along x with its middle on y = `mid`: a plate every 34
@@ -1283,6 +1289,7 @@ void DrawCreature(Sheet& b008) {
         cairo_clip(cr);
         Pincer(cr, left.w - 1.5, left.h / 2.0, 10.5, 20);
     });
+    RimLight(b008, left, kDangerRim);
     const Box top = Cell("creature top claw");
     b008.Sprite(top, [&](cairo_t* cr) {
         cairo_rectangle(cr, 1, 0, top.w - 2, top.h - 1);
@@ -1292,45 +1299,70 @@ void DrawCreature(Sheet& b008) {
         cairo_transform(cr, &swap);
         Pincer(cr, top.h - 1.5, top.w / 2.0, 7.8, 14);
     });
+    RimLight(b008, top, kDangerRim);
 }
 
 // ---------------------------------------------------------------------------
 // The kelp
 
-// Segment A of the deadly thorn vine: a piece of a thick magenta stalk with
-// a long pale thorn to the left. Segment B is A seen in a mirror. The game
-// stacks them every 5 pixels, alternately, A four pixels left of B, so the
-// thorns bristle on both sides up the stalk. No harmless thing in the sea
-// is this colour: the backdrop's weed stays green and soft.
-void DrawKelpA(cairo_t* cr) {
-    const Rgb dark{104, 10, 66}, mid{206, 38, 132}, light{255, 120, 200}, outline{26, 2, 20},
-        thorn{255, 238, 186}, thornBase{236, 70, 60};
-    // The thorn, straight and sharp, out and a little up to the left.
+// The deadly thorn vine. The game stacks its two segments every 5 pixels,
+// alternately, A four pixels left of B, so one A and one B make a period of
+// 10 pixels. Both are cut from one winding stalk: its middle swings from
+// side to side once a period, and each segment carries a long pale thorn
+// where the stalk swings out to its side (A to the left, B to the right),
+// so the vine writhes and bristles on both sides. No harmless thing in the
+// sea is this colour: the backdrop's weed stays green and soft.
+namespace vine {
+// The stalk's middle, in pixels right of the plant's x, at phase p (pixels
+// up the period from an A segment's bottom).
+double Middle(double p) {
+    return -2.5 - 1.4 * std::sin(2 * kPi * p / 10);
+}
+} // namespace vine
+
+void DrawVineSegment(cairo_t* cr, bool b) {
+    const Rgb dark{96, 6, 60}, mid{224, 40, 140}, light{255, 150, 214}, outline{26, 2, 20},
+        thorn{255, 240, 196}, thornBase{236, 70, 60};
+    // A's cell starts 9 pixels left of the plant's x, B's 5; a local row y
+    // is at phase 7 - y in A and 12 - y in B.
+    const double left = b ? -5 : -9, phase0 = b ? 12 : 7;
+    auto x = [&](double y, double off) { return vine::Middle(phase0 - y) + off - left; };
+    const double half = 2.1;
+    // The stalk.
+    auto edge = [&](double off, bool down) {
+        for (int i = 0; i <= 32; ++i) {
+            const double y = down ? -0.6 + 8.2 * i / 32 : 7.6 - 8.2 * i / 32;
+            cairo_line_to(cr, x(y, off), y);
+        }
+    };
     cairo_new_path(cr);
-    cairo_move_to(cr, 5.4, 6.0);
-    cairo_line_to(cr, -0.4, 1.2);
-    cairo_line_to(cr, 5.4, 2.2);
+    edge(-half, true);
+    edge(half, false);
     cairo_close_path(cr);
-    UsePattern(cr, LinearGradient(5.4, 0, -0.4, 0, {{0, thornBase}, {0.5, thorn}, {1, thorn}}));
-    cairo_fill_preserve(cr);
-    Line(cr, outline, 0.8);
-    // The stalk leans a pixel to the right going up: its middle runs from
-    // 6 at the bottom to 7 at the top, so A's top meets B's bottom (B's
-    // middle there is 2, four pixels further right) and the stack zigzags.
-    cairo_new_path(cr);
-    Polygon(cr, {{3.9, 7.5}, {5.0, -0.5}, {9.0, -0.5}, {8.1, 7.5}});
-    UsePattern(cr, LinearGradient(4, 0, 9, 0, {{0, dark}, {0.45, mid}, {1, dark}}));
+    const double mx = x(3.5, 0);
+    UsePattern(cr, LinearGradient(mx - half, 0, mx + half, 0,
+                                  {{0, dark}, {0.4, mid}, {0.6, mid}, {1, dark}}));
     cairo_fill(cr);
     cairo_new_path(cr);
-    cairo_move_to(cr, 6.6, 7.5);
-    cairo_line_to(cr, 7.5, -0.5);
-    Line(cr, light, 1.0);
-    for (double x : {4.0, 8.1}) {
+    edge(-0.5, true);
+    Line(cr, light, 0.9);
+    for (double off : {-half, half}) {
         cairo_new_path(cr);
-        cairo_move_to(cr, x, 7.5);
-        cairo_line_to(cr, x + 1.0, -0.5);
+        edge(off, true);
         Line(cr, outline, 0.9);
     }
+    // The thorn, at the stalk's outer swing, out and up, over the stalk's
+    // edge so it shows in full.
+    const double ty = 4.5, side = b ? 1 : -1, root = x(ty, 0);
+    cairo_new_path(cr);
+    cairo_move_to(cr, root + side * 1.2, ty + 2.2);
+    cairo_line_to(cr, root + side * 6.0, ty - 3.4);
+    cairo_line_to(cr, root + side * 1.2, ty - 1.6);
+    cairo_close_path(cr);
+    UsePattern(cr, LinearGradient(root, 0, root + side * 5.2, 0,
+                                  {{0, thornBase}, {0.3, thorn}, {1, thorn}}));
+    cairo_fill_preserve(cr);
+    Line(cr, outline, 0.8);
 }
 
 void DrawKelp(Sheet& b008) {
@@ -1341,11 +1373,7 @@ void DrawKelp(Sheet& b008) {
             [&](cairo_t* cr) {
                 cairo_rectangle(cr, 0, 0, cell.w, cell.h);
                 cairo_clip(cr);
-                if (k == 1) {
-                    cairo_translate(cr, cell.w, 0);
-                    cairo_scale(cr, -1, 1);
-                }
-                DrawKelpA(cr);
+                DrawVineSegment(cr, k == 1);
             },
             SpriteStyle{Rgb{26, 2, 20}, 0.5});
     }

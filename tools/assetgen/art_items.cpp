@@ -22,6 +22,7 @@ constexpr Rgb kGlassEdge{16, 56, 82};   // fringe tone of sprites over the glass
 constexpr Rgb kRecess{5, 17, 34};       // sockets and windows in the glass
 constexpr Rgb kRecessLip{70, 130, 150}; // the lit lower lip of a socket
 constexpr Rgb kGoldLine{120, 70, 10};   // dark edge of gold work
+constexpr Rgb kBadBright{255, 62, 86};  // frames of harmful pick-ups
 constexpr Rgb kShotLight{244, 254, 255};
 constexpr Rgb kShotMid{150, 232, 246};
 constexpr Rgb kShotDark{34, 130, 176};
@@ -870,7 +871,7 @@ void DrawCoins(Sheet& b) {
                 style);
 }
 
-// The diver's prize: an open clam lying on a tuft of sand with a big pearl
+// The diver's prize: an open clam with a big pearl
 // in it that catches the light. Rose and pearl, never gold, so it cannot
 // pass for a coin she could catch.
 void DrawTreasure(Sheet& b) {
@@ -882,11 +883,6 @@ void DrawTreasure(Sheet& b) {
             g.CellAt(0, frame),
             [&](cairo_t* cr) {
                 cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-                // The sand it lies on.
-                cairo_new_path(cr);
-                Ellipse(cr, 10, 31.6, 9.6, 2.8);
-                FillWith(cr, Linear(0, 29, Rgb{240, 218, 160}, 0, 34.5, Rgb{176, 138, 84}));
-                Stroke(cr, Rgb{112, 80, 44}, 0.8);
                 // The open lid behind, its pearly inside towards us.
                 cairo_new_path(cr);
                 cairo_move_to(cr, 2.4, 24.2);
@@ -1535,9 +1531,11 @@ void DrawPickUp(cairo_t* cr, int kind, int frame) {
     const double outer = (p.small ? 14 : 19) * fit;
     const double rimW = p.small ? 2.6 : 3.2;
     const double inner = outer - rimW - 0.8;
-    const Rgb tone = p.good ? palette::kGood : palette::kBad;
+    // Harm wears a hotter red than the palette's, so it glows on the dark
+    // water, and a saw edge, so it never rests on red against green alone.
+    const Rgb tone = p.good ? palette::kGood : kBadBright;
     const int teeth = p.good ? 0 : (shape == Outline::Hexagon ? 18 : 16);
-    const double depth = p.good ? 0 : 2.6;
+    const double depth = p.good ? 0 : 3.4;
     // The rim pulses over the four frames.
     const double pulse = 0.5 - 0.5 * std::cos(frame * kPi / 2);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
@@ -1624,6 +1622,19 @@ void DrawPickUp(cairo_t* cr, int kind, int frame) {
     default:
         break;
     }
+    // The harmful twin of a helpful pick-up wears a bold slash across its
+    // picture, so the pair differ in shape and not only in colour.
+    if (kind == 6 || (kind >= 17 && kind <= 20)) {
+        cairo_new_path(cr);
+        cairo_move_to(cr, -0.78, -0.78);
+        cairo_line_to(cr, 0.78, 0.78);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        Stroke(cr, kOutline, (p.small ? 4.6 : 5.6) * px);
+        cairo_new_path(cr);
+        cairo_move_to(cr, -0.78, -0.78);
+        cairo_line_to(cr, 0.78, 0.78);
+        Stroke(cr, Rgb{255, 226, 222}, (p.small ? 2.2 : 2.8) * px);
+    }
     cairo_restore(cr);
 
     // A glint on the rim twinkles with the pulse.
@@ -1640,28 +1651,30 @@ void DrawPickUp(cairo_t* cr, int kind, int frame) {
 void DrawPickUps(Sheet& b) {
     const CellGroup& g = Group("pick-up");
     for (int kind = 0; kind < g.cols; ++kind)
-        for (int frame = 0; frame < g.rows; ++frame)
+        for (int frame = 0; frame < g.rows; ++frame) {
             b.Sprite(g.CellAt(kind, frame), [&](cairo_t* cr) { DrawPickUp(cr, kind, frame); });
+            // A pale pink rim round the harmful ones' saw edge.
+            if (!kPickUps[std::size_t(kind)].good)
+                RimLight(b, g.CellAt(kind, frame), Rgb{255, 178, 190});
+        }
 }
 
 // ---------------------------------------------------------------------------
 // The shot and the flashes.
 
 void DrawShotsAndFlashes(Sheet& b) {
-    // The shot, set pixel by pixel: a white-hot core in a bright yellow
-    // ring with an orange rim, brighter than any bubble or sparkle in the
-    // water and far smaller than a coin.
+    // The shot, set pixel by pixel: a white-hot core in a vivid cyan ring,
+    // so it never passes for one of the yellow sparkles or a bubble, and is
+    // far smaller than a coin.
     {
         const Box cell = Cell("shot");
-        static constexpr const char* kShot[5] = {".ooo.", "oyyyo", "oyWyo", "oyyyo", ".ooo."};
+        static constexpr const char* kShot[5] = {".ccc.", "cWWWc", "cWWWc", "cWWWc", ".ccc."};
         for (int j = 0; j < 5; ++j)
             for (int i = 0; i < 5; ++i) {
                 const char c = kShot[j][i];
                 if (c == '.') continue;
-                const Rgb colour = c == 'W'   ? Rgb{255, 255, 255}
-                                   : c == 'y' ? Rgb{255, 244, 120}
-                                              : Rgb{255, 150, 40};
-                b.Set(cell.x + i, cell.y + j, (i == 1 && j == 1) ? Rgb{255, 255, 230} : colour);
+                const Rgb colour = c == 'W' ? Rgb{255, 255, 255} : Rgb{40, 236, 255};
+                b.Set(cell.x + i, cell.y + j, (i == 2 && j == 2) ? Rgb{236, 255, 255} : colour);
             }
     }
     // Where a shot ends: a little star.

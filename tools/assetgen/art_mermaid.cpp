@@ -20,6 +20,10 @@ constexpr Rgb kOutline{30, 32, 70};
 constexpr Rgb kBlush{240, 140, 140};
 constexpr Rgb kEye{30, 40, 90};
 constexpr Rgb kShellDark{120, 70, 160};
+// Her hair in play: the title mascot's vivid red-orange, a shade deeper
+// and more saturated so it stays apart from her skin at this small size.
+constexpr Rgb kPlayHair{242, 70, 30};
+constexpr Rgb kPlayHairDark{150, 30, 22};
 
 struct Point {
     double x, y;
@@ -196,6 +200,7 @@ struct SidePose {
     double curl = 0;     // bends the tail toward her belly (turning poses)
     double armPhase = 0; // 0..1: the arm's stroke from forward to back
     double hairPhase = 0;
+    double headTilt = 0; // turns her head about its middle (swimming up or down)
 };
 
 void DrawSideFigure(cairo_t* cr, const SidePose& pose) {
@@ -230,7 +235,7 @@ void DrawSideFigure(cairo_t* cr, const SidePose& pose) {
             w.push_back(Lerp(w0, 0.7, u));
         }
         TubePath(cr, p, w);
-        FillAndOutline(cr, palette::kHair, 0.9);
+        FillAndOutline(cr, kPlayHair, 0.9);
         cairo_new_path(cr);
         for (int i = 0; i <= 8; ++i) {
             const Point q{p[size_t(i)].x, p[size_t(i)].y - w[size_t(i)] * 0.35};
@@ -239,7 +244,7 @@ void DrawSideFigure(cairo_t* cr, const SidePose& pose) {
             else
                 cairo_line_to(cr, q.x, q.y);
         }
-        SetColour(cr, Mix(palette::kHair, palette::kText, 0.45), 0.8);
+        SetColour(cr, Mix(kPlayHair, Rgb{255, 184, 96}, 0.5), 0.8);
         cairo_set_line_width(cr, 0.8);
         cairo_stroke(cr);
     };
@@ -297,6 +302,7 @@ void DrawSideFigure(cairo_t* cr, const SidePose& pose) {
 
     // Head, a little larger than life so her face reads.
     cairo_save(cr);
+    cairo_rotate(cr, pose.headTilt);
     cairo_scale(cr, 1.14, 1.14);
     Ellipse(cr, 0, 0, 6.3, 6.1);
     FillWith(cr, RadialLight(0.5, 0.5, 7, 2.5, -1.5, palette::kSkin, palette::kSkinShade));
@@ -307,8 +313,8 @@ void DrawSideFigure(cairo_t* cr, const SidePose& pose) {
     cairo_curve_to(cr, 2.0, -3.8, 0.0, -2.4, -1.2, -0.6);
     cairo_curve_to(cr, -2.0, 1.2, -2.2, 3.5, -3.0, 6.0);
     cairo_close_path(cr);
-    FillAndOutline(cr, palette::kHair, 0.9);
-    SetColour(cr, palette::kHairDark, 0.7);
+    FillAndOutline(cr, kPlayHair, 0.9);
+    SetColour(cr, kPlayHairDark, 0.7);
     cairo_set_line_width(cr, 0.6);
     cairo_move_to(cr, -4.5, -3.5);
     cairo_curve_to(cr, -2, -5, 1, -5.5, 3, -5);
@@ -334,7 +340,7 @@ void DrawSideFigure(cairo_t* cr, const SidePose& pose) {
     cairo_new_path(cr);
     cairo_move_to(cr, 1.8, -3.6);
     cairo_curve_to(cr, 2.6, -4.1, 3.8, -4.1, 4.6, -3.5);
-    SetColour(cr, palette::kHairDark);
+    SetColour(cr, kPlayHairDark);
     cairo_set_line_width(cr, 0.7);
     cairo_stroke(cr);
     Ellipse(cr, 2.6, 2.2, 1.2, 0.8);
@@ -375,7 +381,7 @@ void DrawFrontFigure(cairo_t* cr, const FrontPose& pose) {
             w.push_back(Lerp(4.2, 1.0, u));
         }
         TubePath(cr, p, w);
-        FillAndOutline(cr, palette::kHair, 0.9);
+        FillAndOutline(cr, kPlayHair, 0.9);
     }
 
     // Tail.
@@ -454,7 +460,7 @@ void DrawFrontFigure(cairo_t* cr, const FrontPose& pose) {
     cairo_curve_to(cr, 5.0, -2.0, 3.0, -3.4, 0.6, -2.6);
     cairo_curve_to(cr, -1.5, -3.6, -4.5, -2.2, -6.6, 0.6);
     cairo_close_path(cr);
-    FillAndOutline(cr, palette::kHair, 0.9);
+    FillAndOutline(cr, kPlayHair, 0.9);
     for (int side : {-1, 1}) {
         Ellipse(cr, side * 2.4, 0.9, 1.3, 1.75);
         SetColour(cr, kEye);
@@ -496,13 +502,18 @@ double Stroke(int t) {
 void DrawMermaid(Sheet& b008) {
     for (int t = 0; t < 5; ++t) {
         const SidePose swim{Stroke(t), 0, t / 4.0, t / 5.0};
+        // Swimming up or down she keeps her head nearly upright, her face
+        // turned to the side, so she reads as a mermaid and not a fish.
+        SidePose up = swim, down = swim;
+        up.headTilt = kPi / 2 * 0.8;
+        down.headTilt = -kPi / 2 * 0.8;
         // Up: the side figure turned head up.
         b008.Sprite(
             Cell("mermaid swim", t, 0),
             [&](cairo_t* cr) {
                 cairo_translate(cr, 36.5, 8.5);
                 cairo_rotate(cr, -kPi / 2);
-                DrawSideFigure(cr, swim);
+                DrawSideFigure(cr, up);
             },
             kMermaidStyle);
         // Down: head down; she keeps to the middle so a plant's grip
@@ -513,7 +524,7 @@ void DrawMermaid(Sheet& b008) {
                 cairo_translate(cr, 38.5, 65.0);
                 cairo_rotate(cr, kPi / 2);
                 cairo_scale(cr, 0.9, 0.9);
-                DrawSideFigure(cr, swim);
+                DrawSideFigure(cr, down);
             },
             kMermaidStyle);
         // Right.

@@ -364,4 +364,16 @@ double ArtRandom::Range(double lo, double hi) {
     return lo + (hi - lo) * Unit();
 }
 
+void RimLight(Sheet& sheet, Box cell, Rgb colour) {
+    std::vector<char> solid(std::size_t(cell.w) * cell.h);
+    for (int y = 0; y < cell.h; ++y)
+        for (int x = 0; x < cell.w; ++x)
+            solid[std::size_t(y) * cell.w + x] = !sheet.IsKey(cell.x + x, cell.y + y);
+    auto at = [&](int x, int y) { return solid[std::size_t(y) * cell.w + x] != 0; };
+    for (int y = 1; y < cell.h - 1; ++y)
+        for (int x = 1; x < cell.w - 1; ++x)
+            if (!at(x, y) && (at(x - 1, y) || at(x + 1, y) || at(x, y - 1) || at(x, y + 1)))
+                sheet.Set(cell.x + x, cell.y + y, colour);
+}
+
 } // namespace assetgen

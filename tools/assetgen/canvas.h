@@ -95,6 +95,12 @@ class Sheet {
     int stride_ = 0;
 };
 
+// Rings a drawn sprite with a one-pixel rim of `colour`: every key pixel
+// inside the cell (never on its border, so the cell keeps its keyed edge)
+// that touches the sprite side-on. Makes a dark shape stand out on dark
+// water.
+void RimLight(Sheet& sheet, Box cell, Rgb colour);
+
 // Typefaces, loaded from the font files themselves so the output does not
 // depend on the machine's font configuration.
 enum class Face { Sans, SansBold, Serif, SerifBold };
