@@ -90,6 +90,17 @@ settled() {
 # A change that stands out of the region's noise: at least $1 pixels, and
 # three times what two still grabs differed in.
 above_noise() { echo $(($1 > 3 * noise ? $1 : 3 * noise)); }
+# As settled, but waits (a few seconds at most) for a moment when the fish are
+# out of the region, so that a switch's small mark (its on/off slider, under
+# a thousand pixels) stands out of the noise.
+settled_still() {
+    local _
+    for _ in $(seq 10); do
+        settled "$@"
+        [ "$noise" -le $(($3 * $4 / 200)) ] && return 0
+        sleep 0.2
+    done
+}
 
 # Waits until the region (x y w h) differs from the picture $5 in more than
 # $6 pixels; the last grab is left in $7.
@@ -150,7 +161,7 @@ toggle() {
     point "$cx" "$cy"
     expect_change "the $name button did not light under the pointer" \
         "$@" "$work/${name}_idle.png" "$(above_noise 600)" "$work/${name}_lit.png"
-    settled "$@" "$work/${name}_before.png"
+    settled_still "$@" "$work/${name}_before.png"
     xdotool click 1
     expect_change "the $name button does not show its option switched" \
         "$@" "$work/${name}_before.png" "$(above_noise 300)" "$work/${name}_after.png"
