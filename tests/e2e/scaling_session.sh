@@ -15,14 +15,6 @@ source "$here/xsession.sh"
 # shellcheck source=tests/e2e/xplay.sh
 source "$here/xplay.sh"
 
-work=$(mktemp -d)
-game_pid=
-cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-    xsession_stop
-    rm -rf "$work"
-}
-trap cleanup EXIT
 fail() {
     echo "FAIL: $*" >&2
     if [ -n "${SIRELLE_E2E_KEEP:-}" ]; then
@@ -33,8 +25,7 @@ fail() {
 }
 wait_s=${SIRELLE_E2E_WAIT:-30}
 
-ln -s "$data/Data" "$work/Data"
-XSESSION_SCREEN=2560x1440x24 xsession_start || fail "no X session"
+XSESSION_SCREEN=2560x1440x24 xsession_begin "$data"
 read -r screen_w screen_h <<<"$(xdotool getdisplaygeometry)"
 [ "$screen_w" = 2560 ] && [ "$screen_h" = 1440 ] || fail "the screen is ${screen_w}x$screen_h"
 
