@@ -3,6 +3,8 @@
 // treasure, the pick-ups, the mermaid's shot and the little flashes.
 #include "art.h"
 
+#include "game/kinds.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -937,35 +939,42 @@ void DrawTreasure(Sheet& b) {
 
 enum class Sign { None, Plus, Minus };
 
-struct PickUp {
-    bool good;
-    bool small;
-    Sign sign;
-};
+using sirelle::PickupKind;
 
-constexpr std::array<PickUp, 21> kPickUps{{
-    {true, false, Sign::Plus},   // 0 weapon upgrade
-    {true, true, Sign::Plus},    // 1 faster shots
-    {true, true, Sign::Plus},    // 2 faster firing
-    {true, false, Sign::Plus},   // 3 more shots per volley
-    {true, true, Sign::Plus},    // 4 a few points
-    {true, false, Sign::Plus},   // 5 many points
-    {false, true, Sign::Minus},  // 6 lose a few points
-    {false, false, Sign::Minus}, // 7 lose many points
-    {false, false, Sign::None},  // 8 everything faster
-    {true, false, Sign::None},   // 9 everything slower
-    {true, false, Sign::None},   // 10 shielded
-    {false, false, Sign::None},  // 11 hunted
-    {true, false, Sign::None},   // 12 the bomb
-    {true, true, Sign::None},    // 13 attract charge
-    {true, true, Sign::None},    // 14 repel charge
-    {false, false, Sign::None},  // 15 peaceful: no shooting
-    {false, true, Sign::None},   // 16 the diver's treasure refilled
-    {false, false, Sign::Minus}, // 17 fewer shots per volley
-    {false, true, Sign::Minus},  // 18 slower shots
-    {false, true, Sign::Minus},  // 19 slower firing
-    {false, false, Sign::Minus}, // 20 weapon downgrade
-}};
+// Whether a pick-up helps, and whether it is one of the small round badges
+// (the ones the game catches by its round insets), from the game's table.
+bool Helps(int kind) {
+    return !sirelle::kPickups[std::size_t(kind)].bad;
+}
+bool SmallBadge(int kind) {
+    const sirelle::Insets& in = sirelle::kPickups[std::size_t(kind)].insets;
+    const sirelle::Insets& round = sirelle::kRoundPickupInsets;
+    return in.left == round.left && in.top == round.top && in.right == round.right &&
+           in.bottom == round.bottom;
+}
+
+// The tag in the badge's corner: a plus on the upgrades and points, a minus
+// on their harmful twins, none on the rest.
+Sign SignOf(int kind) {
+    switch (PickupKind(kind)) {
+    case PickupKind::NextWeapon:
+    case PickupKind::FasterShots:
+    case PickupKind::FasterFire:
+    case PickupKind::MoreShots:
+    case PickupKind::Points:
+    case PickupKind::BigPoints:
+        return Sign::Plus;
+    case PickupKind::LosePoints:
+    case PickupKind::LoseMorePoints:
+    case PickupKind::FewerShots:
+    case PickupKind::SlowerShots:
+    case PickupKind::SlowerFire:
+    case PickupKind::PreviousWeapon:
+        return Sign::Minus;
+    default:
+        return Sign::None;
+    }
+}
 
 // The icons are drawn in badge units: the inner disc has radius 1, and `px`
 // is one pixel.
@@ -1457,24 +1466,20 @@ void SignTag(cairo_t* cr, double cx, double cy, double r, Sign sign, Rgb colour)
 enum class Outline { Round, Hexagon, Square, Diamond };
 
 Outline OutlineOf(int kind) {
-    switch (kind) {
-    case 0:
-    case 1:
-    case 2:
-    case 3:
-    case 17:
-    case 18:
-    case 19:
-    case 20:
-        return Outline::Hexagon;
-    case 8:
-    case 9:
-    case 10:
-    case 11:
-    case 15:
+    if (sirelle::kPickups[std::size_t(kind)].mode != sirelle::PickupMode::None)
         return Outline::Square;
-    case 13:
-    case 14:
+    switch (PickupKind(kind)) {
+    case PickupKind::NextWeapon:
+    case PickupKind::FasterShots:
+    case PickupKind::FasterFire:
+    case PickupKind::MoreShots:
+    case PickupKind::FewerShots:
+    case PickupKind::SlowerShots:
+    case PickupKind::SlowerFire:
+    case PickupKind::PreviousWeapon:
+        return Outline::Hexagon;
+    case PickupKind::AttractCharge:
+    case PickupKind::RepelCharge:
         return Outline::Diamond;
     default:
         return Outline::Round;
@@ -1524,7 +1529,10 @@ void OutlinePath(cairo_t* cr, Outline o, double cx, double cy, double r, int tee
 }
 
 void DrawPickUp(cairo_t* cr, int kind, int frame) {
-    const PickUp& p = kPickUps[std::size_t(kind)];
+    const struct {
+        bool good, small;
+        Sign sign;
+    } p{Helps(kind), SmallBadge(kind), SignOf(kind)};
     const double cx = 22, cy = 22;
     const Outline shape = OutlineOf(kind);
     const double fit = shape == Outline::Round ? 1.0 : shape == Outline::Diamond ? 0.98 : 0.93;
@@ -1563,68 +1571,70 @@ void DrawPickUp(cairo_t* cr, int kind, int frame) {
     cairo_translate(cr, cx, cy + bob);
     cairo_scale(cr, scale, scale);
     const double px = 1.0 / scale;
-    switch (kind) {
-    case 0:
-    case 20:
+    switch (PickupKind(kind)) {
+    case PickupKind::NextWeapon:
+    case PickupKind::PreviousWeapon:
         IconTrident(cr, px);
         break;
-    case 1:
-    case 18:
+    case PickupKind::FasterShots:
+    case PickupKind::SlowerShots:
         IconSpeedShot(cr, px);
         break;
-    case 2:
-    case 19:
+    case PickupKind::FasterFire:
+    case PickupKind::SlowerFire:
         IconStopwatch(cr, px);
         break;
-    case 3:
-    case 17:
+    case PickupKind::MoreShots:
+    case PickupKind::FewerShots:
         IconVolley(cr, px);
         break;
-    case 4:
+    case PickupKind::Points:
         IconPearl(cr, px, false);
         break;
-    case 6:
+    case PickupKind::LosePoints:
         IconPearl(cr, px, true);
         break;
-    case 5:
+    case PickupKind::BigPoints:
         IconChest(cr, px, false, frame);
         break;
-    case 7:
+    case PickupKind::LoseMorePoints:
         IconChest(cr, px, true, frame);
         break;
-    case 8:
+    case PickupKind::Faster:
         IconFastForward(cr, px, frame);
         break;
-    case 9:
+    case PickupKind::Slower:
         IconSnail(cr, px);
         break;
-    case 10:
+    case PickupKind::Shielded:
         IconShield(cr, px, frame);
         break;
-    case 11:
+    case PickupKind::Hunted:
         IconHunted(cr, px, frame);
         break;
-    case 12:
+    case PickupKind::Bomb:
         IconBomb(cr, px, frame);
         break;
-    case 13:
+    case PickupKind::AttractCharge:
         MagnetIcon(cr, 0, 0.02, 1.3, 1.55, px);
         break;
-    case 14:
+    case PickupKind::RepelCharge:
         IconPushAway(cr, px);
         break;
-    case 15:
+    case PickupKind::Peaceful:
         IconFlag(cr, px, frame);
         break;
-    case 16:
+    case PickupKind::TreasureRefill:
         IconDiverTreasure(cr, px);
-        break;
-    default:
         break;
     }
     // The harmful twin of a helpful pick-up wears a bold slash across its
     // picture, so the pair differ in shape and not only in colour.
-    if (kind == 6 || (kind >= 17 && kind <= 20)) {
+    // (The pearl and the four weapon downgrades; the purse has its own crack.)
+    const PickupKind k = PickupKind(kind);
+    if (k == PickupKind::LosePoints || k == PickupKind::FewerShots ||
+        k == PickupKind::SlowerShots || k == PickupKind::SlowerFire ||
+        k == PickupKind::PreviousWeapon) {
         cairo_new_path(cr);
         cairo_move_to(cr, -0.78, -0.78);
         cairo_line_to(cr, 0.78, 0.78);
@@ -1654,8 +1664,7 @@ void DrawPickUps(Sheet& b) {
         for (int frame = 0; frame < g.rows; ++frame) {
             b.Sprite(g.CellAt(kind, frame), [&](cairo_t* cr) { DrawPickUp(cr, kind, frame); });
             // A pale pink rim round the harmful ones' saw edge.
-            if (!kPickUps[std::size_t(kind)].good)
-                RimLight(b, g.CellAt(kind, frame), Rgb{255, 178, 190});
+            if (!Helps(kind)) RimLight(b, g.CellAt(kind, frame), Rgb{255, 178, 190});
         }
 }
 
