@@ -2,6 +2,8 @@
 
 #include "layout.h"
 
+#include "game/kinds.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -41,36 +43,6 @@ void DrawSheetWithKey(cairo_t* cr, const Sheet& sheet, int left, int top) {
 }
 
 // --- The pick-up legend --------------------------------------------------------------
-
-// What each pick-up is and what it does, as a player would put it.
-struct PickUpText {
-    const char* name;
-    const char* effect;
-};
-
-constexpr std::array<PickUpText, 21> kPickUpTexts{{
-    {"Golden trident", "Better weapon (up to 4)"},
-    {"Swift shot", "Shots fly faster"},
-    {"Quick watch", "Fires more often"},
-    {"Volley", "One more shot a volley"},
-    {"Pearl", "+100 x level points"},
-    {"Treasure chest", "+500 x level points"},
-    {"Cracked pearl", "-50 x level points"},
-    {"Broken chest", "-250 x level points"},
-    {"Fast forward", "Faster: all the sea speeds up"},
-    {"Snail", "Slower: all the sea slows down"},
-    {"Shield", "Shielded: nothing can hurt her"},
-    {"Target", "Hunted: bad fish chase her"},
-    {"Bomb", "Sweeps the field clear"},
-    {"Magnet", "Attract charge: right button"},
-    {"Push-away", "Repel charge: left button"},
-    {"White flag", "Peaceful: she cannot shoot"},
-    {"Diver's hoard", "More treasure for the diver"},
-    {"Lost volley", "One shot fewer a volley"},
-    {"Slow shot", "Shots fly slower"},
-    {"Slow watch", "Fires less often"},
-    {"Blunt trident", "Weaker weapon"},
-}};
 
 // A picture in memory, written as PNG at the end.
 class Canvas {
@@ -162,8 +134,8 @@ bool WritePickUpLegend(const std::vector<Sheet>& sheets, const std::string& path
         const int x = 16 + (k / kRows) * kColW, y = kTop + (k % kRows) * kRowH;
         canvas.Blit(*b008, pickUps.CellAt(k, 0), x, y + 4, kScale);
         const int tx = x + 44 * kScale + 12;
-        GameText(canvas, *b009, tx, y + 14, kPickUpTexts[std::size_t(k)].name, false);
-        GameText(canvas, *b009, tx, y + 48, kPickUpTexts[std::size_t(k)].effect, false);
+        GameText(canvas, *b009, tx, y + 14, sirelle::kPickups[std::size_t(k)].name, false);
+        GameText(canvas, *b009, tx, y + 48, sirelle::kPickups[std::size_t(k)].effect, false);
     }
     return canvas.WritePng(path);
 }
