@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace assetgen {
@@ -620,9 +621,11 @@ void EelHeadPath(cairo_t* cr, bool closed = true) {
 }
 
 void DrawEel(cairo_t* cr, int frame) {
-    const Rgb outline{8, 30, 20}, body{34, 92, 52}, back{18, 56, 34}, belly{186, 196, 70};
-    const Rgb bellyLight{226, 230, 120}, fin{70, 104, 40}, finEdge{196, 214, 80};
-    const Rgb glow{236, 255, 150}, glowMid{150, 230, 80};
+    // Electric blue over a lightning-yellow belly, with crackling yellow
+    // spots: nothing harmless in the sea wears these, and the weed is green.
+    const Rgb outline{6, 10, 46}, body{36, 96, 236}, back{20, 40, 150}, belly{255, 214, 40};
+    const Rgb bellyLight{255, 246, 150}, fin{30, 60, 180}, finEdge{110, 236, 255};
+    const Rgb glow{255, 255, 190}, glowMid{255, 226, 60};
     const std::vector<EelPoint> pts = EelSpine(frame);
     const EelPoint& neck = pts.back();
     // The tangent at the neck is the belly normal turned back a quarter.
@@ -650,7 +653,7 @@ void DrawEel(cairo_t* cr, int frame) {
         Line(cr, outline, 2.6);
     });
 
-    // Fins: olive with a bright rim.
+    // Fins: deep blue with a bright electric rim.
     for (auto [side, x0, x1, h] : {std::array{-1.0, 10.0, 110.0, 3.4}, {1.0, 6.0, 70.0, 2.6}}) {
         EelFin(cr, pts, side, x0, x1, h);
         SetColour(cr, fin);
@@ -663,7 +666,7 @@ void DrawEel(cairo_t* cr, int frame) {
         cairo_fill(cr);
         cairo_restore(cr);
     }
-    // Body: a dark back, a green flank and a yellow belly.
+    // Body: a dark back, a blue flank and a yellow belly.
     EelOutline(cr, pts);
     SetColour(cr, body);
     cairo_fill(cr);
@@ -770,6 +773,9 @@ void DrawEels(Sheet& b008) {
                 }
                 DrawEel(cr, frame);
             });
+            // A crackling bright edge all round, so it stands out on dark
+            // and light water alike.
+            RimLight(b008, cell, Rgb{150, 240, 255});
         }
 }
 
@@ -1308,7 +1314,7 @@ void DrawCreature(Sheet& b008) {
 // The deadly thorn vine. The game stacks its two segments every 5 pixels,
 // alternately, A four pixels left of B, so one A and one B make a period of
 // 10 pixels. Both are cut from one winding stalk: its middle swings from
-// side to side once a period, and each segment carries a long pale thorn
+// side to side once a period, and each segment carries a long barbed thorn
 // where the stalk swings out to its side (A to the left, B to the right),
 // so the vine writhes and bristles on both sides. No harmless thing in the
 // sea is this colour: the backdrop's weed stays green and soft.
@@ -1320,15 +1326,11 @@ double Middle(double p) {
 }
 } // namespace vine
 
-void DrawVineSegment(cairo_t* cr, bool b) {
-    const Rgb dark{96, 6, 60}, mid{224, 40, 140}, light{255, 150, 214}, outline{26, 2, 20},
-        thorn{255, 240, 196}, thornBase{236, 70, 60};
-    // A's cell starts 9 pixels left of the plant's x, B's 5; a local row y
-    // is at phase 7 - y in A and 12 - y in B.
-    const double left = b ? -5 : -9, phase0 = b ? 12 : 7;
-    auto x = [&](double y, double off) { return vine::Middle(phase0 - y) + off - left; };
-    const double half = 2.1;
-    // The stalk.
+// A thick stalk with a dark violet core and hot magenta edges that glow
+// against the water.
+void VineStalk(cairo_t* cr, const std::function<double(double, double)>& x) {
+    const Rgb core{70, 0, 84}, mid{214, 0, 160}, hot{255, 92, 214};
+    const double half = 2.7;
     auto edge = [&](double off, bool down) {
         for (int i = 0; i <= 32; ++i) {
             const double y = down ? -0.6 + 8.2 * i / 32 : 7.6 - 8.2 * i / 32;
@@ -1341,28 +1343,32 @@ void DrawVineSegment(cairo_t* cr, bool b) {
     cairo_close_path(cr);
     const double mx = x(3.5, 0);
     UsePattern(cr, LinearGradient(mx - half, 0, mx + half, 0,
-                                  {{0, dark}, {0.4, mid}, {0.6, mid}, {1, dark}}));
+                                  {{0, hot}, {0.3, mid}, {0.5, core}, {0.7, mid}, {1, hot}}));
     cairo_fill(cr);
+}
+
+// A thorn at the stalk's outer swing, out and up, hot magenta at the root
+// and a poison-yellow point, over the stalk's edge so it shows in full.
+void VineThorn(cairo_t* cr, double root, double side) {
+    const Rgb base{255, 60, 200}, tip{255, 250, 130};
+    const double ty = 4.5;
     cairo_new_path(cr);
-    edge(-0.5, true);
-    Line(cr, light, 0.9);
-    for (double off : {-half, half}) {
-        cairo_new_path(cr);
-        edge(off, true);
-        Line(cr, outline, 0.9);
-    }
-    // The thorn, at the stalk's outer swing, out and up, over the stalk's
-    // edge so it shows in full.
-    const double ty = 4.5, side = b ? 1 : -1, root = x(ty, 0);
-    cairo_new_path(cr);
-    cairo_move_to(cr, root + side * 1.2, ty + 2.2);
-    cairo_line_to(cr, root + side * 6.0, ty - 3.4);
-    cairo_line_to(cr, root + side * 1.2, ty - 1.6);
+    cairo_move_to(cr, root + side * 0.4, ty + 2.8);
+    cairo_line_to(cr, root + side * 6.8, ty - 3.9);
+    cairo_line_to(cr, root + side * 0.4, ty - 2.2);
     cairo_close_path(cr);
-    UsePattern(cr, LinearGradient(root, 0, root + side * 5.2, 0,
-                                  {{0, thornBase}, {0.3, thorn}, {1, thorn}}));
-    cairo_fill_preserve(cr);
-    Line(cr, outline, 0.8);
+    UsePattern(cr, LinearGradient(root, 0, root + side * 6.0, 0,
+                                  {{0, base}, {0.4, Rgb{255, 150, 230}}, {1, tip}}));
+    cairo_fill(cr);
+}
+
+void DrawVineSegment(cairo_t* cr, bool b) {
+    // A's cell starts 9 pixels left of the plant's x, B's 5; a local row y
+    // is at phase 7 - y in A and 12 - y in B.
+    const double left = b ? -5 : -9, phase0 = b ? 12 : 7;
+    auto x = [&](double y, double off) { return vine::Middle(phase0 - y) + off - left; };
+    VineStalk(cr, x);
+    VineThorn(cr, x(4.5, 0), b ? 1 : -1);
 }
 
 void DrawKelp(Sheet& b008) {

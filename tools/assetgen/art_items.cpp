@@ -212,7 +212,7 @@ constexpr std::array<WeaponIcon, 4> kWeapons{{
     {"weapon single", Local(633, 520), 20, 12, 13, 6.5},
     {"weapon fan", Local(665, 515), 21, 14.5, 12, 6},
     {"weapon homing fan", Local(706, 515), 20, 14.5, 12, 6},
-    {"weapon ring", Local(737, 520), 22, 13, 13, 6.5},
+    {"weapon ring", Local(737, 520), 22, 15, 13, 6.5},
 }};
 
 // The pip and charge sockets, the volley and score windows: weapon icons
@@ -510,12 +510,9 @@ void MagnetIcon(cairo_t* cr, double cx, double cy, double w, double h, double px
     Stroke(cr, Rgb{255, 190, 180}, std::max(0.8 * px, thick * 0.18));
 }
 
-void DrawHud(Sheet& b) {
-    const Box panel = Cell("hud panel");
-    b.Sprite(panel, DrawPanel);
-
-    // The charges are copied with no key: the panel's own pixels with the
-    // icon laid into the socket.
+// The charges are copied with no key: the panel's own pixels with the icon
+// laid into the socket.
+void DrawChargeIcons(Sheet& b, Box panel) {
     const Box repel = Cell("repel charge"), attract = Cell("attract charge");
     b.CopyFrom(b, {panel.x + kRepelAt.x, panel.y + kRepelAt.y, repel.w, repel.h}, repel.x, repel.y);
     b.CopyFrom(b, {panel.x + kAttractAt.x, panel.y + kAttractAt.y, attract.w, attract.h}, attract.x,
@@ -527,8 +524,11 @@ void DrawHud(Sheet& b) {
         Fill(cr, Rgb{26, 66, 96});
         MagnetIcon(cr, 7, 8.6, 11, 12.5, 1.0);
     });
+}
 
-    // A lit pip: an amber bar that fills its socket.
+// A lit pip, an amber bar that fills its socket, and a volley dot, one
+// small shot pearl.
+void DrawPipAndDot(Sheet& b) {
     const SpriteStyle inSocket{kRecess, 0.5};
     b.Sprite(
         Cell("pip"),
@@ -541,7 +541,6 @@ void DrawHud(Sheet& b) {
             Fill(cr, Rgb{255, 255, 236}, 0.8);
         },
         inSocket);
-    // A volley dot: one small shot pearl.
     b.Sprite(
         Cell("volley dot"),
         [](cairo_t* cr) {
@@ -553,9 +552,63 @@ void DrawHud(Sheet& b) {
             Fill(cr, kShotLight);
         },
         inSocket);
+}
 
-    // The weapon icons, each sized to its cradle; none reaches a socket or a
-    // window, whatever order the game lays them in.
+// One shot streaking right.
+void WeaponSingleArt(cairo_t* cr) {
+    Streak(cr, {3, 16, 10, 15, 18, 13, 28, 11.5}, 1.0, 7.0, kShotDark, kShotMid, 1.0);
+    ShotPearl(cr, 29, 11.5, 6.2, 1.2);
+}
+
+// Three in a fan.
+void WeaponFanArt(cairo_t* cr) {
+    for (int i = -1; i <= 1; ++i) {
+        const double a = i * 0.3, d = 27;
+        const double x1 = 5 + d * std::cos(a), y1 = 11.5 + d * std::sin(a);
+        Streak(cr,
+               {4, 11.5, 4 + d * 0.3 * std::cos(a), 11.5 + d * 0.3 * std::sin(a),
+                4 + d * 0.7 * std::cos(a), 11.5 + d * 0.7 * std::sin(a), x1, y1},
+               0.8, 4.4, kShotDark, kShotMid, 0.9);
+    }
+    for (int i = -1; i <= 1; ++i) {
+        const double a = i * 0.3, d = 27;
+        ShotPearl(cr, 5 + d * std::cos(a), 11.5 + d * std::sin(a), 3.4, 1.0);
+    }
+}
+
+// Three that weave after their mark.
+void WeaponHomingArt(cairo_t* cr) {
+    const Rgb tail{120, 70, 160}, head{236, 180, 250};
+    Streak(cr, {3, 11.5, 12, 17, 19, 1, 30, 4}, 0.8, 3.8, tail, head, 0.9);
+    Streak(cr, {3, 11.5, 12, 6, 22, 17, 34, 11.5}, 0.8, 3.8, tail, head, 0.9);
+    Streak(cr, {3, 11.5, 12, 6, 19, 22, 30, 19}, 0.8, 3.8, tail, head, 0.9);
+    const double px[3] = {30, 34, 30}, py[3] = {4, 11.5, 19};
+    for (int i = 0; i < 3; ++i)
+        Ball(cr, px[i], py[i], 3.4, Rgb{255, 240, 255}, Rgb{232, 170, 248}, Rgb{150, 80, 190},
+             kOutline, 1.0);
+}
+
+// A ring of shots around a bright core, kept low enough in its cell that
+// its top pearls stay under the panel's rim.
+void WeaponRingArt(cairo_t* cr) {
+    const double cx = 22, cy = kWeapons[3].cy, rx = 13.5, ry = 8.4;
+    cairo_new_path(cr);
+    Ellipse(cr, cx, cy, rx, ry);
+    Stroke(cr, kOutline, 3.0);
+    cairo_new_path(cr);
+    Ellipse(cr, cx, cy, rx, ry);
+    Stroke(cr, kShotDark, 1.4);
+    Ball(cr, cx, cy, 4.0, palette::kGoldLight, palette::kGold, palette::kGoldDark, kOutline, 1.0);
+    for (int i = 0; i < 8; ++i) {
+        const double a = i * kPi / 4 + kPi / 8;
+        ShotPearl(cr, cx + rx * std::cos(a), cy + ry * std::sin(a), 2.9, 1.0);
+    }
+}
+
+// The weapon icons, each sized to its cradle; none reaches a socket or a
+// window, whatever order the game lays them in, and none rises over the
+// panel's rim.
+void DrawWeaponIcons(Sheet& b) {
     const std::vector<Box> keepOut = HudKeepOut();
     const SpriteStyle onGlass{kGlassEdge, 0.5};
     for (std::size_t k = 0; k < kWeapons.size(); ++k) {
@@ -566,56 +619,23 @@ void DrawHud(Sheet& b) {
                 // The two drawn at the panel's top edge sit lower and
                 // smaller, so nothing rises over the rim.
                 if (k == 1 || k == 2) {
-                    cairo_translate(cr, 7, 14.5);
-                    cairo_scale(cr, 0.74, 0.74);
+                    cairo_translate(cr, 8, 16);
+                    cairo_scale(cr, 0.66, 0.66);
                     cairo_translate(cr, -4, -11.5);
                 }
                 switch (k) {
-                case 0: // one shot streaking right
-                    Streak(cr, {3, 16, 10, 15, 18, 13, 28, 11.5}, 1.0, 7.0, kShotDark, kShotMid,
-                           1.0);
-                    ShotPearl(cr, 29, 11.5, 6.2, 1.2);
+                case 0:
+                    WeaponSingleArt(cr);
                     break;
-                case 1: // three in a fan
-                    for (int i = -1; i <= 1; ++i) {
-                        const double a = i * 0.3, d = 27;
-                        const double x1 = 5 + d * std::cos(a), y1 = 11.5 + d * std::sin(a);
-                        Streak(cr,
-                               {4, 11.5, 4 + d * 0.3 * std::cos(a), 11.5 + d * 0.3 * std::sin(a),
-                                4 + d * 0.7 * std::cos(a), 11.5 + d * 0.7 * std::sin(a), x1, y1},
-                               0.8, 4.4, kShotDark, kShotMid, 0.9);
-                    }
-                    for (int i = -1; i <= 1; ++i) {
-                        const double a = i * 0.3, d = 27;
-                        ShotPearl(cr, 5 + d * std::cos(a), 11.5 + d * std::sin(a), 3.4, 1.0);
-                    }
+                case 1:
+                    WeaponFanArt(cr);
                     break;
-                case 2: { // three that weave after their mark
-                    const Rgb tail{120, 70, 160}, head{236, 180, 250};
-                    Streak(cr, {3, 11.5, 12, 17, 19, 1, 30, 4}, 0.8, 3.8, tail, head, 0.9);
-                    Streak(cr, {3, 11.5, 12, 6, 22, 17, 34, 11.5}, 0.8, 3.8, tail, head, 0.9);
-                    Streak(cr, {3, 11.5, 12, 6, 19, 22, 30, 19}, 0.8, 3.8, tail, head, 0.9);
-                    const double px[3] = {30, 34, 30}, py[3] = {4, 11.5, 19};
-                    for (int i = 0; i < 3; ++i)
-                        Ball(cr, px[i], py[i], 3.4, Rgb{255, 240, 255}, Rgb{232, 170, 248},
-                             Rgb{150, 80, 190}, kOutline, 1.0);
+                case 2:
+                    WeaponHomingArt(cr);
                     break;
-                }
-                default: { // a ring of shots around a bright core
-                    cairo_new_path(cr);
-                    Ellipse(cr, 22, 13, 15, 10.5);
-                    Stroke(cr, kOutline, 3.0);
-                    cairo_new_path(cr);
-                    Ellipse(cr, 22, 13, 15, 10.5);
-                    Stroke(cr, kShotDark, 1.4);
-                    Ball(cr, 22, 13, 4.2, palette::kGoldLight, palette::kGold, palette::kGoldDark,
-                         kOutline, 1.0);
-                    for (int i = 0; i < 8; ++i) {
-                        const double a = i * kPi / 4 + kPi / 8;
-                        ShotPearl(cr, 22 + 15 * std::cos(a), 13 + 10.5 * std::sin(a), 3.2, 1.0);
-                    }
+                default:
+                    WeaponRingArt(cr);
                     break;
-                }
                 }
                 // Clear anything that strays onto a socket or window.
                 cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
@@ -627,6 +647,14 @@ void DrawHud(Sheet& b) {
             },
             onGlass);
     }
+}
+
+void DrawHud(Sheet& b) {
+    const Box panel = Cell("hud panel");
+    b.Sprite(panel, DrawPanel);
+    DrawChargeIcons(b, panel);
+    DrawPipAndDot(b);
+    DrawWeaponIcons(b);
 }
 
 // ---------------------------------------------------------------------------
@@ -873,64 +901,82 @@ void DrawCoins(Sheet& b) {
                 style);
 }
 
-// The diver's prize: an open clam with a big pearl
-// in it that catches the light. Rose and pearl, never gold, so it cannot
-// pass for a coin she could catch.
+// The diver's prize: an open clam with a big pearl in it that catches the
+// light, drawn as a bold silhouette (a scalloped fan lid standing open
+// over a deep bowl, the white pearl between) so it reads at a glance even
+// this small. Rose and pearl, never gold, so it cannot pass for a coin she
+// could catch.
+
+// A scalloped shell fan about (cx, cy): a half disc bulging up (`up` -1)
+// or down (+1), its rim in `bumps` round lobes.
+void ClamFan(cairo_t* cr, double cx, double cy, double rx, double ry, double up, int bumps) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, cx - rx, cy);
+    for (int k = 0; k < bumps; ++k) {
+        const double a0 = kPi * k / bumps, a1 = kPi * (k + 1) / bumps, am = (a0 + a1) / 2;
+        const double bulge = 1.18;
+        cairo_curve_to(cr, cx - rx * std::cos(a0 + (am - a0) * 0.4) * bulge,
+                       cy + up * ry * std::sin(a0 + (am - a0) * 0.4) * bulge,
+                       cx - rx * std::cos(a1 - (a1 - am) * 0.4) * bulge,
+                       cy + up * ry * std::sin(a1 - (a1 - am) * 0.4) * bulge,
+                       cx - rx * std::cos(a1), cy + up * ry * std::sin(a1));
+    }
+    cairo_close_path(cr);
+}
+
+// The ribs of a fan: lines from the hinge out toward the rim.
+void ClamRibs(cairo_t* cr, double cx, double cy, double rx, double ry, double up, Rgb colour,
+              std::initializer_list<double> at) {
+    cairo_new_path(cr);
+    for (double a : at) {
+        cairo_move_to(cr, cx, cy + up * 0.8);
+        cairo_line_to(cr, cx - rx * 0.9 * std::cos(a * kPi),
+                      cy + up * ry * 0.9 * std::sin(a * kPi));
+    }
+    Stroke(cr, colour, 1.1);
+}
+
+void DrawClam(cairo_t* cr, int frame) {
+    const Rgb outline{60, 8, 40};
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    // The lid standing wide open behind, a tall scalloped fan with its
+    // pearly inside towards us.
+    ClamFan(cr, 10, 22, 7.8, 10.6, -1, 5);
+    FillWith(cr, Linear(0, 11, Rgb{255, 232, 240}, 0, 22, Rgb{238, 150, 190}));
+    Stroke(cr, outline, 1.4);
+    ClamRibs(cr, 10, 22, 7.8, 10.6, -1, Rgb{206, 104, 150}, {0.12, 0.3, 0.5, 0.7, 0.88});
+    // The dark mouth between the halves, the pearl sitting in it.
+    cairo_new_path(cr);
+    Ellipse(cr, 10, 22.6, 7.4, 2.6);
+    Fill(cr, Rgb{92, 16, 56});
+    cairo_new_path(cr);
+    Circle(cr, 10, 20.6, 4.3);
+    FillPattern(
+        cr, BallLight(8.8, 19.3, 5.6, Rgb{255, 255, 255}, Rgb{240, 236, 248}, Rgb{150, 136, 196}));
+    cairo_new_path(cr);
+    Circle(cr, 10, 20.6, 4.3);
+    Stroke(cr, outline, 1.1);
+    // Its highlight slides round as it glints.
+    const double hx[4] = {8.5, 9.0, 9.6, 9.0}, hy[4] = {19.0, 18.6, 18.9, 19.4};
+    cairo_new_path(cr);
+    Ellipse(cr, hx[frame], hy[frame], 1.4, 1.0);
+    Fill(cr, Rgb{255, 255, 255});
+    // The deep bowl in front, ribbed, coral rose.
+    ClamFan(cr, 10, 23.4, 8.2, 7.0, 1, 4);
+    FillWith(cr, Linear(0, 23, Rgb{255, 128, 140}, 0, 31, Rgb{160, 30, 84}));
+    Stroke(cr, outline, 1.4);
+    ClamRibs(cr, 10, 23.4, 8.2, 7.0, 1, Rgb{130, 20, 66}, {0.3, 0.5, 0.7});
+    // A sparkle off the pearl that grows, flares and fades.
+    const double size[4] = {2.4, 5.2, 3.8, 1.4};
+    Twinkle(cr, 14.5, 14.6, size[frame], Rgb{255, 214, 236}, kNearWhite, frame * 0.2);
+}
+
 void DrawTreasure(Sheet& b) {
     const CellGroup& g = Group("treasure");
     const SpriteStyle style{Rgb{60, 20, 44}, 0.5};
-    const Rgb outline{70, 22, 48};
     for (int frame = 0; frame < g.rows; ++frame)
         b.Sprite(
-            g.CellAt(0, frame),
-            [&](cairo_t* cr) {
-                cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-                // The open lid behind, its pearly inside towards us.
-                cairo_new_path(cr);
-                cairo_move_to(cr, 2.4, 24.2);
-                cairo_curve_to(cr, 1.4, 17.5, 5.0, 12.6, 10, 12.4);
-                cairo_curve_to(cr, 15.0, 12.6, 18.6, 17.5, 17.6, 24.2);
-                cairo_close_path(cr);
-                FillWith(cr, Linear(0, 12, Rgb{255, 226, 232}, 0, 24, Rgb{214, 128, 168}));
-                Stroke(cr, outline, 1.0);
-                cairo_new_path(cr);
-                for (double x : {5.6, 10.0, 14.4}) {
-                    cairo_move_to(cr, 10 + (x - 10) * 0.4, 23);
-                    cairo_line_to(cr, x, 14.6);
-                }
-                Stroke(cr, Rgb{232, 160, 190}, 0.7);
-                // The pearl, its highlight sliding round as it glints.
-                cairo_new_path(cr);
-                Circle(cr, 10, 22.2, 4.8);
-                FillPattern(cr, BallLight(8.4, 20.6, 6.4, Rgb{255, 255, 255}, Rgb{238, 230, 244},
-                                          Rgb{150, 136, 186}));
-                cairo_new_path(cr);
-                Circle(cr, 10, 22.2, 4.8);
-                Stroke(cr, outline, 0.9);
-                const double hx[4] = {8.0, 8.6, 9.4, 8.6}, hy[4] = {20.4, 19.8, 20.2, 20.8};
-                cairo_new_path(cr);
-                Ellipse(cr, hx[frame], hy[frame], 1.5, 1.0);
-                Fill(cr, Rgb{255, 255, 255});
-                // The lower shell in front, ribbed, coral rose.
-                cairo_new_path(cr);
-                cairo_move_to(cr, 0.8, 23.6);
-                cairo_curve_to(cr, 4.0, 25.2, 16.0, 25.2, 19.2, 23.6);
-                cairo_curve_to(cr, 18.6, 28.6, 14.6, 31.2, 10, 31.2);
-                cairo_curve_to(cr, 5.4, 31.2, 1.4, 28.6, 0.8, 23.6);
-                cairo_close_path(cr);
-                FillWith(cr, Linear(0, 23.6, Rgb{255, 150, 156}, 0, 31.2, Rgb{168, 50, 92}));
-                Stroke(cr, outline, 1.0);
-                cairo_new_path(cr);
-                for (double x : {3.6, 7.0, 10.0, 13.0, 16.4}) {
-                    cairo_move_to(cr, 10 + (x - 10) * 0.25, 30.6);
-                    cairo_line_to(cr, x, 25.0);
-                }
-                Stroke(cr, Rgb{150, 40, 80}, 0.7);
-                // A sparkle off the pearl that grows, flares and fades.
-                const double size[4] = {2.4, 5.2, 3.8, 1.4};
-                Twinkle(cr, 14.5, 15.0, size[frame], Rgb{255, 214, 236}, kNearWhite, frame * 0.2);
-            },
-            style);
+            g.CellAt(0, frame), [&](cairo_t* cr) { DrawClam(cr, frame); }, style);
 }
 
 // ---------------------------------------------------------------------------
@@ -1672,18 +1718,33 @@ void DrawPickUps(Sheet& b) {
 // The shot and the flashes.
 
 void DrawShotsAndFlashes(Sheet& b) {
-    // The shot, set pixel by pixel: a white-hot core in a vivid cyan ring,
-    // so it never passes for one of the yellow sparkles or a bubble, and is
-    // far smaller than a coin.
+    // The shot, set pixel by pixel: a four-pointed spark of energy, a
+    // white-hot core with electric cyan points and deep blue between them,
+    // so it reads as a bolt of light and never as a round bubble, one of
+    // the yellow sparkles or a coin.
     {
         const Box cell = Cell("shot");
-        static constexpr const char* kShot[5] = {".ccc.", "cWWWc", "cWWWc", "cWWWc", ".ccc."};
+        static constexpr const char* kShot[5] = {"..c..", ".bWb.", "cWHWc", ".bWb.", "..c.."};
         for (int j = 0; j < 5; ++j)
             for (int i = 0; i < 5; ++i) {
-                const char c = kShot[j][i];
-                if (c == '.') continue;
-                const Rgb colour = c == 'W' ? Rgb{255, 255, 255} : Rgb{40, 236, 255};
-                b.Set(cell.x + i, cell.y + j, (i == 2 && j == 2) ? Rgb{236, 255, 255} : colour);
+                Rgb colour;
+                switch (kShot[j][i]) {
+                case 'H':
+                    colour = {255, 255, 255};
+                    break;
+                case 'W':
+                    colour = {214, 255, 255};
+                    break;
+                case 'c':
+                    colour = {40, 236, 255};
+                    break;
+                case 'b':
+                    colour = {46, 110, 255};
+                    break;
+                default:
+                    continue;
+                }
+                b.Set(cell.x + i, cell.y + j, colour);
             }
     }
     // Where a shot ends: a little star.
