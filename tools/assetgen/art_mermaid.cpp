@@ -24,6 +24,9 @@ constexpr Rgb kShellDark{120, 70, 160};
 // and more saturated so it stays apart from her skin at this small size.
 constexpr Rgb kPlayHair{242, 70, 30};
 constexpr Rgb kPlayHairDark{150, 30, 22};
+// Her head is drawn well larger than life, as the title's mascot's is, so
+// her face reads at play size.
+constexpr double kHeadScale = 1.28;
 
 struct Point {
     double x, y;
@@ -341,7 +344,7 @@ void Eye(cairo_t* cr, double x, double y, double side) {
 void SideHead(cairo_t* cr, const SidePose& pose) {
     cairo_save(cr);
     cairo_rotate(cr, pose.headTilt);
-    cairo_scale(cr, 1.14, 1.14);
+    cairo_scale(cr, kHeadScale, kHeadScale);
     Ellipse(cr, 0, 0, 6.3, 6.1);
     FillWith(cr, RadialLight(0.5, 0.5, 7, 2.5, -1.5, palette::kSkin, palette::kSkinShade));
     Outline(cr);
@@ -512,7 +515,7 @@ void FrontArms(cairo_t* cr, double lift) {
 void FrontHead(cairo_t* cr, bool headDown) {
     cairo_save(cr);
     if (headDown) cairo_rotate(cr, kPi);
-    cairo_scale(cr, 1.14, 1.14);
+    cairo_scale(cr, kHeadScale, kHeadScale);
     Ellipse(cr, 0, 0, 6.2, 6.4);
     FillWith(cr, RadialLight(0, 0.5, 7, -1.5, -1.5, palette::kSkin, palette::kSkinShade));
     Outline(cr);
@@ -625,7 +628,7 @@ void DrawTurns(Sheet& b008) {
     b008.Sprite(
         Cell("mermaid turn and idle", 2),
         [&](cairo_t* cr) {
-            cairo_translate(cr, 36.5, 17.5);
+            cairo_translate(cr, 36.5, 15.5);
             DrawFrontFigure(cr, {0.3, 29, 1.0, 0.4});
         },
         kMermaidStyle);
@@ -653,7 +656,7 @@ void DrawMermaid(Sheet& b008) {
         b008.Sprite(
             Cell("mermaid turn and idle", t + 4),
             [&](cairo_t* cr) {
-                cairo_translate(cr, 36.5, 16.5);
+                cairo_translate(cr, 36.5, 14.5);
                 DrawFrontFigure(cr, {Stroke(t) * 0.8, 30, 0.1 + 0.05 * std::abs(t - 2), t / 5.0});
             },
             kMermaidStyle);
