@@ -377,14 +377,19 @@ void DrawBiter(cairo_t* cr, double beat) {
 
 // Size 2: a round spiny puffer with a lionfish's striped spines. It swells
 // over the three frames and its spines bristle.
-void DrawPuffer(cairo_t* cr, int frame, double beat) {
-    const Rgb body{206, 58, 196}, bodyDark{120, 24, 128}, belly{255, 176, 222};
-    const Rgb outline{26, 8, 32}, spot{250, 204, 64};
-    const Rgb spineA{206, 42, 62}, spineB{248, 232, 214};
-    const double puff = frame / 2.0;
-    const double sway = 0.2 * beat;
-    const double cu = 0.5, rv = 0.5, ru = 0.4;
-    // Spines all round but the nose and the tail; lengths in pixels.
+// The puffer's colours, and its round body's middle and radii in the
+// body space.
+namespace puffer {
+constexpr Rgb kBody{206, 58, 196}, kBodyDark{120, 24, 128}, kBelly{255, 176, 222};
+constexpr Rgb kOutline{26, 8, 32}, kSpot{250, 204, 64};
+constexpr Rgb kSpineA{206, 42, 62}, kSpineB{248, 232, 214};
+constexpr double cu = 0.5, rv = 0.5, ru = 0.4;
+} // namespace puffer
+
+// Spines all round but the nose and the tail; lengths in pixels, longer as
+// it puffs up (`puff` 0..1).
+void PufferSpines(cairo_t* cr, double puff) {
+    using namespace puffer;
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
     double cx = cu, cy = 0;
@@ -409,17 +414,20 @@ void DrawPuffer(cairo_t* cr, int frame, double beat) {
         cairo_new_path(cr);
         Polygon(cr, {Add(base, Scale(side, 2.6)), tip, Add(base, Scale(side, -2.6))});
         const double band = (inside + 0.55 * (spine - inside)) / spine;
-        UsePattern(
-            cr, LinearGradient(base.x, base.y, tip.x, tip.y,
-                               {{0, spineA}, {band, spineA}, {band + 0.04, spineB}, {1, spineB}}));
+        UsePattern(cr, LinearGradient(
+                           base.x, base.y, tip.x, tip.y,
+                           {{0, kSpineA}, {band, kSpineA}, {band + 0.04, kSpineB}, {1, kSpineB}}));
         cairo_fill_preserve(cr);
-        SetColour(cr, outline);
+        SetColour(cr, kOutline);
         cairo_set_line_width(cr, 0.8);
         cairo_stroke(cr);
         cairo_restore(cr);
     }
-    // A small fan of a tail, no taller than 16 pixels however the body
-    // swells.
+}
+
+// A small fan of a tail, no taller than 16 pixels however the body swells.
+void PufferTail(cairo_t* cr, double sway) {
+    using namespace puffer;
     double vx = 0, vy = 1;
     cairo_user_to_device_distance(cr, &vx, &vy);
     const double k = std::min(1.0, 16.0 / (0.68 * std::hypot(vx, vy)));
@@ -429,30 +437,35 @@ void DrawPuffer(cairo_t* cr, int frame, double beat) {
     cairo_curve_to(cr, 0.0, (-0.1 + sway) * k, 0.0, (0.1 + sway) * k, -0.04, (0.34 + sway) * k);
     cairo_line_to(cr, 0.16, 0.08 * k);
     cairo_close_path(cr);
-    FillLine(cr, spineA, outline, 1.0);
+    FillLine(cr, kSpineA, kOutline, 1.0);
     cairo_new_path(cr);
     for (double v : {-0.16, 0.0, 0.16}) {
         cairo_move_to(cr, 0.12, v * 0.3 * k);
         cairo_line_to(cr, 0.0, (v * 1.6 + sway) * k);
     }
     Line(cr, Rgb{120, 20, 40}, 0.7);
-    // The round body.
-    auto round = [&] {
-        cairo_new_path(cr);
-        cairo_save(cr);
-        cairo_translate(cr, cu, 0);
-        cairo_scale(cr, ru, rv);
-        cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-        cairo_restore(cr);
-    };
-    round();
+}
+
+void PufferRound(cairo_t* cr) {
+    using namespace puffer;
+    cairo_new_path(cr);
+    cairo_save(cr);
+    cairo_translate(cr, cu, 0);
+    cairo_scale(cr, ru, rv);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+    cairo_restore(cr);
+}
+
+// The round body, shaded from a pale belly, with yellow spots on the back.
+void PufferBody(cairo_t* cr) {
+    using namespace puffer;
+    PufferRound(cr);
     cairo_pattern_t* shade = cairo_pattern_create_radial(cu + 0.06, 0.18, 0.02, cu, 0, 0.5);
-    for (auto [at, col] : {std::pair{0.0, belly}, {0.55, body}, {1.0, bodyDark}})
+    for (auto [at, col] : {std::pair{0.0, kBelly}, {0.55, kBody}, {1.0, kBodyDark}})
         AddStop(shade, at, col);
     cairo_set_source(cr, shade);
     cairo_pattern_destroy(shade);
     cairo_fill(cr);
-    // Yellow spots on the back.
     for (auto [u, v] : {std::pair{0.34, -0.26},
                         {0.48, -0.36},
                         {0.62, -0.3},
@@ -460,13 +473,17 @@ void DrawPuffer(cairo_t* cr, int frame, double beat) {
                         {0.55, -0.14},
                         {0.28, 0.06}}) {
         RoundDot(cr, u, v, 1.0);
-        SetColour(cr, spot);
+        SetColour(cr, kSpot);
         cairo_fill(cr);
     }
-    round();
-    Line(cr, outline, 1.2);
-    // A wide grimace at the nose, fangs down from its upper lip and up from
-    // its lower.
+    PufferRound(cr);
+    Line(cr, kOutline, 1.2);
+}
+
+// A wide grimace at the nose, fangs down from its upper lip and up from
+// its lower, and an angry eye.
+void PufferFace(cairo_t* cr) {
+    using namespace puffer;
     auto mouth = [&] {
         cairo_new_path(cr);
         cairo_move_to(cr, 0.95, -0.06);
@@ -488,8 +505,15 @@ void DrawPuffer(cairo_t* cr, int frame, double beat) {
     cairo_fill(cr);
     cairo_restore(cr);
     mouth();
-    Line(cr, outline, 0.9);
-    AngryEye(cr, 0.72, -0.16, 3.1, Rgb{255, 220, 50}, bodyDark, outline, true);
+    Line(cr, kOutline, 0.9);
+    AngryEye(cr, 0.72, -0.16, 3.1, Rgb{255, 220, 50}, kBodyDark, kOutline, true);
+}
+
+void DrawPuffer(cairo_t* cr, int frame, double beat) {
+    PufferSpines(cr, frame / 2.0);
+    PufferTail(cr, 0.2 * beat);
+    PufferBody(cr);
+    PufferFace(cr);
 }
 
 void DrawBadFish(Sheet& b008) {
@@ -620,143 +644,156 @@ void EelHeadPath(cairo_t* cr, bool closed = true) {
     if (closed) cairo_close_path(cr);
 }
 
-void DrawEel(cairo_t* cr, int frame) {
-    // Electric blue over a lightning-yellow belly, with crackling yellow
-    // spots: nothing harmless in the sea wears these, and the weed is green.
-    const Rgb outline{6, 10, 46}, body{36, 96, 236}, back{20, 40, 150}, belly{255, 214, 40};
-    const Rgb bellyLight{255, 246, 150}, fin{30, 60, 180}, finEdge{110, 236, 255};
-    const Rgb glow{255, 255, 190}, glowMid{255, 226, 60};
-    const std::vector<EelPoint> pts = EelSpine(frame);
+// Electric blue over a lightning-yellow belly, with crackling yellow
+// spots: nothing harmless in the sea wears these, and the weed is green.
+struct EelLook {
+    Rgb outline, body, back, belly, bellyLight, fin, finEdge, glow, glowMid;
+};
+constexpr EelLook kEelLook{{6, 10, 46},    {36, 96, 236},   {20, 40, 150},
+                           {255, 214, 40}, {255, 246, 150}, {30, 60, 180},
+                           {110, 236, 255}, {255, 255, 190}, {255, 226, 60}};
+
+// Draws in the head's own space: the neck at the origin, the snout toward
+// +x, turned to follow the body and a little larger than it.
+void InEelHead(cairo_t* cr, const std::vector<EelPoint>& pts, const std::function<void()>& draw) {
     const EelPoint& neck = pts.back();
     // The tangent at the neck is the belly normal turned back a quarter.
     const double angle = std::atan2(-neck.n.x, neck.n.y);
-    auto inHead = [&](auto&& draw) {
-        cairo_save(cr);
-        cairo_translate(cr, neck.c.x, neck.c.y);
-        cairo_rotate(cr, angle);
-        cairo_scale(cr, 1.12, 1.12);
-        draw();
-        cairo_restore(cr);
-    };
+    cairo_save(cr);
+    cairo_translate(cr, neck.c.x, neck.c.y);
+    cairo_rotate(cr, angle);
+    cairo_scale(cr, 1.12, 1.12);
+    draw();
+    cairo_restore(cr);
+}
 
-    // Outline pass: every part stroked wide in the outline colour, so the
-    // fills laid on next leave one clean silhouette.
+// Outline pass: every part stroked wide in the outline colour, so the
+// fills laid on next leave one clean silhouette.
+void EelSilhouette(cairo_t* cr, const std::vector<EelPoint>& pts, const EelLook& c) {
     auto outlineOf = [&](auto&& path) {
         path();
-        Line(cr, outline, 2.6);
+        Line(cr, c.outline, 2.6);
     };
     outlineOf([&] { EelFin(cr, pts, -1, 10, 110, 3.4); });
     outlineOf([&] { EelFin(cr, pts, 1, 6, 70, 2.6); });
     outlineOf([&] { EelOutline(cr, pts); });
-    inHead([&] {
+    InEelHead(cr, pts, [&] {
         EelHeadPath(cr);
-        Line(cr, outline, 2.6);
+        Line(cr, c.outline, 2.6);
     });
+}
 
-    // Fins: deep blue with a bright electric rim.
+// Fins: deep blue with a bright electric rim.
+void EelFins(cairo_t* cr, const std::vector<EelPoint>& pts, const EelLook& c) {
     for (auto [side, x0, x1, h] : {std::array{-1.0, 10.0, 110.0, 3.4}, {1.0, 6.0, 70.0, 2.6}}) {
         EelFin(cr, pts, side, x0, x1, h);
-        SetColour(cr, fin);
+        SetColour(cr, c.fin);
         cairo_fill(cr);
         EelFin(cr, pts, side, x0, x1, h);
         cairo_save(cr);
         cairo_clip(cr);
         EelBand(cr, pts, side, side, x0, x1, side * (h - 0.2), side * (h + 2));
-        SetColour(cr, finEdge);
+        SetColour(cr, c.finEdge);
         cairo_fill(cr);
         cairo_restore(cr);
     }
-    // Body: a dark back, a blue flank and a yellow belly.
+}
+
+// Body: a dark back, a blue flank and a yellow belly, a faint glowing line
+// along the flank and glowing spots in two staggered rows.
+void EelBody(cairo_t* cr, const std::vector<EelPoint>& pts, const EelLook& c) {
     EelOutline(cr, pts);
-    SetColour(cr, body);
+    SetColour(cr, c.body);
     cairo_fill(cr);
     EelBand(cr, pts, -1, -0.3);
-    SetColour(cr, back);
+    SetColour(cr, c.back);
     cairo_fill(cr);
     EelBand(cr, pts, 0.3, 1);
-    SetColour(cr, belly);
+    SetColour(cr, c.belly);
     cairo_fill(cr);
     EelBand(cr, pts, 0.5, 0.78, 20);
-    SetColour(cr, bellyLight);
+    SetColour(cr, c.bellyLight);
     cairo_fill(cr);
-    // A faint glowing line along the flank.
     EelBand(cr, pts, -0.08, 0.06, 12, 120);
-    SetColour(cr, glowMid, 0.55);
+    SetColour(cr, c.glowMid, 0.55);
     cairo_fill(cr);
-    // Glowing spots in two staggered rows.
     int k = 0;
     for (double x = 16; x < kEelNeck - 4; x += 9.5, ++k) {
         const EelPoint& p = pts[std::size_t(std::lround(x - kEelTail))];
         const double off = (k % 2 ? 0.05 : -0.55) * p.half;
-        const Pt c = Add(p.c, Scale(p.n, off));
+        const Pt centre = Add(p.c, Scale(p.n, off));
         const double r = 0.2 * p.half + 0.7;
-        cairo_pattern_t* g = cairo_pattern_create_radial(c.x, c.y, 0, c.x, c.y, r * 1.7);
-        AddStop(g, 0, glow);
-        AddStop(g, 0.45, glow);
-        AddStop(g, 1, glowMid, 0);
+        cairo_pattern_t* g =
+            cairo_pattern_create_radial(centre.x, centre.y, 0, centre.x, centre.y, r * 1.7);
+        AddStop(g, 0, c.glow);
+        AddStop(g, 0.45, c.glow);
+        AddStop(g, 1, c.glowMid, 0);
         cairo_save(cr);
         EelOutline(cr, pts);
         cairo_clip(cr);
         cairo_set_source(cr, g);
-        cairo_arc(cr, c.x, c.y, r * 1.7, 0, 2 * kPi);
+        cairo_arc(cr, centre.x, centre.y, r * 1.7, 0, 2 * kPi);
         cairo_fill(cr);
         cairo_restore(cr);
         cairo_pattern_destroy(g);
     }
+}
 
-    // The head.
-    inHead([&] {
-        // The dark inside of the open mouth first, with its fangs.
-        cairo_new_path(cr);
-        Polygon(cr, {{21.6, -1.8}, {8, 0.6}, {20.2, 2.8}});
-        SetColour(cr, Rgb{110, 16, 30});
-        cairo_fill(cr);
-        EelHeadPath(cr);
-        // The same bands as the body, so the neck joins without a seam.
-        const double h = neck.half / 1.12;
-        UsePattern(cr, LinearGradient(0, -h, 0, h,
-                                      {{0, back},
-                                       {0.34, back},
-                                       {0.36, body},
-                                       {0.64, body},
-                                       {0.66, belly},
-                                       {0.74, belly},
-                                       {0.76, bellyLight},
-                                       {0.88, bellyLight},
-                                       {0.9, belly},
-                                       {1, belly}}));
-        cairo_fill(cr);
-        cairo_new_path(cr);
-        for (double x : {12.0, 15.5, 19.0})
-            Polygon(cr, {{x - 1.2, -0.6 - (x - 8) * 0.18},
-                         {x + 0.2, 2.0},
-                         {x + 0.9, -0.9 - (x - 8) * 0.18}});
-        for (double x : {13.8, 17.4})
-            Polygon(cr,
-                    {{x - 1.1, 1.2 + (x - 8) * 0.16}, {x, -1.2}, {x + 0.9, 1.3 + (x - 8) * 0.16}});
-        SetColour(cr, Rgb{250, 250, 236});
-        cairo_fill(cr);
-        EelHeadPath(cr, false);
-        Line(cr, outline, 1.2);
-        // Nostril tube, gill spot.
-        cairo_move_to(cr, 19.6, -3.8);
-        cairo_line_to(cr, 21.4, -5.4);
-        Line(cr, outline, 1.2);
-        Ellipse(cr, 1.5, 2.5, 1.6, 2.2);
-        SetColour(cr, back);
-        cairo_fill(cr);
-        // A glowing eye under a heavy brow.
-        cairo_arc(cr, 12.5, -4.4, 2.4, 0, 2 * kPi);
-        SetColour(cr, Rgb{255, 196, 40});
-        cairo_fill_preserve(cr);
-        Line(cr, outline, 1.0);
-        Ellipse(cr, 12.9, -4.4, 0.7, 1.7);
-        SetColour(cr, outline);
-        cairo_fill(cr);
-        Polygon(cr, {{9.2, -7.6}, {16.2, -5.6}, {15.4, -4.2}, {9.8, -5.6}});
-        SetColour(cr, outline);
-        cairo_fill(cr);
-    });
+// The head, in its own space: the open mouth and its fangs, the body's
+// bands carried on so the neck joins without a seam, a nostril tube, a
+// gill spot and a glowing eye under a heavy brow.
+void EelHead(cairo_t* cr, double neckHalf, const EelLook& c) {
+    cairo_new_path(cr);
+    Polygon(cr, {{21.6, -1.8}, {8, 0.6}, {20.2, 2.8}});
+    SetColour(cr, Rgb{110, 16, 30});
+    cairo_fill(cr);
+    EelHeadPath(cr);
+    const double h = neckHalf / 1.12;
+    UsePattern(cr, LinearGradient(0, -h, 0, h,
+                                  {{0, c.back},
+                                   {0.34, c.back},
+                                   {0.36, c.body},
+                                   {0.64, c.body},
+                                   {0.66, c.belly},
+                                   {0.74, c.belly},
+                                   {0.76, c.bellyLight},
+                                   {0.88, c.bellyLight},
+                                   {0.9, c.belly},
+                                   {1, c.belly}}));
+    cairo_fill(cr);
+    cairo_new_path(cr);
+    for (double x : {12.0, 15.5, 19.0})
+        Polygon(cr, {{x - 1.2, -0.6 - (x - 8) * 0.18}, {x + 0.2, 2.0}, {x + 0.9, -0.9 - (x - 8) * 0.18}});
+    for (double x : {13.8, 17.4})
+        Polygon(cr, {{x - 1.1, 1.2 + (x - 8) * 0.16}, {x, -1.2}, {x + 0.9, 1.3 + (x - 8) * 0.16}});
+    SetColour(cr, Rgb{250, 250, 236});
+    cairo_fill(cr);
+    EelHeadPath(cr, false);
+    Line(cr, c.outline, 1.2);
+    cairo_move_to(cr, 19.6, -3.8);
+    cairo_line_to(cr, 21.4, -5.4);
+    Line(cr, c.outline, 1.2);
+    Ellipse(cr, 1.5, 2.5, 1.6, 2.2);
+    SetColour(cr, c.back);
+    cairo_fill(cr);
+    cairo_arc(cr, 12.5, -4.4, 2.4, 0, 2 * kPi);
+    SetColour(cr, Rgb{255, 196, 40});
+    cairo_fill_preserve(cr);
+    Line(cr, c.outline, 1.0);
+    Ellipse(cr, 12.9, -4.4, 0.7, 1.7);
+    SetColour(cr, c.outline);
+    cairo_fill(cr);
+    Polygon(cr, {{9.2, -7.6}, {16.2, -5.6}, {15.4, -4.2}, {9.8, -5.6}});
+    SetColour(cr, c.outline);
+    cairo_fill(cr);
+}
+
+void DrawEel(cairo_t* cr, int frame) {
+    const std::vector<EelPoint> pts = EelSpine(frame);
+    EelSilhouette(cr, pts, kEelLook);
+    EelFins(cr, pts, kEelLook);
+    EelBody(cr, pts, kEelLook);
+    InEelHead(cr, pts, [&] { EelHead(cr, pts.back().half, kEelLook); });
 }
 
 void DrawEels(Sheet& b008) {
