@@ -649,8 +649,8 @@ void EelHeadPath(cairo_t* cr, bool closed = true) {
 struct EelLook {
     Rgb outline, body, back, belly, bellyLight, fin, finEdge, glow, glowMid;
 };
-constexpr EelLook kEelLook{{6, 10, 46},    {36, 96, 236},   {20, 40, 150},
-                           {255, 214, 40}, {255, 246, 150}, {30, 60, 180},
+constexpr EelLook kEelLook{{6, 10, 46},     {36, 96, 236},   {20, 40, 150},
+                           {255, 214, 40},  {255, 246, 150}, {30, 60, 180},
                            {110, 236, 255}, {255, 255, 190}, {255, 226, 60}};
 
 // Draws in the head's own space: the neck at the origin, the snout toward
@@ -763,7 +763,9 @@ void EelHead(cairo_t* cr, double neckHalf, const EelLook& c) {
     cairo_fill(cr);
     cairo_new_path(cr);
     for (double x : {12.0, 15.5, 19.0})
-        Polygon(cr, {{x - 1.2, -0.6 - (x - 8) * 0.18}, {x + 0.2, 2.0}, {x + 0.9, -0.9 - (x - 8) * 0.18}});
+        Polygon(
+            cr,
+            {{x - 1.2, -0.6 - (x - 8) * 0.18}, {x + 0.2, 2.0}, {x + 0.9, -0.9 - (x - 8) * 0.18}});
     for (double x : {13.8, 17.4})
         Polygon(cr, {{x - 1.1, 1.2 + (x - 8) * 0.16}, {x, -1.2}, {x + 0.9, 1.3 + (x - 8) * 0.16}});
     SetColour(cr, Rgb{250, 250, 236});
@@ -882,16 +884,12 @@ void DiverLeg(cairo_t* cr, Pt hip, double kick, bool far, const DiverColours& c)
     Line(cr, far ? Rgb{160, 80, 20} : c.accent, 1.2);
 }
 
-// The diver facing right: head and torso up front, slightly head-up, legs
-// trailing low behind, a harpoon gun held out ahead.
-void DrawDiver(cairo_t* cr, int frame) {
-    const DiverColours c;
-    const double kick = 0.32 * std::sin(2 * kPi * frame / 3);
-    const Pt hip{28, 37}, shoulder{37, 20}, head{42, 10};
+// Where the diver's air tank lies: its foot and its valve end.
+constexpr Pt kTankFoot{23.4, 30.2}, kTankTop{29.8, 17.6};
 
-    DiverLeg(cr, {hip.x - 1.0, hip.y - 2.5}, -kick - 0.12, true, c);
-    // The air tank on his back, with its valve and a strap.
-    const Pt t0{23.4, 30.2}, t1{29.8, 17.6};
+// The air tank on his back, with its valve and a strap.
+void DiverTank(cairo_t* cr, const DiverColours& c) {
+    const Pt t0 = kTankFoot, t1 = kTankTop;
     Limb(cr, {t0, t1}, 8, c.yellow, c.outline);
     cairo_new_path(cr);
     cairo_move_to(cr, t0.x - 1.8, t0.y - 1.6);
@@ -904,9 +902,12 @@ void DrawDiver(cairo_t* cr, int frame) {
     cairo_move_to(cr, t1.x + 0.6, t1.y - 3.8);
     cairo_line_to(cr, t1.x + 1.8, t1.y - 5.8);
     Line(cr, c.metal, 1.4);
-    // The torso.
+}
+
+// The torso, with straps over the tank and the chest, an orange band and a
+// light seam.
+void DiverTorso(cairo_t* cr, const DiverColours& c, Pt hip, Pt shoulder) {
     Limb(cr, {hip, shoulder}, 12.5, c.suit, c.outline);
-    // Straps over the tank and the chest, an orange band, a light seam.
     cairo_new_path(cr);
     cairo_move_to(cr, 20.5, 25.4);
     cairo_line_to(cr, 38, 33.4);
@@ -919,10 +920,12 @@ void DrawDiver(cairo_t* cr, int frame) {
     cairo_move_to(cr, 27.2, 32.6);
     cairo_line_to(cr, 33.6, 21.4);
     Line(cr, c.suitLight, 1.0);
-    // The near leg.
-    DiverLeg(cr, hip, kick + 0.06, false, c);
-    // The head: a black hood, a yellow-rimmed mask with a scowl behind the
-    // glass, and the regulator with its hose back to the tank.
+}
+
+// The head: a black hood, a yellow-rimmed mask with a scowl behind the
+// glass, and the regulator with its hose back to the tank.
+void DiverHead(cairo_t* cr, const DiverColours& c, Pt head) {
+    const Pt t1 = kTankTop;
     cairo_new_path(cr);
     cairo_move_to(cr, t1.x + 1.8, t1.y - 5.0);
     cairo_curve_to(cr, 34, 6, 44, 22, 48.6, 15.6);
@@ -954,7 +957,10 @@ void DrawDiver(cairo_t* cr, int frame) {
     cairo_new_path(cr);
     cairo_arc(cr, 48.8, 15.4, 1.9, 0, 2 * kPi);
     FillLine(cr, Rgb{70, 74, 86}, c.outline, 0.9);
-    // The arm and the harpoon gun, held out ahead.
+}
+
+// The arm and the harpoon gun, held out ahead.
+void DiverGun(cairo_t* cr, const DiverColours& c) {
     const Pt gunBack{39.5, 31.5}, gunFront{52.5, 27.6};
     Limb(cr, {{35.4, 22.6}, {41, 30.2}, {46.6, 29.4}}, 5.0, c.suit, c.outline);
     cairo_new_path(cr);
@@ -984,6 +990,20 @@ void DrawDiver(cairo_t* cr, int frame) {
     cairo_move_to(cr, 43.2, 28.2);
     cairo_line_to(cr, 43.8, 31.6);
     Line(cr, c.accent, 1.4);
+}
+
+// The diver facing right: head and torso up front, slightly head-up, legs
+// trailing low behind, a harpoon gun held out ahead.
+void DrawDiver(cairo_t* cr, int frame) {
+    const DiverColours c;
+    const double kick = 0.32 * std::sin(2 * kPi * frame / 3);
+    const Pt hip{28, 37}, shoulder{37, 20}, head{42, 10};
+    DiverLeg(cr, {hip.x - 1.0, hip.y - 2.5}, -kick - 0.12, true, c);
+    DiverTank(cr, c);
+    DiverTorso(cr, c, hip, shoulder);
+    DiverLeg(cr, hip, kick + 0.06, false, c);
+    DiverHead(cr, c, head);
+    DiverGun(cr, c);
 }
 
 void DrawDivers(Sheet& b008) {
