@@ -1141,44 +1141,53 @@ void Pincer(cairo_t* cr, double length, double mid, double half, double armEnd) 
 // show past the corner; when it drags her off it slides out until the whole
 // face is in view. The shell closes inside the cell, so the cell's right and bottom
 // edges never cut it; what runs past the top and left stays off screen.
-void DrawCreatureBody(cairo_t* cr) {
-    const Chitin c;
-    const Pt centre{80, 86};
-    const double rx = 50, ry = 52; // the rim without its thorns
-    const double thorn = 6.0;      // how far the thorns stand out, in pixels
-    const double face = 0.6;       // the way the face looks: right and down
-    const double eyeSpread = 0.4;  // the eyes either side of the maw
+// The creature's shell: an oval rim ringed with thorns about `centre`, the
+// plates ringing its crown, and which way its face looks.
+struct CreatureShell {
+    Pt centre{80, 86};
+    double rx = 50, ry = 52; // the rim without its thorns
+    double thorn = 6.0;      // how far the thorns stand out, in pixels
+    double face = 0.6;       // the way the face looks: right and down
+    double eyeSpread = 0.4;  // the eyes either side of the maw
     // The shell's crown, up and back from the middle; its plates ring it.
-    const Pt apex{centre.x - 12, centre.y - 14};
-    const double plateX = rx + 12, plateY = ry + 14;
-    auto onRim = [&](double angle, double r) {
+    Pt apex{centre.x - 12, centre.y - 14};
+    double plateX = rx + 12, plateY = ry + 14;
+
+    Pt OnRim(double angle, double r) const {
         return Pt{centre.x + rx * r * std::cos(angle), centre.y + ry * r * std::sin(angle)};
-    };
+    }
     // The direction out of the rim at `angle`.
-    auto normal = [&](double angle) {
+    double Normal(double angle) const {
         return std::atan2(std::sin(angle) / ry, std::cos(angle) / rx);
-    };
-    auto offFace = [&](double angle) { return std::fabs(std::remainder(angle - face, 2 * kPi)); };
-    auto rim = [&] {
+    }
+    double OffFace(double angle) const { return std::fabs(std::remainder(angle - face, 2 * kPi)); }
+    // The thorned rim: thorns all round, but none across the maw.
+    void RimPath(cairo_t* cr) const {
         cairo_new_path(cr);
         const int n = 960, thorns = 24;
         for (int i = 0; i < n; ++i) {
             const double a = 2 * kPi * i / n;
-            // Thorns all round, but none across the maw.
             const double k = double(i) * thorns / n, f = k - std::floor(k);
             const double tri = 1 - std::fabs(f - 0.5) * 2;
-            const double calm = std::clamp((offFace(a) - 0.2) / 0.1, 0.0, 1.0);
+            const double calm = std::clamp((OffFace(a) - 0.2) / 0.1, 0.0, 1.0);
             const double r = 1.0 + thorn / rx * std::pow(tri, 4.0) * calm;
-            const Pt p = onRim(a, r);
+            const Pt p = OnRim(a, r);
             if (i == 0)
                 cairo_move_to(cr, p.x, p.y);
             else
                 cairo_line_to(cr, p.x, p.y);
         }
         cairo_close_path(cr);
-    };
-    rim();
-    cairo_pattern_t* shade = cairo_pattern_create_radial(apex.x, apex.y, 4, apex.x, apex.y, 76);
+    }
+};
+
+constexpr std::array kCreatureRidges{0.38, 0.66};
+
+// The shell's fill, lit from the crown in rings.
+void CreatureShellFill(cairo_t* cr, const CreatureShell& sh, const Chitin& c) {
+    sh.RimPath(cr);
+    cairo_pattern_t* shade =
+        cairo_pattern_create_radial(sh.apex.x, sh.apex.y, 4, sh.apex.x, sh.apex.y, 76);
     for (auto [at, col] : {std::pair{0.0, c.light},
                            {0.4, c.base},
                            {0.62, c.dark},
@@ -1189,16 +1198,16 @@ void DrawCreatureBody(cairo_t* cr) {
     cairo_set_source(cr, shade);
     cairo_pattern_destroy(shade);
     cairo_fill(cr);
-    cairo_save(cr);
-    rim();
-    cairo_clip(cr);
+}
+
+void CreaturePlates(cairo_t* cr, const CreatureShell& sh, const Chitin& c) {
+    constexpr auto kRidges = kCreatureRidges;
     // Plates: rings of ridges round the crown, knobbed along the outer one.
-    constexpr std::array kRidges{0.38, 0.66};
     auto ridge = [&](double k, double grow, double from, double to) {
         cairo_new_path(cr);
         cairo_save(cr);
-        cairo_translate(cr, apex.x, apex.y);
-        cairo_scale(cr, plateX * k + grow, plateY * k + grow);
+        cairo_translate(cr, sh.apex.x, sh.apex.y);
+        cairo_scale(cr, sh.plateX * k + grow, sh.plateY * k + grow);
         cairo_arc(cr, 0, 0, 1, from, to);
         cairo_restore(cr);
     };
@@ -1211,8 +1220,8 @@ void DrawCreatureBody(cairo_t* cr) {
     }
     for (int i = 0; i < 14; ++i) {
         const double a = 2 * kPi * i / 14 + 0.1;
-        const Pt k{apex.x + plateX * kRidges[1] * std::cos(a),
-                   apex.y + plateY * kRidges[1] * std::sin(a)};
+        const Pt k{sh.apex.x + sh.plateX * kRidges[1] * std::cos(a),
+                   sh.apex.y + sh.plateY * kRidges[1] * std::sin(a)};
         cairo_new_path(cr);
         cairo_arc(cr, k.x, k.y, 3.4, 0, 2 * kPi);
         FillLine(cr, c.base, c.dark, 1.2);
@@ -1220,16 +1229,21 @@ void DrawCreatureBody(cairo_t* cr) {
         SetColour(cr, c.rim);
         cairo_fill(cr);
     }
+}
+
+void CreatureSpots(cairo_t* cr, const CreatureShell& sh, const Chitin& c) {
+    constexpr auto kRidges = kCreatureRidges;
     // Orange spots, scattered but off the face.
     ArtRandom rnd(1616);
     for (int i = 0; i < 56; ++i) {
         const double a = rnd.Range(0, 2 * kPi), r = rnd.Range(0.15, 0.95);
         const double size = rnd.Range(1.1, 2.6) * (0.6 + r * 0.5);
-        if (offFace(a) < eyeSpread + 0.35 && r > 0.62) continue;
-        const Pt p = onRim(a, r);
-        const double plate = std::hypot((p.x - apex.x) / plateX, (p.y - apex.y) / plateY);
+        if (sh.OffFace(a) < sh.eyeSpread + 0.35 && r > 0.62) continue;
+        const Pt p = sh.OnRim(a, r);
+        const double plate =
+            std::hypot((p.x - sh.apex.x) / sh.plateX, (p.y - sh.apex.y) / sh.plateY);
         if (std::any_of(kRidges.begin(), kRidges.end(),
-                        [&](double k) { return std::fabs(plate - k) * plateX < 4.5; }))
+                        [&](double k) { return std::fabs(plate - k) * sh.plateX < 4.5; }))
             continue;
         cairo_new_path(cr);
         cairo_arc(cr, p.x, p.y, size, 0, 2 * kPi);
@@ -1239,16 +1253,15 @@ void DrawCreatureBody(cairo_t* cr) {
         SetColour(cr, c.spot);
         cairo_fill(cr);
     }
-    cairo_restore(cr);
-    rim();
-    Line(cr, c.outline, 2.0);
+}
 
+void CreatureMaw(cairo_t* cr, const CreatureShell& sh, const Chitin& c) {
     // The maw on the rim, its long side along the rim: a dark mouth with a
     // row of fangs on each lip and a hooked mandible at each corner.
-    const Pt mouth = onRim(face, 1.04);
+    const Pt mouth = sh.OnRim(sh.face, 1.04);
     cairo_save(cr);
     cairo_translate(cr, mouth.x, mouth.y);
-    cairo_rotate(cr, normal(face));
+    cairo_rotate(cr, sh.Normal(sh.face));
     // Here x points out of the shell and y along the rim.
     for (double side : {-1.0, 1.0}) {
         cairo_new_path(cr);
@@ -1275,11 +1288,13 @@ void DrawCreatureBody(cairo_t* cr) {
     cairo_fill(cr);
     cairo_restore(cr);
     cairo_restore(cr);
+}
 
+void CreatureEyes(cairo_t* cr, const CreatureShell& sh, const Chitin& c) {
     // Two glaring eyes either side of the maw.
     for (double side : {-1.0, 1.0}) {
-        const double a = face + side * eyeSpread;
-        const Pt eye = onRim(a, 0.87);
+        const double a = sh.face + side * sh.eyeSpread;
+        const Pt eye = sh.OnRim(a, 0.87);
         const double r = 7.5;
         // A raised socket.
         cairo_new_path(cr);
@@ -1296,7 +1311,7 @@ void DrawCreatureBody(cairo_t* cr) {
         // toward the maw.
         cairo_save(cr);
         cairo_translate(cr, eye.x, eye.y);
-        cairo_rotate(cr, normal(face));
+        cairo_rotate(cr, sh.Normal(sh.face));
         Ellipse(cr, 1.2, 0, 1.7, 5.4);
         SetColour(cr, Rgb{12, 2, 8});
         cairo_fill(cr);
@@ -1322,6 +1337,22 @@ void DrawCreatureBody(cairo_t* cr) {
         cairo_arc(cr, eye.x, eye.y, r, 0, 2 * kPi);
         Line(cr, c.outline, 1.4);
     }
+}
+
+void DrawCreatureBody(cairo_t* cr) {
+    const Chitin c;
+    const CreatureShell sh;
+    CreatureShellFill(cr, sh, c);
+    cairo_save(cr);
+    sh.RimPath(cr);
+    cairo_clip(cr);
+    CreaturePlates(cr, sh, c);
+    CreatureSpots(cr, sh, c);
+    cairo_restore(cr);
+    sh.RimPath(cr);
+    Line(cr, c.outline, 2.0);
+    CreatureMaw(cr, sh, c);
+    CreatureEyes(cr, sh, c);
 }
 
 void DrawCreature(Sheet& b008) {
