@@ -1483,94 +1483,111 @@ struct BurstColours {
 // A popped bad fish: frame 0 a flash with scales flying, frame 1 a ring of
 // bubbles round the bare bones, frame 2 the last small bubbles drifting
 // apart. `bones` leaves a skeleton in the middle (the bigger fish).
-void DrawBurst(cairo_t* cr, double w, double h, int frame, const BurstColours& colours, bool bones,
-               std::uint32_t seed) {
-    const Rgb outline{14, 12, 30}, bubble{186, 232, 248}, bone{238, 230, 204};
-    const double cx = w / 2, cy = h / 2, reach = std::min(w, h) / 2 - 1.5;
-    ArtRandom rnd(seed);
-    auto bubbleAt = [&](double x, double y, double r) {
+namespace burst {
+constexpr Rgb kOutline{14, 12, 30}, kBubble{186, 232, 248}, kBone{238, 230, 204};
+
+// The cell's size, its middle and how far a burst reaches from it.
+struct Space {
+    double w, h, cx, cy, reach;
+};
+
+void Bubble(cairo_t* cr, double x, double y, double r) {
+    cairo_new_path(cr);
+    cairo_arc(cr, x, y, r, 0, 2 * kPi);
+    Line(cr, kOutline, 2.4);
+    cairo_arc(cr, x, y, r, 0, 2 * kPi);
+    Line(cr, kBubble, 1.1);
+    cairo_arc(cr, x - r * 0.35, y - r * 0.35, std::max(0.7, r * 0.3), 0, 2 * kPi);
+    SetColour(cr, Rgb{250, 252, 254});
+    cairo_fill(cr);
+}
+
+void FlyingScale(cairo_t* cr, double x, double y, double size, double angle, Rgb fill) {
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_rotate(cr, angle);
+    cairo_new_path(cr);
+    Polygon(cr, {{-size, -size * 0.7}, {size, 0}, {-size, size * 0.7}});
+    FillLine(cr, fill, kOutline, 0.9);
+    cairo_restore(cr);
+}
+
+// The flash: a jagged star in the fish's colours with a pale heart.
+void Flash(cairo_t* cr, const Space& sp, const BurstColours& colours) {
+    const double cx = sp.cx, cy = sp.cy, reach = sp.reach, w = sp.w, h = sp.h;
+    const Rgb outline = kOutline;
+    const int points = 8;
+    const double outer = reach * 0.78, inner = reach * 0.38;
+    cairo_new_path(cr);
+    for (int i = 0; i < points * 2; ++i) {
+        const double a = kPi * i / points + 0.2;
+        const double r = (i % 2 ? inner : outer) * (i % 4 == 0 ? 1.0 : 0.85);
+        const Pt p{cx + r * std::cos(a), cy + r * std::sin(a) * h / w * 1.1};
+        if (i == 0)
+            cairo_move_to(cr, p.x, p.y);
+        else
+            cairo_line_to(cr, p.x, p.y);
+    }
+    cairo_close_path(cr);
+    FillLine(cr, colours.accent, outline, 1.0);
+    cairo_new_path(cr);
+    Ellipse(cr, cx, cy, inner * 0.9, inner * 0.9 * h / w * 1.1);
+    SetColour(cr, Rgb{255, 246, 200});
+    cairo_fill(cr);
+}
+
+// The bones, left in the middle after the flash.
+void Bones(cairo_t* cr, const Space& sp, int frame) {
+    const double cx = sp.cx, cy = sp.cy, reach = sp.reach;
+    const Rgb outline = kOutline, bone = kBone;
+    const double len = reach * (frame == 1 ? 0.95 : 0.8);
+    const double x0 = cx - len * 0.6, x1 = cx + len * 0.45;
+    auto bonePath = [&] {
         cairo_new_path(cr);
-        cairo_arc(cr, x, y, r, 0, 2 * kPi);
-        Line(cr, outline, 2.4);
-        cairo_arc(cr, x, y, r, 0, 2 * kPi);
-        Line(cr, bubble, 1.1);
-        cairo_arc(cr, x - r * 0.35, y - r * 0.35, std::max(0.7, r * 0.3), 0, 2 * kPi);
-        SetColour(cr, Rgb{250, 252, 254});
-        cairo_fill(cr);
-    };
-    auto scaleAt = [&](double x, double y, double size, double angle, Rgb fill) {
-        cairo_save(cr);
-        cairo_translate(cr, x, y);
-        cairo_rotate(cr, angle);
-        cairo_new_path(cr);
-        Polygon(cr, {{-size, -size * 0.7}, {size, 0}, {-size, size * 0.7}});
-        FillLine(cr, fill, outline, 0.9);
-        cairo_restore(cr);
-    };
-    const double t = (frame + 1) / 3.0;
-    if (frame == 0) {
-        // The flash: a jagged star in the fish's colours with a pale heart.
-        const int points = 8;
-        const double outer = reach * 0.78, inner = reach * 0.38;
-        cairo_new_path(cr);
-        for (int i = 0; i < points * 2; ++i) {
-            const double a = kPi * i / points + 0.2;
-            const double r = (i % 2 ? inner : outer) * (i % 4 == 0 ? 1.0 : 0.85);
-            const Pt p{cx + r * std::cos(a), cy + r * std::sin(a) * h / w * 1.1};
-            if (i == 0)
-                cairo_move_to(cr, p.x, p.y);
-            else
-                cairo_line_to(cr, p.x, p.y);
+        cairo_move_to(cr, x0, cy);
+        cairo_line_to(cr, x1, cy);
+        for (int k = 1; k <= 2; ++k) {
+            const double x = x0 + (x1 - x0) * k / 3.0;
+            const double rib = len * 0.28 * (1 - 0.15 * k);
+            cairo_move_to(cr, x + 1, cy - rib);
+            cairo_curve_to(cr, x - 1, cy - rib * 0.4, x - 1, cy + rib * 0.4, x + 1, cy + rib);
         }
-        cairo_close_path(cr);
-        FillLine(cr, colours.accent, outline, 1.0);
-        cairo_new_path(cr);
-        Ellipse(cr, cx, cy, inner * 0.9, inner * 0.9 * h / w * 1.1);
-        SetColour(cr, Rgb{255, 246, 200});
-        cairo_fill(cr);
-    }
-    // The bones, left in the middle after the flash.
-    if (bones && frame > 0) {
-        const double len = reach * (frame == 1 ? 0.95 : 0.8);
-        const double x0 = cx - len * 0.6, x1 = cx + len * 0.45;
-        auto bonePath = [&] {
-            cairo_new_path(cr);
-            cairo_move_to(cr, x0, cy);
-            cairo_line_to(cr, x1, cy);
-            for (int k = 1; k <= 2; ++k) {
-                const double x = x0 + (x1 - x0) * k / 3.0;
-                const double rib = len * 0.28 * (1 - 0.15 * k);
-                cairo_move_to(cr, x + 1, cy - rib);
-                cairo_curve_to(cr, x - 1, cy - rib * 0.4, x - 1, cy + rib * 0.4, x + 1, cy + rib);
-            }
-            // The tail's fork.
-            cairo_move_to(cr, x0 - len * 0.18, cy - len * 0.22);
-            cairo_line_to(cr, x0, cy);
-            cairo_line_to(cr, x0 - len * 0.18, cy + len * 0.22);
-        };
-        bonePath();
-        Line(cr, outline, 2.7);
-        bonePath();
-        Line(cr, bone, 1.2);
-        // The skull.
-        cairo_new_path(cr);
-        Polygon(cr, {{x1 - 1, cy - len * 0.2}, {x1 + len * 0.3, cy}, {x1 - 1, cy + len * 0.2}});
-        FillLine(cr, bone, outline, 1.0);
-        cairo_new_path(cr);
-        cairo_arc(cr, x1 + len * 0.06, cy - len * 0.04, std::max(0.8, len * 0.06), 0, 2 * kPi);
-        SetColour(cr, outline);
-        cairo_fill(cr);
-    }
-    // Scales flying outward, fewer and further each frame.
+        // The tail's fork.
+        cairo_move_to(cr, x0 - len * 0.18, cy - len * 0.22);
+        cairo_line_to(cr, x0, cy);
+        cairo_line_to(cr, x0 - len * 0.18, cy + len * 0.22);
+    };
+    bonePath();
+    Line(cr, outline, 2.7);
+    bonePath();
+    Line(cr, bone, 1.2);
+    // The skull.
+    cairo_new_path(cr);
+    Polygon(cr, {{x1 - 1, cy - len * 0.2}, {x1 + len * 0.3, cy}, {x1 - 1, cy + len * 0.2}});
+    FillLine(cr, bone, outline, 1.0);
+    cairo_new_path(cr);
+    cairo_arc(cr, x1 + len * 0.06, cy - len * 0.04, std::max(0.8, len * 0.06), 0, 2 * kPi);
+    SetColour(cr, outline);
+    cairo_fill(cr);
+}
+
+// Scales flying outward, fewer and further each frame.
+void Scales(cairo_t* cr, const Space& sp, int frame, const BurstColours& colours, ArtRandom& rnd) {
+    const double cx = sp.cx, cy = sp.cy, reach = sp.reach, w = sp.w, h = sp.h;
+    const double t = (frame + 1) / 3.0;
     const int scales = frame == 2 ? 3 : 5;
     for (int i = 0; i < scales; ++i) {
         const double a = 2 * kPi * (i + 0.5 + rnd.Range(-0.12, 0.12)) / scales + 0.4 * frame;
         const double r = reach * (0.45 + 0.4 * t) * rnd.Range(0.8, 1.0);
         const double size = std::max(1.8, reach * (0.3 - 0.06 * frame));
-        scaleAt(cx + r * std::cos(a), cy + r * std::sin(a) * h / w, size, a + rnd.Range(-1, 1),
-                i % 2 ? colours.body : colours.accent);
+        FlyingScale(cr, cx + r * std::cos(a), cy + r * std::sin(a) * h / w, size,
+                    a + rnd.Range(-1, 1), i % 2 ? colours.body : colours.accent);
     }
-    // Bubbles.
+}
+
+void Bubbles(cairo_t* cr, const Space& sp, int frame, ArtRandom& rnd) {
+    const double cx = sp.cx, cy = sp.cy, reach = sp.reach, w = sp.w, h = sp.h;
+    const double t = (frame + 1) / 3.0;
     const int count = frame == 0 ? 3 : frame == 1 ? 5 : 4;
     for (int i = 0; i < count; ++i) {
         const double a = 2 * kPi * (i + rnd.Range(-0.15, 0.15)) / count + 0.9 + 0.5 * frame;
@@ -1578,8 +1595,19 @@ void DrawBurst(cairo_t* cr, double w, double h, int frame, const BurstColours& c
         const double size = std::max(1.3, reach * rnd.Range(0.1, 0.18) * (frame == 2 ? 0.7 : 1.0));
         const double x = std::clamp(cx + r * std::cos(a), size + 1.5, w - size - 1.5);
         const double y = std::clamp(cy + r * std::sin(a) * h / w, size + 1.5, h - size - 1.5);
-        bubbleAt(x, y, size);
+        Bubble(cr, x, y, size);
     }
+}
+} // namespace burst
+
+void DrawBurst(cairo_t* cr, double w, double h, int frame, const BurstColours& colours, bool bones,
+               std::uint32_t seed) {
+    const burst::Space sp{w, h, w / 2, h / 2, std::min(w, h) / 2 - 1.5};
+    ArtRandom rnd(seed);
+    if (frame == 0) burst::Flash(cr, sp, colours);
+    if (bones && frame > 0) burst::Bones(cr, sp, frame);
+    burst::Scales(cr, sp, frame, colours, rnd);
+    burst::Bubbles(cr, sp, frame, rnd);
 }
 
 void DrawBursts(Sheet& b007) {
