@@ -302,9 +302,12 @@ void Scallop(cairo_t* cr, double x, double y, double size, double turn, Rgb colo
     cairo_restore(cr);
 }
 
-void DrawPanel(cairo_t* cr) {
-    const double w = 176, h = 78;
-    // Silhouette and gold rim.
+constexpr double kPanelW = 176, kPanelH = 78;
+
+// The panel's silhouette, gold rim and glass, with a sheen, a cool glow in
+// the lower corners and a few tiny bubbles caught in it.
+void PanelGlass(cairo_t* cr) {
+    const double w = kPanelW, h = kPanelH;
     cairo_new_path(cr);
     RoundedRect(cr, 0.5, 0.5, w - 1, h - 1, 13);
     Fill(cr, kOutline);
@@ -349,8 +352,10 @@ void DrawPanel(cairo_t* cr) {
     cairo_move_to(cr, 14, 5.2);
     cairo_line_to(cr, w - 14, 5.2);
     Stroke(cr, Rgb{120, 190, 205}, 1.0, 0.7);
+}
 
-    // The weapon cradles along the top: shallow dishes the icons rest in.
+// The weapon cradles along the top: shallow dishes the icons rest in.
+void PanelCradles(cairo_t* cr) {
     for (const WeaponIcon& wpn : kWeapons) {
         const double cx = wpn.at.x + wpn.cx, cy = wpn.at.y + wpn.cy;
         cairo_new_path(cr);
@@ -364,8 +369,10 @@ void DrawPanel(cairo_t* cr) {
         Ellipse(cr, cx, cy, wpn.rx - 3, wpn.ry - 2.2);
         Stroke(cr, Rgb{60, 120, 136}, 0.8, 0.45);
     }
+}
 
-    // The gauges: a plate under each row of pip sockets.
+// The gauges: a plate under each row of pip sockets.
+void PanelGauges(cairo_t* cr) {
     auto gauge = [&](const std::array<Spot, 5>& pips) {
         cairo_new_path(cr);
         const Spot a = pips.front(), b = pips.back();
@@ -383,38 +390,41 @@ void DrawPanel(cairo_t* cr) {
     gauge(kSpeedPips);
     for (const auto* row : {&kFirePips, &kSpeedPips})
         for (const Spot& s : *row) RoundedSocket(cr, s.x + 0.5, s.y + 0.5, 5, 11, 2);
+}
 
-    // What each gauge measures: a stopwatch over the firing rate's, a
-    // shot with speed lines over the shot speed's.
-    {
-        const Rgb ink = palette::kGoldLight;
-        const double sx = kFirePips.front().x + 4.5, sy = kFirePips.front().y - 7;
-        cairo_new_path(cr);
-        Circle(cr, sx, sy + 0.5, 3.6);
-        FillKeep(cr, Rgb{10, 34, 58});
-        Stroke(cr, ink, 1.1);
-        cairo_new_path(cr);
-        cairo_rectangle(cr, sx - 1, sy - 5, 2, 1.6);
-        Fill(cr, ink);
-        cairo_new_path(cr);
-        cairo_move_to(cr, sx, sy + 0.5);
-        cairo_line_to(cr, sx, sy - 1.8);
-        cairo_move_to(cr, sx, sy + 0.5);
-        cairo_line_to(cr, sx + 1.6, sy + 1.2);
-        Stroke(cr, ink, 0.9);
-        const double vx = kSpeedPips.back().x + 2, vy = kSpeedPips.back().y - 7;
-        cairo_new_path(cr);
-        Circle(cr, vx + 2.2, vy + 0.5, 2.2);
-        Fill(cr, ink);
-        cairo_new_path(cr);
-        for (double dy : {-1.6, 0.5, 2.6}) {
-            cairo_move_to(cr, vx - 5.5 + std::abs(dy) * 0.6, vy + dy);
-            cairo_line_to(cr, vx - 0.8, vy + dy);
-        }
-        Stroke(cr, ink, 0.9);
+// What each gauge measures: a stopwatch over the firing rate's, a shot
+// with speed lines over the shot speed's.
+void PanelGaugeSymbols(cairo_t* cr) {
+    const Rgb ink = palette::kGoldLight;
+    const double sx = kFirePips.front().x + 4.5, sy = kFirePips.front().y - 7;
+    cairo_new_path(cr);
+    Circle(cr, sx, sy + 0.5, 3.6);
+    FillKeep(cr, Rgb{10, 34, 58});
+    Stroke(cr, ink, 1.1);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, sx - 1, sy - 5, 2, 1.6);
+    Fill(cr, ink);
+    cairo_new_path(cr);
+    cairo_move_to(cr, sx, sy + 0.5);
+    cairo_line_to(cr, sx, sy - 1.8);
+    cairo_move_to(cr, sx, sy + 0.5);
+    cairo_line_to(cr, sx + 1.6, sy + 1.2);
+    Stroke(cr, ink, 0.9);
+    const double vx = kSpeedPips.back().x + 2, vy = kSpeedPips.back().y - 7;
+    cairo_new_path(cr);
+    Circle(cr, vx + 2.2, vy + 0.5, 2.2);
+    Fill(cr, ink);
+    cairo_new_path(cr);
+    for (double dy : {-1.6, 0.5, 2.6}) {
+        cairo_move_to(cr, vx - 5.5 + std::abs(dy) * 0.6, vy + dy);
+        cairo_line_to(cr, vx - 0.8, vy + dy);
     }
+    Stroke(cr, ink, 0.9);
+}
 
-    // The charge sockets.
+// The charge sockets, the volley window and the score window, framed in
+// gold.
+void PanelSocketsAndWindows(cairo_t* cr) {
     EllipseSocket(cr, kRepelAt.x + 8.5, kRepelAt.y + 8.5, 7.6, 7.6);
     EllipseSocket(cr, kAttractAt.x + 7, kAttractAt.y + 8.5, 6.4, 7.6);
 
@@ -442,14 +452,26 @@ void DrawPanel(cairo_t* cr) {
         cairo_line_to(cr, s.Right() - 4, s.y + 1.2);
         Stroke(cr, Rgb{0, 0, 8}, 1.4, 0.7);
     }
+}
 
-    // Corner ornaments: scallops at the lower corners, pearls set in the rim
-    // at the upper corners.
+// Corner ornaments: scallops at the lower corners, pearls set in the rim
+// at the upper corners.
+void PanelOrnaments(cairo_t* cr) {
+    const double w = kPanelW;
     Scallop(cr, 13.5, 74, 10.5, -0.5, palette::kShell);
     Scallop(cr, w - 13.5, 74, 10.5, 0.5, palette::kShell);
     for (double x : {7.5, w - 7.5}) {
         Ball(cr, x, 7.5, 3.6, kPearlLight, kPearlMid, kPearlDark, kOutline, 1.0);
     }
+}
+
+void DrawPanel(cairo_t* cr) {
+    PanelGlass(cr);
+    PanelCradles(cr);
+    PanelGauges(cr);
+    PanelGaugeSymbols(cr);
+    PanelSocketsAndWindows(cr);
+    PanelOrnaments(cr);
 }
 
 // The repel charge: a blue burst, four points thrusting out of a bright core.
