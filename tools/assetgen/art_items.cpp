@@ -1596,49 +1596,60 @@ void OutlinePath(cairo_t* cr, Outline o, double cx, double cy, double r, int tee
     cairo_close_path(cr);
 }
 
-void DrawPickUp(cairo_t* cr, int kind, int frame) {
-    const struct {
-        bool good, small;
-        Sign sign;
-    } p{Helps(kind), SmallBadge(kind), SignOf(kind)};
-    const double cx = 22, cy = 22;
-    const Outline shape = OutlineOf(kind);
-    const double fit = shape == Outline::Round ? 1.0 : shape == Outline::Diamond ? 0.98 : 0.93;
-    const double outer = (p.small ? 14 : 19) * fit;
-    const double rimW = p.small ? 2.6 : 3.2;
-    const double inner = outer - rimW - 0.8;
+// A pick-up's badge: its shape, its size, its rim's width and its tone,
+// and how far its rim's pulse has come in this frame.
+struct Badge {
+    bool good, small;
+    Sign sign;
+    Outline shape;
+    double cx, cy, outer, rimW, inner;
+    Rgb tone;
+    double pulse;
+};
+
+Badge BadgeOf(int kind, int frame) {
+    Badge p{};
+    p.good = Helps(kind);
+    p.small = SmallBadge(kind);
+    p.sign = SignOf(kind);
+    p.shape = OutlineOf(kind);
+    p.cx = 22;
+    p.cy = 22;
+    const double fit = p.shape == Outline::Round ? 1.0 : p.shape == Outline::Diamond ? 0.98 : 0.93;
+    p.outer = (p.small ? 14 : 19) * fit;
+    p.rimW = p.small ? 2.6 : 3.2;
+    p.inner = p.outer - p.rimW - 0.8;
     // Harm wears a hotter red than the palette's, so it glows on the dark
     // water, and a saw edge, so it never rests on red against green alone.
-    const Rgb tone = p.good ? palette::kGood : kBadBright;
-    const int teeth = p.good ? 0 : (shape == Outline::Hexagon ? 18 : 16);
-    const double depth = p.good ? 0 : 3.4;
+    p.tone = p.good ? palette::kGood : kBadBright;
     // The rim pulses over the four frames.
-    const double pulse = 0.5 - 0.5 * std::cos(frame * kPi / 2);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
-    OutlinePath(cr, shape, cx, cy, outer, teeth, depth);
-    Fill(cr, kOutline);
-    OutlinePath(cr, shape, cx, cy, outer - 0.9, teeth, depth);
-    const Rgb lit = Mix(tone, kNearWhite, 0.3 + 0.3 * pulse);
-    FillPattern(cr, Linear(cx - outer, cy - outer, lit, cx + outer, cy + outer,
-                           Mix(tone, kOutline, 0.25 - 0.15 * pulse)));
-    OutlinePath(cr, shape, cx, cy, inner + 0.8);
-    Fill(cr, Mix(tone, kOutline, 0.6));
-    // The inner field, tinted by the badge's colour.
-    const Rgb deep = p.good ? Rgb{12, 58, 52} : Rgb{66, 16, 34};
-    OutlinePath(cr, shape, cx, cy, inner);
-    FillPattern(
-        cr, BallLight(cx, cy, inner * 1.1, Mix(deep, tone, 0.45), deep, Mix(deep, kOutline, 0.4)));
+    p.pulse = 0.5 - 0.5 * std::cos(frame * kPi / 2);
+    return p;
+}
 
-    // The icon, bobbing gently inside.
-    const double bob = -std::sin(frame * kPi / 2) * (p.small ? 0.6 : 0.9);
-    const double scale = inner * (p.small ? 1.0 : 0.92);
-    cairo_save(cr);
-    cairo_new_path(cr);
-    Circle(cr, cx, cy, outer + 3);
-    cairo_clip(cr);
-    cairo_translate(cr, cx, cy + bob);
-    cairo_scale(cr, scale, scale);
-    const double px = 1.0 / scale;
+// The badge's rim, pulsing, and its inner field tinted by its colour.
+void BadgeFrame(cairo_t* cr, const Badge& p) {
+    const double cx = p.cx, cy = p.cy, outer = p.outer, inner = p.inner;
+    const int teeth = p.good ? 0 : (p.shape == Outline::Hexagon ? 18 : 16);
+    const double depth = p.good ? 0 : 3.4;
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+    OutlinePath(cr, p.shape, cx, cy, outer, teeth, depth);
+    Fill(cr, kOutline);
+    OutlinePath(cr, p.shape, cx, cy, outer - 0.9, teeth, depth);
+    const Rgb lit = Mix(p.tone, kNearWhite, 0.3 + 0.3 * p.pulse);
+    FillPattern(cr, Linear(cx - outer, cy - outer, lit, cx + outer, cy + outer,
+                           Mix(p.tone, kOutline, 0.25 - 0.15 * p.pulse)));
+    OutlinePath(cr, p.shape, cx, cy, inner + 0.8);
+    Fill(cr, Mix(p.tone, kOutline, 0.6));
+    const Rgb deep = p.good ? Rgb{12, 58, 52} : Rgb{66, 16, 34};
+    OutlinePath(cr, p.shape, cx, cy, inner);
+    FillPattern(cr, BallLight(cx, cy, inner * 1.1, Mix(deep, p.tone, 0.45), deep,
+                              Mix(deep, kOutline, 0.4)));
+}
+
+// The picture that says what the pick-up does, in a space one unit to the
+// inner field's radius; `px` is one pixel there.
+void PickUpIcon(cairo_t* cr, int kind, int frame, double px) {
     switch (PickupKind(kind)) {
     case PickupKind::NextWeapon:
     case PickupKind::PreviousWeapon:
@@ -1696,9 +1707,12 @@ void DrawPickUp(cairo_t* cr, int kind, int frame) {
         IconDiverTreasure(cr, px);
         break;
     }
-    // The harmful twin of a helpful pick-up wears a bold slash across its
-    // picture, so the pair differ in shape and not only in colour.
-    // (The pearl and the four weapon downgrades; the purse has its own crack.)
+}
+
+// The harmful twin of a helpful pick-up wears a bold slash across its
+// picture, so the pair differ in shape and not only in colour. (The pearl
+// and the four weapon downgrades; the purse has its own crack.)
+void DowngradeSlash(cairo_t* cr, int kind, bool small, double px) {
     const PickupKind k = PickupKind(kind);
     if (k == PickupKind::LosePoints || k == PickupKind::FewerShots ||
         k == PickupKind::SlowerShots || k == PickupKind::SlowerFire ||
@@ -1707,23 +1721,45 @@ void DrawPickUp(cairo_t* cr, int kind, int frame) {
         cairo_move_to(cr, -0.78, -0.78);
         cairo_line_to(cr, 0.78, 0.78);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        Stroke(cr, kOutline, (p.small ? 4.6 : 5.6) * px);
+        Stroke(cr, kOutline, (small ? 4.6 : 5.6) * px);
         cairo_new_path(cr);
         cairo_move_to(cr, -0.78, -0.78);
         cairo_line_to(cr, 0.78, 0.78);
-        Stroke(cr, Rgb{255, 226, 222}, (p.small ? 2.2 : 2.8) * px);
+        Stroke(cr, Rgb{255, 226, 222}, (small ? 2.2 : 2.8) * px);
     }
-    cairo_restore(cr);
+}
 
-    // A glint on the rim twinkles with the pulse.
+// A glint on the rim that twinkles with the pulse, and the plus or minus
+// tag.
+void BadgeGlintAndTag(cairo_t* cr, const Badge& p) {
+    const double cx = p.cx, cy = p.cy, outer = p.outer, rimW = p.rimW;
     const double ga = -3 * kPi / 4;
     Twinkle(cr, cx + (outer - rimW * 0.5) * std::cos(ga), cy + (outer - rimW * 0.5) * std::sin(ga),
-            (p.small ? 2.2 : 3.0) + 1.6 * pulse, Mix(tone, kNearWhite, 0.6), kNearWhite);
+            (p.small ? 2.2 : 3.0) + 1.6 * p.pulse, Mix(p.tone, kNearWhite, 0.6), kNearWhite);
     if (p.sign != Sign::None) {
         const double ta = kPi / 4, tr = p.small ? 4.8 : 6.0;
         const double td = outer - (p.small ? 1.5 : 2.5);
-        SignTag(cr, cx + td * std::cos(ta), cy + td * std::sin(ta), tr, p.sign, tone);
+        SignTag(cr, cx + td * std::cos(ta), cy + td * std::sin(ta), tr, p.sign, p.tone);
     }
+}
+
+void DrawPickUp(cairo_t* cr, int kind, int frame) {
+    const Badge p = BadgeOf(kind, frame);
+    BadgeFrame(cr, p);
+    // The icon, bobbing gently inside.
+    const double bob = -std::sin(frame * kPi / 2) * (p.small ? 0.6 : 0.9);
+    const double scale = p.inner * (p.small ? 1.0 : 0.92);
+    cairo_save(cr);
+    cairo_new_path(cr);
+    Circle(cr, p.cx, p.cy, p.outer + 3);
+    cairo_clip(cr);
+    cairo_translate(cr, p.cx, p.cy + bob);
+    cairo_scale(cr, scale, scale);
+    const double px = 1.0 / scale;
+    PickUpIcon(cr, kind, frame, px);
+    DowngradeSlash(cr, kind, p.small, px);
+    cairo_restore(cr);
+    BadgeGlintAndTag(cr, p);
 }
 
 void DrawPickUps(Sheet& b) {
