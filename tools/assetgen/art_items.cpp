@@ -1775,37 +1775,38 @@ void DrawPickUps(Sheet& b) {
 // ---------------------------------------------------------------------------
 // The shot and the flashes.
 
-void DrawShotsAndFlashes(Sheet& b) {
-    // The shot, set pixel by pixel: a four-pointed spark of energy, a
-    // white-hot core with electric cyan points and deep blue between them,
-    // so it reads as a bolt of light and never as a round bubble, one of
-    // the yellow sparkles or a coin.
-    {
-        const Box cell = Cell("shot");
-        static constexpr const char* kShot[5] = {"..c..", ".bWb.", "cWHWc", ".bWb.", "..c.."};
-        for (int j = 0; j < 5; ++j)
-            for (int i = 0; i < 5; ++i) {
-                Rgb colour;
-                switch (kShot[j][i]) {
-                case 'H':
-                    colour = {255, 255, 255};
-                    break;
-                case 'W':
-                    colour = {214, 255, 255};
-                    break;
-                case 'c':
-                    colour = {40, 236, 255};
-                    break;
-                case 'b':
-                    colour = {46, 110, 255};
-                    break;
-                default:
-                    continue;
-                }
-                b.Set(cell.x + i, cell.y + j, colour);
+// The shot, set pixel by pixel: a four-pointed spark of energy, a
+// white-hot core with electric cyan points and deep blue between them,
+// so it reads as a bolt of light and never as a round bubble, one of
+// the yellow sparkles or a coin.
+void DrawShot(Sheet& b) {
+    const Box cell = Cell("shot");
+    static constexpr const char* kShot[5] = {"..c..", ".bWb.", "cWHWc", ".bWb.", "..c.."};
+    for (int j = 0; j < 5; ++j)
+        for (int i = 0; i < 5; ++i) {
+            Rgb colour;
+            switch (kShot[j][i]) {
+            case 'H':
+                colour = {255, 255, 255};
+                break;
+            case 'W':
+                colour = {214, 255, 255};
+                break;
+            case 'c':
+                colour = {40, 236, 255};
+                break;
+            case 'b':
+                colour = {46, 110, 255};
+                break;
+            default:
+                continue;
             }
-    }
-    // Where a shot ends: a little star.
+            b.Set(cell.x + i, cell.y + j, colour);
+        }
+}
+
+// Where a shot ends: a little star.
+void DrawShotSpark(Sheet& b) {
     b.Sprite(
         Cell("shot spark"),
         [](cairo_t* cr) {
@@ -1820,7 +1821,10 @@ void DrawShotsAndFlashes(Sheet& b) {
             Fill(cr, kShotLight);
         },
         SpriteStyle{kShotDark, 0.45});
-    // A caught coin: a golden flare, then its fading embers.
+}
+
+// A caught coin: a golden flare, then its fading embers.
+void DrawCoinEffects(Sheet& b) {
     const SpriteStyle warm{Rgb{90, 56, 20}, 0.5};
     b.Sprite(
         Cell("coin effect", 0),
@@ -1850,7 +1854,10 @@ void DrawShotsAndFlashes(Sheet& b) {
             }
         },
         warm);
-    // A caught pick-up: a ring of sparkles opening out.
+}
+
+// A caught pick-up: a ring of sparkles opening out.
+void DrawPickUpEffects(Sheet& b) {
     const SpriteStyle cool{Rgb{14, 44, 80}, 0.5};
     for (int frame = 0; frame < 2; ++frame)
         b.Sprite(
@@ -1873,6 +1880,13 @@ void DrawShotsAndFlashes(Sheet& b) {
                     Twinkle(cr, cx, cy, 5.0, Rgb{150, 232, 255}, kNearWhite, kPi / 4, 0.4);
             },
             cool);
+}
+
+void DrawShotsAndFlashes(Sheet& b) {
+    DrawShot(b);
+    DrawShotSpark(b);
+    DrawCoinEffects(b);
+    DrawPickUpEffects(b);
 }
 
 void DrawModeGauge(Sheet& b) {
