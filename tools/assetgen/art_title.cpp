@@ -1533,6 +1533,144 @@ void FlyingCoin(cairo_t* cr, double x, double y, double r, double spin) {
     }
 }
 
+// Water, brighter toward the surface, and rays of light.
+void VictoryWater(cairo_t* cr, double phase) {
+    SetSource(cr, VerticalGradient(0, Rgb{40, 150, 200}, 282, Rgb{12, 58, 112}));
+    cairo_paint(cr);
+    for (int i = 0; i < 5; ++i) {
+        const double x = 60 + i * 78 + 10 * std::sin(2 * kPi * phase + i);
+        cairo_move_to(cr, x - 14, 0);
+        cairo_line_to(cr, x + 16, 0);
+        cairo_line_to(cr, x - 30, 282);
+        cairo_line_to(cr, x - 80, 282);
+        cairo_close_path(cr);
+        SetColour(cr, kFoam, 0.08 + 0.04 * std::sin(2 * kPi * phase + i * 2));
+        cairo_fill(cr);
+    }
+}
+
+// A fish of the school circling the scene, drawn only on its own side of
+// the scene (`front`: the near half of the circle).
+void VictorySchoolFish(cairo_t* cr, double angle, bool front) {
+    const double x = 200 + 150 * std::cos(angle), y = 150 + 70 * std::sin(angle);
+    const bool near = std::sin(angle) > 0;
+    if (near != front) return;
+    const double sc = near ? 1.1 : 0.75;
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    // Moving clockwise on screen: right along the bottom, left along the top.
+    if (std::sin(angle) < 0) cairo_scale(cr, -1, 1);
+    cairo_scale(cr, sc, sc);
+    cairo_rotate(cr, -0.35 * std::cos(angle));
+    cairo_translate(cr, -15, -7);
+    DrawSchoolFish(cr, 1, std::sin(angle * 5), 1.0 / sc);
+    cairo_restore(cr);
+}
+
+void VictorySchool(cairo_t* cr, double phase, bool front) {
+    for (int i = 0; i < 5; ++i) VictorySchoolFish(cr, 2 * kPi * (phase / 5 + i / 5.0) - 1, front);
+}
+
+// Sand and rocks, weed, coral, a shell and a starfish.
+void VictorySeabed(cairo_t* cr, double phase) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, 0, 236);
+    cairo_curve_to(cr, 90, 222, 200, 240, 400, 226);
+    cairo_line_to(cr, 400, 290);
+    cairo_line_to(cr, 0, 290);
+    cairo_close_path(cr);
+    SetSource(cr, VerticalGradient(222, kSand, 282, kSandDark));
+    cairo_fill_preserve(cr);
+    Outline(cr, Rgb{120, 90, 50}, 2);
+    cairo_new_path(cr);
+    Seaweed(cr, {34, 250}, 110, 14, 10, kWeed);
+    Seaweed(cr, {366, 250}, 130, -16, 10, kWeed);
+    Coral(cr, {60, 236}, 26, kCoral, kCoralDark);
+    Coral(cr, {346, 232}, 22, Rgb{255, 170, 90}, Rgb{150, 80, 30});
+    SandShell(cr, {92, 256}, 10, 0.2, Rgb{250, 170, 190});
+    Starfish(cr, 316, 258, 11, 0.5 + phase, kCoral, kCoralDark);
+}
+
+// Gold pouring out of the chest in arcs, and sparkles twinkling around it.
+void VictoryGold(cairo_t* cr, double phase) {
+    const P mouth{128, 196};
+    for (int i = 0; i < 9; ++i) {
+        const double t = std::fmod(phase + i / 9.0, 1.0);
+        const double side = (i % 3) - 1;
+        const double vx = side * 70 + (i % 2 ? 18 : -10), vy = 230 + 20 * (i % 4);
+        const double x = mouth.x + vx * t, y = mouth.y - vy * t + 260 * t * t;
+        if (y > mouth.y + 8) continue;
+        FlyingCoin(cr, x, y, 6.5, t * 2 + i * 0.3);
+    }
+    Chest(cr, 92, 200, 76, 44, 0);
+    const P spots[6] = {{100, 150}, {170, 120}, {86, 96}, {150, 70}, {190, 168}, {60, 180}};
+    for (int i = 0; i < 6; ++i) {
+        const double tw = 0.5 + 0.5 * std::sin(2 * kPi * phase + i * 2.1);
+        if (tw > 0.25) Sparkle(cr, spots[i].x, spots[i].y, 3 + 7 * tw, kText, kGoldDark);
+    }
+}
+
+// Bubbles rising.
+void VictoryBubbles(cairo_t* cr, double phase) {
+    for (int i = 0; i < 7; ++i) {
+        const double t = std::fmod(phase + i / 7.0, 1.0);
+        const double x = 40 + i * 52 + 6 * std::sin(t * 9 + i);
+        Bubble(cr, x, 250 - t * 240, 2.5 + (i % 3) * 1.5);
+    }
+}
+
+// The mermaid, dancing for joy; she blinks in frames 2 and 3.
+void VictoryMermaid(cairo_t* cr, double phase, int k) {
+    cairo_save(cr);
+    const double bob = 8 * std::sin(2 * kPi * phase);
+    cairo_translate(cr, 266, 142 + bob);
+    cairo_rotate(cr, 0.12 * std::sin(2 * kPi * phase + 0.6));
+    cairo_scale(cr, 0.48, 0.48);
+    cairo_translate(cr, -120, -226);
+    DrawTitleMermaid(cr, {phase * 2, phase * 2, std::sin(2 * kPi * phase)});
+    if (k == 2 || k == 3) DrawLids(cr, 2);
+    cairo_restore(cr);
+}
+
+// The gilded rim with pearls, and a shell at the top of the arch.
+void VictoryRim(cairo_t* cr, double phase) {
+    ArchPath(cr, 6);
+    cairo_set_line_width(cr, 10);
+    cairo_pattern_t* rim = cairo_pattern_create_linear(0, 0, 400, 282);
+    AddStop(rim, 0, kGoldLight);
+    AddStop(rim, 0.5, kGold);
+    AddStop(rim, 1, kGoldDark);
+    SetSource(cr, rim);
+    cairo_stroke(cr);
+    ArchPath(cr, 12);
+    cairo_set_line_width(cr, 2);
+    SetColour(cr, kInk);
+    cairo_stroke(cr);
+    ArchPath(cr, 1.5);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    for (int i = 0; i < 16; ++i) {
+        // Pearls along the curve of the arch, on the gold.
+        const double inset = 6, l = 3 + inset, r = 397 - inset, top = 4 + inset;
+        const double t = (i % 8 + 0.5) / 8.0, u = 1 - t;
+        const P p0 = i < 8 ? P{l, 120} : P{200, top}, p3 = i < 8 ? P{200, top} : P{r, 120};
+        const P c1 = i < 8 ? P{l, 40 + inset * 0.5} : P{290, top};
+        const P c2 = i < 8 ? P{110, top} : P{r, 40 + inset * 0.5};
+        const P q =
+            p0 * (u * u * u) + c1 * (3 * u * u * t) + c2 * (3 * u * t * t) + p3 * (t * t * t);
+        const double x = q.x, y = q.y;
+        if (i == 7 || i == 8) continue; // the shell sits there
+        Ellipse(cr, x, y, 3, 3);
+        SetSource(cr, RadialLight(x, y, 3.2, x - 1, y - 1, kPearl, Rgb{180, 170, 210}));
+        cairo_fill_preserve(cr);
+        Outline(cr, kShellDark, 1);
+        cairo_new_path(cr);
+    }
+    Shell(cr, {200, 22}, 20, 0);
+    const double tw = 0.5 + 0.5 * std::sin(2 * kPi * phase);
+    Sparkle(cr, 228, 12, 3 + 4 * tw, kText, kGoldDark);
+}
+
 void DrawVictoryFrame(Sheet& sheet, Box cell, int k) {
     const double phase = k / 6.0;
     sheet.Sprite(
@@ -1545,126 +1683,15 @@ void DrawVictoryFrame(Sheet& sheet, Box cell, int k) {
             cairo_save(cr);
             ArchPath(cr, 12);
             cairo_clip(cr);
-            // Water, brighter toward the surface, and rays of light.
-            SetSource(cr, VerticalGradient(0, Rgb{40, 150, 200}, 282, Rgb{12, 58, 112}));
-            cairo_paint(cr);
-            for (int i = 0; i < 5; ++i) {
-                const double x = 60 + i * 78 + 10 * std::sin(2 * kPi * phase + i);
-                cairo_move_to(cr, x - 14, 0);
-                cairo_line_to(cr, x + 16, 0);
-                cairo_line_to(cr, x - 30, 282);
-                cairo_line_to(cr, x - 80, 282);
-                cairo_close_path(cr);
-                SetColour(cr, kFoam, 0.08 + 0.04 * std::sin(2 * kPi * phase + i * 2));
-                cairo_fill(cr);
-            }
-            // Far fish of the circling school, behind everything.
-            auto schoolFish = [&](double angle, bool front) {
-                const double x = 200 + 150 * std::cos(angle), y = 150 + 70 * std::sin(angle);
-                const bool near = std::sin(angle) > 0;
-                if (near != front) return;
-                const double sc = near ? 1.1 : 0.75;
-                cairo_save(cr);
-                cairo_translate(cr, x, y);
-                // Moving clockwise on screen: right along the bottom, left along the top.
-                if (std::sin(angle) < 0) cairo_scale(cr, -1, 1);
-                cairo_scale(cr, sc, sc);
-                cairo_rotate(cr, -0.35 * std::cos(angle));
-                cairo_translate(cr, -15, -7);
-                DrawSchoolFish(cr, 1, std::sin(angle * 5), 1.0 / sc);
-                cairo_restore(cr);
-            };
-            for (int i = 0; i < 5; ++i) schoolFish(2 * kPi * (phase / 5 + i / 5.0) - 1, false);
-            // Sand and rocks.
-            cairo_new_path(cr);
-            cairo_move_to(cr, 0, 236);
-            cairo_curve_to(cr, 90, 222, 200, 240, 400, 226);
-            cairo_line_to(cr, 400, 290);
-            cairo_line_to(cr, 0, 290);
-            cairo_close_path(cr);
-            SetSource(cr, VerticalGradient(222, kSand, 282, kSandDark));
-            cairo_fill_preserve(cr);
-            Outline(cr, Rgb{120, 90, 50}, 2);
-            cairo_new_path(cr);
-            Seaweed(cr, {34, 250}, 110, 14, 10, kWeed);
-            Seaweed(cr, {366, 250}, 130, -16, 10, kWeed);
-            Coral(cr, {60, 236}, 26, kCoral, kCoralDark);
-            Coral(cr, {346, 232}, 22, Rgb{255, 170, 90}, Rgb{150, 80, 30});
-            SandShell(cr, {92, 256}, 10, 0.2, Rgb{250, 170, 190});
-            Starfish(cr, 316, 258, 11, 0.5 + phase, kCoral, kCoralDark);
-            // Gold pouring out of the chest in arcs.
-            const P mouth{128, 196};
-            for (int i = 0; i < 9; ++i) {
-                const double t = std::fmod(phase + i / 9.0, 1.0);
-                const double side = (i % 3) - 1;
-                const double vx = side * 70 + (i % 2 ? 18 : -10), vy = 230 + 20 * (i % 4);
-                const double x = mouth.x + vx * t, y = mouth.y - vy * t + 260 * t * t;
-                if (y > mouth.y + 8) continue;
-                FlyingCoin(cr, x, y, 6.5, t * 2 + i * 0.3);
-            }
-            Chest(cr, 92, 200, 76, 44, 0);
-            // Sparkles twinkling around the gold.
-            const P spots[6] = {{100, 150}, {170, 120}, {86, 96}, {150, 70}, {190, 168}, {60, 180}};
-            for (int i = 0; i < 6; ++i) {
-                const double tw = 0.5 + 0.5 * std::sin(2 * kPi * phase + i * 2.1);
-                if (tw > 0.25) Sparkle(cr, spots[i].x, spots[i].y, 3 + 7 * tw, kText, kGoldDark);
-            }
-            // Bubbles rising.
-            for (int i = 0; i < 7; ++i) {
-                const double t = std::fmod(phase + i / 7.0, 1.0);
-                const double x = 40 + i * 52 + 6 * std::sin(t * 9 + i);
-                Bubble(cr, x, 250 - t * 240, 2.5 + (i % 3) * 1.5);
-            }
-            // The mermaid, dancing for joy.
-            cairo_save(cr);
-            const double bob = 8 * std::sin(2 * kPi * phase);
-            cairo_translate(cr, 266, 142 + bob);
-            cairo_rotate(cr, 0.12 * std::sin(2 * kPi * phase + 0.6));
-            cairo_scale(cr, 0.48, 0.48);
-            cairo_translate(cr, -120, -226);
-            DrawTitleMermaid(cr, {phase * 2, phase * 2, std::sin(2 * kPi * phase)});
-            if (k == 2 || k == 3) DrawLids(cr, 2);
+            VictoryWater(cr, phase);
+            VictorySchool(cr, phase, false);
+            VictorySeabed(cr, phase);
+            VictoryGold(cr, phase);
+            VictoryBubbles(cr, phase);
+            VictoryMermaid(cr, phase, k);
+            VictorySchool(cr, phase, true);
             cairo_restore(cr);
-            // Near fish, in front.
-            for (int i = 0; i < 5; ++i) schoolFish(2 * kPi * (phase / 5 + i / 5.0) - 1, true);
-            cairo_restore(cr);
-
-            // The gilded rim with pearls, and a shell at the top of the arch.
-            ArchPath(cr, 6);
-            cairo_set_line_width(cr, 10);
-            cairo_pattern_t* rim = cairo_pattern_create_linear(0, 0, 400, 282);
-            AddStop(rim, 0, kGoldLight);
-            AddStop(rim, 0.5, kGold);
-            AddStop(rim, 1, kGoldDark);
-            SetSource(cr, rim);
-            cairo_stroke(cr);
-            ArchPath(cr, 12);
-            cairo_set_line_width(cr, 2);
-            SetColour(cr, kInk);
-            cairo_stroke(cr);
-            ArchPath(cr, 1.5);
-            cairo_set_line_width(cr, 3);
-            cairo_stroke(cr);
-            for (int i = 0; i < 16; ++i) {
-                // Pearls along the curve of the arch, on the gold.
-                const double inset = 6, l = 3 + inset, r = 397 - inset, top = 4 + inset;
-                const double t = (i % 8 + 0.5) / 8.0, u = 1 - t;
-                const P p0 = i < 8 ? P{l, 120} : P{200, top}, p3 = i < 8 ? P{200, top} : P{r, 120};
-                const P c1 = i < 8 ? P{l, 40 + inset * 0.5} : P{290, top};
-                const P c2 = i < 8 ? P{110, top} : P{r, 40 + inset * 0.5};
-                const P q = p0 * (u * u * u) + c1 * (3 * u * u * t) + c2 * (3 * u * t * t) +
-                            p3 * (t * t * t);
-                const double x = q.x, y = q.y;
-                if (i == 7 || i == 8) continue; // the shell sits there
-                Ellipse(cr, x, y, 3, 3);
-                SetSource(cr, RadialLight(x, y, 3.2, x - 1, y - 1, kPearl, Rgb{180, 170, 210}));
-                cairo_fill_preserve(cr);
-                Outline(cr, kShellDark, 1);
-                cairo_new_path(cr);
-            }
-            Shell(cr, {200, 22}, 20, 0);
-            const double tw = 0.5 + 0.5 * std::sin(2 * kPi * phase);
-            Sparkle(cr, 228, 12, 3 + 4 * tw, kText, kGoldDark);
+            VictoryRim(cr, phase);
         },
         SpriteStyle{kInk});
 }
