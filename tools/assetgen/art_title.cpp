@@ -728,8 +728,9 @@ void DrawRestingArm(cairo_t* cr) {
     Fingers(cr, wrist - P{2, 0}, 0.25, 21);
 }
 
-void DrawHead(cairo_t* cr) {
-    // The face, turned a little to the left.
+// The face, turned a little to the left: cheeks, nose and smile, eyes and
+// brows.
+void DrawFace(cairo_t* cr) {
     const std::vector<P> face{{58, 50},  {86, 56},  {100, 78}, {101, 102}, {92, 124}, {74, 138},
                               {50, 144}, {32, 136}, {21, 120}, {16, 100},  {18, 76},  {32, 56}};
     SmoothClosed(cr, face);
@@ -759,7 +760,11 @@ void DrawHead(cairo_t* cr) {
     cairo_set_line_width(cr, 2.0);
     SetColour(cr, kHairLine);
     cairo_stroke(cr);
-    // The crown, and the fringe swept over her forehead in pointed locks.
+}
+
+// The crown, and the fringe swept over her forehead in pointed locks, with
+// strands down into the locks and a glint across the crown.
+void DrawCrown(cairo_t* cr) {
     const std::vector<P> valleys{{112, 62}, {92, 64}, {73, 62}, {54, 64}, {36, 68}};
     const std::vector<P> tips{{103, 82}, {84, 80}, {64, 80}, {45, 83}, {24, 90}};
     cairo_new_path(cr);
@@ -793,10 +798,10 @@ void DrawHead(cairo_t* cr) {
     cairo_set_line_width(cr, 3);
     SetColour(cr, kHairLight, 0.85);
     cairo_stroke(cr);
-    // The locks framing her face, down to the shoulders.
-    HairLock(cr, {{100, 64}, {108, 96}, {106, 128}, {112, 152}, {104, 170}}, 20, 0, 0, 0);
-    HairLock(cr, {{22, 66}, {13, 98}, {15, 128}, {10, 150}, {18, 168}}, 18, 0, 0, 0);
-    // A starfish clip in her hair.
+}
+
+// A starfish clip in her hair.
+void DrawHairClip(cairo_t* cr) {
     cairo_save(cr);
     cairo_translate(cr, 100, 48);
     cairo_rotate(cr, 0.3);
@@ -816,6 +821,15 @@ void DrawHead(cairo_t* cr) {
     SetColour(cr, kGoldLight);
     cairo_fill(cr);
     cairo_restore(cr);
+}
+
+void DrawHead(cairo_t* cr) {
+    DrawFace(cr);
+    DrawCrown(cr);
+    // The locks framing her face, down to the shoulders.
+    HairLock(cr, {{100, 64}, {108, 96}, {106, 128}, {112, 152}, {104, 170}}, 20, 0, 0, 0);
+    HairLock(cr, {{22, 66}, {13, 98}, {15, 128}, {10, 150}, {18, 168}}, 18, 0, 0, 0);
+    DrawHairClip(cr);
 }
 
 void DrawTitleMermaid(cairo_t* cr, const MermaidPose& pose) {
