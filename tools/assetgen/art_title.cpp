@@ -1424,89 +1424,103 @@ void Chest(cairo_t* cr, double x, double y, double w, double h, double glint) {
     if (glint > 0) Sparkle(cr, x + w * 0.3, y - h * 0.3, 7 * glint, kText, kGoldDark);
 }
 
+// The reef behind the sand: far seaweed, the big rock on the left with its
+// corals, the little rock on the right, the chest and the nearer seaweed.
+void ReflectionReef(cairo_t* cr) {
+    // Far seaweed behind everything.
+    Seaweed(cr, {150, 280}, 160, -18, 13, Mix(kWeed, kTeal, 0.4));
+    Seaweed(cr, {232, 280}, 130, 14, 12, Mix(kWeed, kTeal, 0.4));
+    Seaweed(cr, {330, 280}, 170, -20, 13, Mix(kWeed, kTeal, 0.4));
+    // The big rock on the left with its corals.
+    Coral(cr, {64, 150}, 36, kCoral, kCoralDark);
+    FanCoral(cr, {26, 146}, 34);
+    Rock(cr, {{-10, 150}, {20, 136}, {60, 144}, {96, 168}, {122, 214}, {128, 270}, {-10, 280}},
+         {40, 160});
+    Rock(cr, {{88, 236}, {110, 214}, {140, 222}, {150, 262}, {90, 270}}, {110, 224});
+    Starfish(cr, 54, 200, 13, 0.4);
+    BrainCoral(cr, {104, 232}, 20, 16);
+    // The little rock on the right.
+    Coral(cr, {346, 236}, 22, Rgb{255, 170, 90}, Rgb{150, 80, 30});
+    Rock(cr, {{290, 270}, {304, 242}, {336, 228}, {368, 234}, {384, 262}, {380, 284}}, {330, 238});
+    // The chest, sunk into the sand.
+    Chest(cr, 164, 242, 74, 44, 1);
+    // Nearer seaweed.
+    Seaweed(cr, {136, 300}, 120, 16, 11, kWeed);
+    Seaweed(cr, {262, 300}, 96, -12, 10, kWeed);
+    Seaweed(cr, {300, 300}, 136, 10, 11, kWeed);
+}
+
+// The sand, with ripples and pebbles on it.
+void ReflectionSand(cairo_t* cr) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, -4, 272);
+    cairo_curve_to(cr, 60, 258, 110, 276, 170, 272);
+    cairo_curve_to(cr, 230, 266, 300, 282, 340, 276);
+    // The bank runs down into the sea floor before the scene's
+    // right edge, so nothing ends in a cut where the picture does.
+    cairo_curve_to(cr, 362, 273, 374, 286, 380, 300);
+    cairo_curve_to(cr, 385, 312, 387, 322, 389, 334);
+    cairo_line_to(cr, -4, 334);
+    cairo_close_path(cr);
+    SetSource(cr, VerticalGradient(262, kSand, 328, kSandDark));
+    cairo_fill_preserve(cr);
+    Outline(cr, Rgb{120, 90, 50}, 2.2);
+    cairo_new_path(cr);
+    // Ripples and pebbles, on the sand only.
+    cairo_save(cr);
+    cairo_move_to(cr, -4, 274);
+    cairo_line_to(cr, 340, 278);
+    cairo_curve_to(cr, 362, 275, 372, 288, 378, 302);
+    cairo_curve_to(cr, 383, 314, 385, 322, 387, 334);
+    cairo_line_to(cr, -4, 334);
+    cairo_close_path(cr);
+    cairo_clip(cr);
+    ArtRandom rnd(4242);
+    for (int i = 0; i < 14; ++i) {
+        const double px = rnd.Range(0, 397), py = rnd.Range(288, 322);
+        cairo_move_to(cr, px - 12, py);
+        cairo_curve_to(cr, px - 4, py - 3, px + 4, py - 3, px + 12, py);
+    }
+    cairo_set_line_width(cr, 1.4);
+    SetColour(cr, kSandDark);
+    cairo_stroke(cr);
+    for (int i = 0; i < 22; ++i) {
+        const double px = rnd.Range(0, 397), py = rnd.Range(282, 324);
+        Ellipse(cr, px, py, rnd.Range(1.5, 3.5), rnd.Range(1.2, 2.4));
+        SetColour(cr, Mix(kSandDark, kRockDark, rnd.Unit() * 0.6));
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
+}
+
+// Shells, a starfish and coins spilled on the sand, and bubbles rising
+// from the chest.
+void ReflectionSandDetails(cairo_t* cr) {
+    SandShell(cr, {252, 292}, 11, 0.2, Rgb{250, 170, 190});
+    SandShell(cr, {40, 300}, 9, -0.3, kShell);
+    Starfish(cr, 330, 298, 12, 0.9, kCoral, kCoralDark);
+    // Coins spilled from the chest.
+    for (const P c : {P{160, 290}, P{246, 288}, P{238, 300}}) {
+        Ellipse(cr, c.x, c.y, 5, 3.2);
+        SetColour(cr, kGold);
+        cairo_fill_preserve(cr);
+        Outline(cr, kGoldDark, 1.2);
+        cairo_new_path(cr);
+    }
+    // Bubbles rising from the chest.
+    Bubble(cr, 214, 190, 5);
+    Bubble(cr, 206, 160, 3.5);
+    Bubble(cr, 218, 128, 2.5);
+}
+
 void DrawReflectionScene(Sheet& b001) {
     b001.Sprite(
         Cell("reflection scene"),
         [&](cairo_t* cr) {
             cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-            // Far seaweed behind everything.
-            Seaweed(cr, {150, 280}, 160, -18, 13, Mix(kWeed, kTeal, 0.4));
-            Seaweed(cr, {232, 280}, 130, 14, 12, Mix(kWeed, kTeal, 0.4));
-            Seaweed(cr, {330, 280}, 170, -20, 13, Mix(kWeed, kTeal, 0.4));
-            // The big rock on the left with its corals.
-            Coral(cr, {64, 150}, 36, kCoral, kCoralDark);
-            FanCoral(cr, {26, 146}, 34);
-            Rock(cr,
-                 {{-10, 150}, {20, 136}, {60, 144}, {96, 168}, {122, 214}, {128, 270}, {-10, 280}},
-                 {40, 160});
-            Rock(cr, {{88, 236}, {110, 214}, {140, 222}, {150, 262}, {90, 270}}, {110, 224});
-            Starfish(cr, 54, 200, 13, 0.4);
-            BrainCoral(cr, {104, 232}, 20, 16);
-            // The little rock on the right.
-            Coral(cr, {346, 236}, 22, Rgb{255, 170, 90}, Rgb{150, 80, 30});
-            Rock(cr, {{290, 270}, {304, 242}, {336, 228}, {368, 234}, {384, 262}, {380, 284}},
-                 {330, 238});
-            // The chest, sunk into the sand.
-            Chest(cr, 164, 242, 74, 44, 1);
-            // Nearer seaweed.
-            Seaweed(cr, {136, 300}, 120, 16, 11, kWeed);
-            Seaweed(cr, {262, 300}, 96, -12, 10, kWeed);
-            Seaweed(cr, {300, 300}, 136, 10, 11, kWeed);
-            // The sand.
-            cairo_new_path(cr);
-            cairo_move_to(cr, -4, 272);
-            cairo_curve_to(cr, 60, 258, 110, 276, 170, 272);
-            cairo_curve_to(cr, 230, 266, 300, 282, 340, 276);
-            // The bank runs down into the sea floor before the scene's
-            // right edge, so nothing ends in a cut where the picture does.
-            cairo_curve_to(cr, 362, 273, 374, 286, 380, 300);
-            cairo_curve_to(cr, 385, 312, 387, 322, 389, 334);
-            cairo_line_to(cr, -4, 334);
-            cairo_close_path(cr);
-            SetSource(cr, VerticalGradient(262, kSand, 328, kSandDark));
-            cairo_fill_preserve(cr);
-            Outline(cr, Rgb{120, 90, 50}, 2.2);
-            cairo_new_path(cr);
-            // Ripples and pebbles, on the sand only.
-            cairo_save(cr);
-            cairo_move_to(cr, -4, 274);
-            cairo_line_to(cr, 340, 278);
-            cairo_curve_to(cr, 362, 275, 372, 288, 378, 302);
-            cairo_curve_to(cr, 383, 314, 385, 322, 387, 334);
-            cairo_line_to(cr, -4, 334);
-            cairo_close_path(cr);
-            cairo_clip(cr);
-            ArtRandom rnd(4242);
-            for (int i = 0; i < 14; ++i) {
-                const double px = rnd.Range(0, 397), py = rnd.Range(288, 322);
-                cairo_move_to(cr, px - 12, py);
-                cairo_curve_to(cr, px - 4, py - 3, px + 4, py - 3, px + 12, py);
-            }
-            cairo_set_line_width(cr, 1.4);
-            SetColour(cr, kSandDark);
-            cairo_stroke(cr);
-            for (int i = 0; i < 22; ++i) {
-                const double px = rnd.Range(0, 397), py = rnd.Range(282, 324);
-                Ellipse(cr, px, py, rnd.Range(1.5, 3.5), rnd.Range(1.2, 2.4));
-                SetColour(cr, Mix(kSandDark, kRockDark, rnd.Unit() * 0.6));
-                cairo_fill(cr);
-            }
-            cairo_restore(cr);
-            SandShell(cr, {252, 292}, 11, 0.2, Rgb{250, 170, 190});
-            SandShell(cr, {40, 300}, 9, -0.3, kShell);
-            Starfish(cr, 330, 298, 12, 0.9, kCoral, kCoralDark);
-            // Coins spilled from the chest.
-            for (const P c : {P{160, 290}, P{246, 288}, P{238, 300}}) {
-                Ellipse(cr, c.x, c.y, 5, 3.2);
-                SetColour(cr, kGold);
-                cairo_fill_preserve(cr);
-                Outline(cr, kGoldDark, 1.2);
-                cairo_new_path(cr);
-            }
-            // Bubbles rising from the chest.
-            Bubble(cr, 214, 190, 5);
-            Bubble(cr, 206, 160, 3.5);
-            Bubble(cr, 218, 128, 2.5);
+            ReflectionReef(cr);
+            ReflectionSand(cr);
+            ReflectionSandDetails(cr);
         },
         SpriteStyle{kReefLine});
 }
