@@ -581,7 +581,7 @@ void DrawDiving(Sheet& b008, int t) {
             cairo_translate(cr, 36.5, 64.0);
             cairo_rotate(cr, kPi);
             cairo_scale(cr, 0.93, 0.93);
-            const double sweep = 0.12 + 0.12 * std::cos(kPi * t / 2.0);
+            const double sweep = 0.1 + 0.05 * std::cos(kPi * t / 2.0);
             FrontPose pose{-Stroke(t), 30, sweep, t / 5.0};
             pose.headDown = true;
             DrawFrontFigure(cr, pose);
