@@ -340,6 +340,23 @@ void Eye(cairo_t* cr, double x, double y, double side) {
     cairo_stroke(cr);
 }
 
+// The gold starfish clip she wears in her hair, as the title's mascot
+// does.
+void HairClip(cairo_t* cr, double x, double y, double r, double turn) {
+    cairo_new_path(cr);
+    for (int i = 0; i < 10; ++i) {
+        const double a = -kPi / 2 + turn + kPi * i / 5;
+        const double k = i % 2 ? 0.45 : 1.0;
+        cairo_line_to(cr, x + std::cos(a) * r * k, y + std::sin(a) * r * k);
+    }
+    cairo_close_path(cr);
+    SetColour(cr, palette::kGold);
+    cairo_fill_preserve(cr);
+    SetColour(cr, palette::kGoldDark);
+    cairo_set_line_width(cr, 0.5);
+    cairo_stroke(cr);
+}
+
 // Her head in profile, a little larger than life so her face reads.
 void SideHead(cairo_t* cr, const SidePose& pose) {
     cairo_save(cr);
@@ -360,6 +377,7 @@ void SideHead(cairo_t* cr, const SidePose& pose) {
     cairo_move_to(cr, -4.5, -3.5);
     cairo_curve_to(cr, -2, -5, 1, -5.5, 3, -5);
     cairo_stroke(cr);
+    HairClip(cr, 0.6, -5.6, 2.3, 0.3);
     // A second lock over the shoulder, over the first.
     SideHairLock(cr, pose.hairPhase, kPi * 0.95, 15, 2.6, 5.0, 1.2);
     Eye(cr, 3.1, -0.3, 1);
@@ -526,6 +544,7 @@ void FrontHead(cairo_t* cr, bool headDown) {
     cairo_curve_to(cr, -1.5, -3.6, -4.5, -2.2, -6.6, 0.6);
     cairo_close_path(cr);
     FillAndOutline(cr, kPlayHair, 0.9);
+    HairClip(cr, 4.4, -4.6, 2.3, 0.3);
     for (int side : {-1, 1}) {
         Eye(cr, side * 2.4, 0.9, side);
         Ellipse(cr, side * 3.6, 3.0, 1.1, 0.7);
