@@ -401,8 +401,8 @@ void SideHead(cairo_t* cr, const SidePose& pose) {
 void DrawSideFigure(cairo_t* cr, const SidePose& pose) {
     const SideBody body = SideSpine(pose);
     // Hair streams behind her, over her back.
-    SideHairLock(cr, pose.hairPhase, kPi * 1.1, 25, 4.6, 2.0, 2.4);
-    SideHairLock(cr, pose.hairPhase, kPi * 1.3, 20, 3.4, -1.5, 2.0);
+    SideHairLock(cr, pose.hairPhase, kPi * 1.1, 24, 3.8, 0.5, 2.4);
+    SideHairLock(cr, pose.hairPhase, kPi * 1.3, 19, 2.8, -2.5, 2.0);
     // Far arm, behind the body.
     const double a = pose.armPhase;
     Arm(cr, {-8, 3.2}, Lerp(0.9, 2.6, a), Lerp(0.4, 2.9, a), 12, palette::kSkinShade);
