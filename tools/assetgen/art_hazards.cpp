@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace assetgen {
@@ -376,14 +377,19 @@ void DrawBiter(cairo_t* cr, double beat) {
 
 // Size 2: a round spiny puffer with a lionfish's striped spines. It swells
 // over the three frames and its spines bristle.
-void DrawPuffer(cairo_t* cr, int frame, double beat) {
-    const Rgb body{206, 58, 196}, bodyDark{120, 24, 128}, belly{255, 176, 222};
-    const Rgb outline{26, 8, 32}, spot{250, 204, 64};
-    const Rgb spineA{206, 42, 62}, spineB{248, 232, 214};
-    const double puff = frame / 2.0;
-    const double sway = 0.2 * beat;
-    const double cu = 0.5, rv = 0.5, ru = 0.4;
-    // Spines all round but the nose and the tail; lengths in pixels.
+// The puffer's colours, and its round body's middle and radii in the
+// body space.
+namespace puffer {
+constexpr Rgb kBody{206, 58, 196}, kBodyDark{120, 24, 128}, kBelly{255, 176, 222};
+constexpr Rgb kOutline{26, 8, 32}, kSpot{250, 204, 64};
+constexpr Rgb kSpineA{206, 42, 62}, kSpineB{248, 232, 214};
+constexpr double cu = 0.5, rv = 0.5, ru = 0.4;
+} // namespace puffer
+
+// Spines all round but the nose and the tail; lengths in pixels, longer as
+// it puffs up (`puff` 0..1).
+void PufferSpines(cairo_t* cr, double puff) {
+    using namespace puffer;
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
     double cx = cu, cy = 0;
@@ -408,17 +414,20 @@ void DrawPuffer(cairo_t* cr, int frame, double beat) {
         cairo_new_path(cr);
         Polygon(cr, {Add(base, Scale(side, 2.6)), tip, Add(base, Scale(side, -2.6))});
         const double band = (inside + 0.55 * (spine - inside)) / spine;
-        UsePattern(
-            cr, LinearGradient(base.x, base.y, tip.x, tip.y,
-                               {{0, spineA}, {band, spineA}, {band + 0.04, spineB}, {1, spineB}}));
+        UsePattern(cr, LinearGradient(
+                           base.x, base.y, tip.x, tip.y,
+                           {{0, kSpineA}, {band, kSpineA}, {band + 0.04, kSpineB}, {1, kSpineB}}));
         cairo_fill_preserve(cr);
-        SetColour(cr, outline);
+        SetColour(cr, kOutline);
         cairo_set_line_width(cr, 0.8);
         cairo_stroke(cr);
         cairo_restore(cr);
     }
-    // A small fan of a tail, no taller than 16 pixels however the body
-    // swells.
+}
+
+// A small fan of a tail, no taller than 16 pixels however the body swells.
+void PufferTail(cairo_t* cr, double sway) {
+    using namespace puffer;
     double vx = 0, vy = 1;
     cairo_user_to_device_distance(cr, &vx, &vy);
     const double k = std::min(1.0, 16.0 / (0.68 * std::hypot(vx, vy)));
@@ -428,30 +437,35 @@ void DrawPuffer(cairo_t* cr, int frame, double beat) {
     cairo_curve_to(cr, 0.0, (-0.1 + sway) * k, 0.0, (0.1 + sway) * k, -0.04, (0.34 + sway) * k);
     cairo_line_to(cr, 0.16, 0.08 * k);
     cairo_close_path(cr);
-    FillLine(cr, spineA, outline, 1.0);
+    FillLine(cr, kSpineA, kOutline, 1.0);
     cairo_new_path(cr);
     for (double v : {-0.16, 0.0, 0.16}) {
         cairo_move_to(cr, 0.12, v * 0.3 * k);
         cairo_line_to(cr, 0.0, (v * 1.6 + sway) * k);
     }
     Line(cr, Rgb{120, 20, 40}, 0.7);
-    // The round body.
-    auto round = [&] {
-        cairo_new_path(cr);
-        cairo_save(cr);
-        cairo_translate(cr, cu, 0);
-        cairo_scale(cr, ru, rv);
-        cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-        cairo_restore(cr);
-    };
-    round();
+}
+
+void PufferRound(cairo_t* cr) {
+    using namespace puffer;
+    cairo_new_path(cr);
+    cairo_save(cr);
+    cairo_translate(cr, cu, 0);
+    cairo_scale(cr, ru, rv);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+    cairo_restore(cr);
+}
+
+// The round body, shaded from a pale belly, with yellow spots on the back.
+void PufferBody(cairo_t* cr) {
+    using namespace puffer;
+    PufferRound(cr);
     cairo_pattern_t* shade = cairo_pattern_create_radial(cu + 0.06, 0.18, 0.02, cu, 0, 0.5);
-    for (auto [at, col] : {std::pair{0.0, belly}, {0.55, body}, {1.0, bodyDark}})
+    for (auto [at, col] : {std::pair{0.0, kBelly}, {0.55, kBody}, {1.0, kBodyDark}})
         AddStop(shade, at, col);
     cairo_set_source(cr, shade);
     cairo_pattern_destroy(shade);
     cairo_fill(cr);
-    // Yellow spots on the back.
     for (auto [u, v] : {std::pair{0.34, -0.26},
                         {0.48, -0.36},
                         {0.62, -0.3},
@@ -459,13 +473,17 @@ void DrawPuffer(cairo_t* cr, int frame, double beat) {
                         {0.55, -0.14},
                         {0.28, 0.06}}) {
         RoundDot(cr, u, v, 1.0);
-        SetColour(cr, spot);
+        SetColour(cr, kSpot);
         cairo_fill(cr);
     }
-    round();
-    Line(cr, outline, 1.2);
-    // A wide grimace at the nose, fangs down from its upper lip and up from
-    // its lower.
+    PufferRound(cr);
+    Line(cr, kOutline, 1.2);
+}
+
+// A wide grimace at the nose, fangs down from its upper lip and up from
+// its lower, and an angry eye.
+void PufferFace(cairo_t* cr) {
+    using namespace puffer;
     auto mouth = [&] {
         cairo_new_path(cr);
         cairo_move_to(cr, 0.95, -0.06);
@@ -487,8 +505,15 @@ void DrawPuffer(cairo_t* cr, int frame, double beat) {
     cairo_fill(cr);
     cairo_restore(cr);
     mouth();
-    Line(cr, outline, 0.9);
-    AngryEye(cr, 0.72, -0.16, 3.1, Rgb{255, 220, 50}, bodyDark, outline, true);
+    Line(cr, kOutline, 0.9);
+    AngryEye(cr, 0.72, -0.16, 3.1, Rgb{255, 220, 50}, kBodyDark, kOutline, true);
+}
+
+void DrawPuffer(cairo_t* cr, int frame, double beat) {
+    PufferSpines(cr, frame / 2.0);
+    PufferTail(cr, 0.2 * beat);
+    PufferBody(cr);
+    PufferFace(cr);
 }
 
 void DrawBadFish(Sheet& b008) {
@@ -619,141 +644,158 @@ void EelHeadPath(cairo_t* cr, bool closed = true) {
     if (closed) cairo_close_path(cr);
 }
 
-void DrawEel(cairo_t* cr, int frame) {
-    const Rgb outline{8, 30, 20}, body{34, 92, 52}, back{18, 56, 34}, belly{186, 196, 70};
-    const Rgb bellyLight{226, 230, 120}, fin{70, 104, 40}, finEdge{196, 214, 80};
-    const Rgb glow{236, 255, 150}, glowMid{150, 230, 80};
-    const std::vector<EelPoint> pts = EelSpine(frame);
+// Electric blue over a lightning-yellow belly, with crackling yellow
+// spots: nothing harmless in the sea wears these, and the weed is green.
+struct EelLook {
+    Rgb outline, body, back, belly, bellyLight, fin, finEdge, glow, glowMid;
+};
+constexpr EelLook kEelLook{{6, 10, 46},     {36, 96, 236},   {20, 40, 150},
+                           {255, 214, 40},  {255, 246, 150}, {30, 60, 180},
+                           {110, 236, 255}, {255, 255, 190}, {255, 226, 60}};
+
+// Draws in the head's own space: the neck at the origin, the snout toward
+// +x, turned to follow the body and a little larger than it.
+void InEelHead(cairo_t* cr, const std::vector<EelPoint>& pts, const std::function<void()>& draw) {
     const EelPoint& neck = pts.back();
     // The tangent at the neck is the belly normal turned back a quarter.
     const double angle = std::atan2(-neck.n.x, neck.n.y);
-    auto inHead = [&](auto&& draw) {
-        cairo_save(cr);
-        cairo_translate(cr, neck.c.x, neck.c.y);
-        cairo_rotate(cr, angle);
-        cairo_scale(cr, 1.12, 1.12);
-        draw();
-        cairo_restore(cr);
-    };
+    cairo_save(cr);
+    cairo_translate(cr, neck.c.x, neck.c.y);
+    cairo_rotate(cr, angle);
+    cairo_scale(cr, 1.12, 1.12);
+    draw();
+    cairo_restore(cr);
+}
 
-    // Outline pass: every part stroked wide in the outline colour, so the
-    // fills laid on next leave one clean silhouette.
+// Outline pass: every part stroked wide in the outline colour, so the
+// fills laid on next leave one clean silhouette.
+void EelSilhouette(cairo_t* cr, const std::vector<EelPoint>& pts, const EelLook& c) {
     auto outlineOf = [&](auto&& path) {
         path();
-        Line(cr, outline, 2.6);
+        Line(cr, c.outline, 2.6);
     };
     outlineOf([&] { EelFin(cr, pts, -1, 10, 110, 3.4); });
     outlineOf([&] { EelFin(cr, pts, 1, 6, 70, 2.6); });
     outlineOf([&] { EelOutline(cr, pts); });
-    inHead([&] {
+    InEelHead(cr, pts, [&] {
         EelHeadPath(cr);
-        Line(cr, outline, 2.6);
+        Line(cr, c.outline, 2.6);
     });
+}
 
-    // Fins: olive with a bright rim.
+// Fins: deep blue with a bright electric rim.
+void EelFins(cairo_t* cr, const std::vector<EelPoint>& pts, const EelLook& c) {
     for (auto [side, x0, x1, h] : {std::array{-1.0, 10.0, 110.0, 3.4}, {1.0, 6.0, 70.0, 2.6}}) {
         EelFin(cr, pts, side, x0, x1, h);
-        SetColour(cr, fin);
+        SetColour(cr, c.fin);
         cairo_fill(cr);
         EelFin(cr, pts, side, x0, x1, h);
         cairo_save(cr);
         cairo_clip(cr);
         EelBand(cr, pts, side, side, x0, x1, side * (h - 0.2), side * (h + 2));
-        SetColour(cr, finEdge);
+        SetColour(cr, c.finEdge);
         cairo_fill(cr);
         cairo_restore(cr);
     }
-    // Body: a dark back, a green flank and a yellow belly.
+}
+
+// Body: a dark back, a blue flank and a yellow belly, a faint glowing line
+// along the flank and glowing spots in two staggered rows.
+void EelBody(cairo_t* cr, const std::vector<EelPoint>& pts, const EelLook& c) {
     EelOutline(cr, pts);
-    SetColour(cr, body);
+    SetColour(cr, c.body);
     cairo_fill(cr);
     EelBand(cr, pts, -1, -0.3);
-    SetColour(cr, back);
+    SetColour(cr, c.back);
     cairo_fill(cr);
     EelBand(cr, pts, 0.3, 1);
-    SetColour(cr, belly);
+    SetColour(cr, c.belly);
     cairo_fill(cr);
     EelBand(cr, pts, 0.5, 0.78, 20);
-    SetColour(cr, bellyLight);
+    SetColour(cr, c.bellyLight);
     cairo_fill(cr);
-    // A faint glowing line along the flank.
     EelBand(cr, pts, -0.08, 0.06, 12, 120);
-    SetColour(cr, glowMid, 0.55);
+    SetColour(cr, c.glowMid, 0.55);
     cairo_fill(cr);
-    // Glowing spots in two staggered rows.
     int k = 0;
     for (double x = 16; x < kEelNeck - 4; x += 9.5, ++k) {
         const EelPoint& p = pts[std::size_t(std::lround(x - kEelTail))];
         const double off = (k % 2 ? 0.05 : -0.55) * p.half;
-        const Pt c = Add(p.c, Scale(p.n, off));
+        const Pt centre = Add(p.c, Scale(p.n, off));
         const double r = 0.2 * p.half + 0.7;
-        cairo_pattern_t* g = cairo_pattern_create_radial(c.x, c.y, 0, c.x, c.y, r * 1.7);
-        AddStop(g, 0, glow);
-        AddStop(g, 0.45, glow);
-        AddStop(g, 1, glowMid, 0);
+        cairo_pattern_t* g =
+            cairo_pattern_create_radial(centre.x, centre.y, 0, centre.x, centre.y, r * 1.7);
+        AddStop(g, 0, c.glow);
+        AddStop(g, 0.45, c.glow);
+        AddStop(g, 1, c.glowMid, 0);
         cairo_save(cr);
         EelOutline(cr, pts);
         cairo_clip(cr);
         cairo_set_source(cr, g);
-        cairo_arc(cr, c.x, c.y, r * 1.7, 0, 2 * kPi);
+        cairo_arc(cr, centre.x, centre.y, r * 1.7, 0, 2 * kPi);
         cairo_fill(cr);
         cairo_restore(cr);
         cairo_pattern_destroy(g);
     }
+}
 
-    // The head.
-    inHead([&] {
-        // The dark inside of the open mouth first, with its fangs.
-        cairo_new_path(cr);
-        Polygon(cr, {{21.6, -1.8}, {8, 0.6}, {20.2, 2.8}});
-        SetColour(cr, Rgb{110, 16, 30});
-        cairo_fill(cr);
-        EelHeadPath(cr);
-        // The same bands as the body, so the neck joins without a seam.
-        const double h = neck.half / 1.12;
-        UsePattern(cr, LinearGradient(0, -h, 0, h,
-                                      {{0, back},
-                                       {0.34, back},
-                                       {0.36, body},
-                                       {0.64, body},
-                                       {0.66, belly},
-                                       {0.74, belly},
-                                       {0.76, bellyLight},
-                                       {0.88, bellyLight},
-                                       {0.9, belly},
-                                       {1, belly}}));
-        cairo_fill(cr);
-        cairo_new_path(cr);
-        for (double x : {12.0, 15.5, 19.0})
-            Polygon(cr, {{x - 1.2, -0.6 - (x - 8) * 0.18},
-                         {x + 0.2, 2.0},
-                         {x + 0.9, -0.9 - (x - 8) * 0.18}});
-        for (double x : {13.8, 17.4})
-            Polygon(cr,
-                    {{x - 1.1, 1.2 + (x - 8) * 0.16}, {x, -1.2}, {x + 0.9, 1.3 + (x - 8) * 0.16}});
-        SetColour(cr, Rgb{250, 250, 236});
-        cairo_fill(cr);
-        EelHeadPath(cr, false);
-        Line(cr, outline, 1.2);
-        // Nostril tube, gill spot.
-        cairo_move_to(cr, 19.6, -3.8);
-        cairo_line_to(cr, 21.4, -5.4);
-        Line(cr, outline, 1.2);
-        Ellipse(cr, 1.5, 2.5, 1.6, 2.2);
-        SetColour(cr, back);
-        cairo_fill(cr);
-        // A glowing eye under a heavy brow.
-        cairo_arc(cr, 12.5, -4.4, 2.4, 0, 2 * kPi);
-        SetColour(cr, Rgb{255, 196, 40});
-        cairo_fill_preserve(cr);
-        Line(cr, outline, 1.0);
-        Ellipse(cr, 12.9, -4.4, 0.7, 1.7);
-        SetColour(cr, outline);
-        cairo_fill(cr);
-        Polygon(cr, {{9.2, -7.6}, {16.2, -5.6}, {15.4, -4.2}, {9.8, -5.6}});
-        SetColour(cr, outline);
-        cairo_fill(cr);
-    });
+// The head, in its own space: the open mouth and its fangs, the body's
+// bands carried on so the neck joins without a seam, a nostril tube, a
+// gill spot and a glowing eye under a heavy brow.
+void EelHead(cairo_t* cr, double neckHalf, const EelLook& c) {
+    cairo_new_path(cr);
+    Polygon(cr, {{21.6, -1.8}, {8, 0.6}, {20.2, 2.8}});
+    SetColour(cr, Rgb{110, 16, 30});
+    cairo_fill(cr);
+    EelHeadPath(cr);
+    const double h = neckHalf / 1.12;
+    UsePattern(cr, LinearGradient(0, -h, 0, h,
+                                  {{0, c.back},
+                                   {0.34, c.back},
+                                   {0.36, c.body},
+                                   {0.64, c.body},
+                                   {0.66, c.belly},
+                                   {0.74, c.belly},
+                                   {0.76, c.bellyLight},
+                                   {0.88, c.bellyLight},
+                                   {0.9, c.belly},
+                                   {1, c.belly}}));
+    cairo_fill(cr);
+    cairo_new_path(cr);
+    for (double x : {12.0, 15.5, 19.0})
+        Polygon(
+            cr,
+            {{x - 1.2, -0.6 - (x - 8) * 0.18}, {x + 0.2, 2.0}, {x + 0.9, -0.9 - (x - 8) * 0.18}});
+    for (double x : {13.8, 17.4})
+        Polygon(cr, {{x - 1.1, 1.2 + (x - 8) * 0.16}, {x, -1.2}, {x + 0.9, 1.3 + (x - 8) * 0.16}});
+    SetColour(cr, Rgb{250, 250, 236});
+    cairo_fill(cr);
+    EelHeadPath(cr, false);
+    Line(cr, c.outline, 1.2);
+    cairo_move_to(cr, 19.6, -3.8);
+    cairo_line_to(cr, 21.4, -5.4);
+    Line(cr, c.outline, 1.2);
+    Ellipse(cr, 1.5, 2.5, 1.6, 2.2);
+    SetColour(cr, c.back);
+    cairo_fill(cr);
+    cairo_arc(cr, 12.5, -4.4, 2.4, 0, 2 * kPi);
+    SetColour(cr, Rgb{255, 196, 40});
+    cairo_fill_preserve(cr);
+    Line(cr, c.outline, 1.0);
+    Ellipse(cr, 12.9, -4.4, 0.7, 1.7);
+    SetColour(cr, c.outline);
+    cairo_fill(cr);
+    Polygon(cr, {{9.2, -7.6}, {16.2, -5.6}, {15.4, -4.2}, {9.8, -5.6}});
+    SetColour(cr, c.outline);
+    cairo_fill(cr);
+}
+
+void DrawEel(cairo_t* cr, int frame) {
+    const std::vector<EelPoint> pts = EelSpine(frame);
+    EelSilhouette(cr, pts, kEelLook);
+    EelFins(cr, pts, kEelLook);
+    EelBody(cr, pts, kEelLook);
+    InEelHead(cr, pts, [&] { EelHead(cr, pts.back().half, kEelLook); });
 }
 
 void DrawEels(Sheet& b008) {
@@ -770,6 +812,9 @@ void DrawEels(Sheet& b008) {
                 }
                 DrawEel(cr, frame);
             });
+            // A crackling bright edge all round, so it stands out on dark
+            // and light water alike.
+            RimLight(b008, cell, Rgb{150, 240, 255});
         }
 }
 
@@ -839,16 +884,12 @@ void DiverLeg(cairo_t* cr, Pt hip, double kick, bool far, const DiverColours& c)
     Line(cr, far ? Rgb{160, 80, 20} : c.accent, 1.2);
 }
 
-// The diver facing right: head and torso up front, slightly head-up, legs
-// trailing low behind, a harpoon gun held out ahead.
-void DrawDiver(cairo_t* cr, int frame) {
-    const DiverColours c;
-    const double kick = 0.32 * std::sin(2 * kPi * frame / 3);
-    const Pt hip{28, 37}, shoulder{37, 20}, head{42, 10};
+// Where the diver's air tank lies: its foot and its valve end.
+constexpr Pt kTankFoot{23.4, 30.2}, kTankTop{29.8, 17.6};
 
-    DiverLeg(cr, {hip.x - 1.0, hip.y - 2.5}, -kick - 0.12, true, c);
-    // The air tank on his back, with its valve and a strap.
-    const Pt t0{23.4, 30.2}, t1{29.8, 17.6};
+// The air tank on his back, with its valve and a strap.
+void DiverTank(cairo_t* cr, const DiverColours& c) {
+    const Pt t0 = kTankFoot, t1 = kTankTop;
     Limb(cr, {t0, t1}, 8, c.yellow, c.outline);
     cairo_new_path(cr);
     cairo_move_to(cr, t0.x - 1.8, t0.y - 1.6);
@@ -861,9 +902,12 @@ void DrawDiver(cairo_t* cr, int frame) {
     cairo_move_to(cr, t1.x + 0.6, t1.y - 3.8);
     cairo_line_to(cr, t1.x + 1.8, t1.y - 5.8);
     Line(cr, c.metal, 1.4);
-    // The torso.
+}
+
+// The torso, with straps over the tank and the chest, an orange band and a
+// light seam.
+void DiverTorso(cairo_t* cr, const DiverColours& c, Pt hip, Pt shoulder) {
     Limb(cr, {hip, shoulder}, 12.5, c.suit, c.outline);
-    // Straps over the tank and the chest, an orange band, a light seam.
     cairo_new_path(cr);
     cairo_move_to(cr, 20.5, 25.4);
     cairo_line_to(cr, 38, 33.4);
@@ -876,10 +920,12 @@ void DrawDiver(cairo_t* cr, int frame) {
     cairo_move_to(cr, 27.2, 32.6);
     cairo_line_to(cr, 33.6, 21.4);
     Line(cr, c.suitLight, 1.0);
-    // The near leg.
-    DiverLeg(cr, hip, kick + 0.06, false, c);
-    // The head: a black hood, a yellow-rimmed mask with a scowl behind the
-    // glass, and the regulator with its hose back to the tank.
+}
+
+// The head: a black hood, a yellow-rimmed mask with a scowl behind the
+// glass, and the regulator with its hose back to the tank.
+void DiverHead(cairo_t* cr, const DiverColours& c, Pt head) {
+    const Pt t1 = kTankTop;
     cairo_new_path(cr);
     cairo_move_to(cr, t1.x + 1.8, t1.y - 5.0);
     cairo_curve_to(cr, 34, 6, 44, 22, 48.6, 15.6);
@@ -911,7 +957,10 @@ void DrawDiver(cairo_t* cr, int frame) {
     cairo_new_path(cr);
     cairo_arc(cr, 48.8, 15.4, 1.9, 0, 2 * kPi);
     FillLine(cr, Rgb{70, 74, 86}, c.outline, 0.9);
-    // The arm and the harpoon gun, held out ahead.
+}
+
+// The arm and the harpoon gun, held out ahead.
+void DiverGun(cairo_t* cr, const DiverColours& c) {
     const Pt gunBack{39.5, 31.5}, gunFront{52.5, 27.6};
     Limb(cr, {{35.4, 22.6}, {41, 30.2}, {46.6, 29.4}}, 5.0, c.suit, c.outline);
     cairo_new_path(cr);
@@ -941,6 +990,20 @@ void DrawDiver(cairo_t* cr, int frame) {
     cairo_move_to(cr, 43.2, 28.2);
     cairo_line_to(cr, 43.8, 31.6);
     Line(cr, c.accent, 1.4);
+}
+
+// The diver facing right: head and torso up front, slightly head-up, legs
+// trailing low behind, a harpoon gun held out ahead.
+void DrawDiver(cairo_t* cr, int frame) {
+    const DiverColours c;
+    const double kick = 0.32 * std::sin(2 * kPi * frame / 3);
+    const Pt hip{28, 37}, shoulder{37, 20}, head{42, 10};
+    DiverLeg(cr, {hip.x - 1.0, hip.y - 2.5}, -kick - 0.12, true, c);
+    DiverTank(cr, c);
+    DiverTorso(cr, c, hip, shoulder);
+    DiverLeg(cr, hip, kick + 0.06, false, c);
+    DiverHead(cr, c, head);
+    DiverGun(cr, c);
 }
 
 void DrawDivers(Sheet& b008) {
@@ -1078,44 +1141,53 @@ void Pincer(cairo_t* cr, double length, double mid, double half, double armEnd) 
 // show past the corner; when it drags her off it slides out until the whole
 // face is in view. The shell closes inside the cell, so the cell's right and bottom
 // edges never cut it; what runs past the top and left stays off screen.
-void DrawCreatureBody(cairo_t* cr) {
-    const Chitin c;
-    const Pt centre{80, 86};
-    const double rx = 50, ry = 52; // the rim without its thorns
-    const double thorn = 6.0;      // how far the thorns stand out, in pixels
-    const double face = 0.6;       // the way the face looks: right and down
-    const double eyeSpread = 0.4;  // the eyes either side of the maw
+// The creature's shell: an oval rim ringed with thorns about `centre`, the
+// plates ringing its crown, and which way its face looks.
+struct CreatureShell {
+    Pt centre{80, 86};
+    double rx = 50, ry = 52; // the rim without its thorns
+    double thorn = 6.0;      // how far the thorns stand out, in pixels
+    double face = 0.6;       // the way the face looks: right and down
+    double eyeSpread = 0.4;  // the eyes either side of the maw
     // The shell's crown, up and back from the middle; its plates ring it.
-    const Pt apex{centre.x - 12, centre.y - 14};
-    const double plateX = rx + 12, plateY = ry + 14;
-    auto onRim = [&](double angle, double r) {
+    Pt apex{centre.x - 12, centre.y - 14};
+    double plateX = rx + 12, plateY = ry + 14;
+
+    Pt OnRim(double angle, double r) const {
         return Pt{centre.x + rx * r * std::cos(angle), centre.y + ry * r * std::sin(angle)};
-    };
+    }
     // The direction out of the rim at `angle`.
-    auto normal = [&](double angle) {
+    double Normal(double angle) const {
         return std::atan2(std::sin(angle) / ry, std::cos(angle) / rx);
-    };
-    auto offFace = [&](double angle) { return std::fabs(std::remainder(angle - face, 2 * kPi)); };
-    auto rim = [&] {
+    }
+    double OffFace(double angle) const { return std::fabs(std::remainder(angle - face, 2 * kPi)); }
+    // The thorned rim: thorns all round, but none across the maw.
+    void RimPath(cairo_t* cr) const {
         cairo_new_path(cr);
         const int n = 960, thorns = 24;
         for (int i = 0; i < n; ++i) {
             const double a = 2 * kPi * i / n;
-            // Thorns all round, but none across the maw.
             const double k = double(i) * thorns / n, f = k - std::floor(k);
             const double tri = 1 - std::fabs(f - 0.5) * 2;
-            const double calm = std::clamp((offFace(a) - 0.2) / 0.1, 0.0, 1.0);
+            const double calm = std::clamp((OffFace(a) - 0.2) / 0.1, 0.0, 1.0);
             const double r = 1.0 + thorn / rx * std::pow(tri, 4.0) * calm;
-            const Pt p = onRim(a, r);
+            const Pt p = OnRim(a, r);
             if (i == 0)
                 cairo_move_to(cr, p.x, p.y);
             else
                 cairo_line_to(cr, p.x, p.y);
         }
         cairo_close_path(cr);
-    };
-    rim();
-    cairo_pattern_t* shade = cairo_pattern_create_radial(apex.x, apex.y, 4, apex.x, apex.y, 76);
+    }
+};
+
+constexpr std::array kCreatureRidges{0.38, 0.66};
+
+// The shell's fill, lit from the crown in rings.
+void CreatureShellFill(cairo_t* cr, const CreatureShell& sh, const Chitin& c) {
+    sh.RimPath(cr);
+    cairo_pattern_t* shade =
+        cairo_pattern_create_radial(sh.apex.x, sh.apex.y, 4, sh.apex.x, sh.apex.y, 76);
     for (auto [at, col] : {std::pair{0.0, c.light},
                            {0.4, c.base},
                            {0.62, c.dark},
@@ -1126,16 +1198,16 @@ void DrawCreatureBody(cairo_t* cr) {
     cairo_set_source(cr, shade);
     cairo_pattern_destroy(shade);
     cairo_fill(cr);
-    cairo_save(cr);
-    rim();
-    cairo_clip(cr);
+}
+
+void CreaturePlates(cairo_t* cr, const CreatureShell& sh, const Chitin& c) {
+    constexpr auto kRidges = kCreatureRidges;
     // Plates: rings of ridges round the crown, knobbed along the outer one.
-    constexpr std::array kRidges{0.38, 0.66};
     auto ridge = [&](double k, double grow, double from, double to) {
         cairo_new_path(cr);
         cairo_save(cr);
-        cairo_translate(cr, apex.x, apex.y);
-        cairo_scale(cr, plateX * k + grow, plateY * k + grow);
+        cairo_translate(cr, sh.apex.x, sh.apex.y);
+        cairo_scale(cr, sh.plateX * k + grow, sh.plateY * k + grow);
         cairo_arc(cr, 0, 0, 1, from, to);
         cairo_restore(cr);
     };
@@ -1148,8 +1220,8 @@ void DrawCreatureBody(cairo_t* cr) {
     }
     for (int i = 0; i < 14; ++i) {
         const double a = 2 * kPi * i / 14 + 0.1;
-        const Pt k{apex.x + plateX * kRidges[1] * std::cos(a),
-                   apex.y + plateY * kRidges[1] * std::sin(a)};
+        const Pt k{sh.apex.x + sh.plateX * kRidges[1] * std::cos(a),
+                   sh.apex.y + sh.plateY * kRidges[1] * std::sin(a)};
         cairo_new_path(cr);
         cairo_arc(cr, k.x, k.y, 3.4, 0, 2 * kPi);
         FillLine(cr, c.base, c.dark, 1.2);
@@ -1157,16 +1229,21 @@ void DrawCreatureBody(cairo_t* cr) {
         SetColour(cr, c.rim);
         cairo_fill(cr);
     }
+}
+
+void CreatureSpots(cairo_t* cr, const CreatureShell& sh, const Chitin& c) {
+    constexpr auto kRidges = kCreatureRidges;
     // Orange spots, scattered but off the face.
     ArtRandom rnd(1616);
     for (int i = 0; i < 56; ++i) {
         const double a = rnd.Range(0, 2 * kPi), r = rnd.Range(0.15, 0.95);
         const double size = rnd.Range(1.1, 2.6) * (0.6 + r * 0.5);
-        if (offFace(a) < eyeSpread + 0.35 && r > 0.62) continue;
-        const Pt p = onRim(a, r);
-        const double plate = std::hypot((p.x - apex.x) / plateX, (p.y - apex.y) / plateY);
+        if (sh.OffFace(a) < sh.eyeSpread + 0.35 && r > 0.62) continue;
+        const Pt p = sh.OnRim(a, r);
+        const double plate =
+            std::hypot((p.x - sh.apex.x) / sh.plateX, (p.y - sh.apex.y) / sh.plateY);
         if (std::any_of(kRidges.begin(), kRidges.end(),
-                        [&](double k) { return std::fabs(plate - k) * plateX < 4.5; }))
+                        [&](double k) { return std::fabs(plate - k) * sh.plateX < 4.5; }))
             continue;
         cairo_new_path(cr);
         cairo_arc(cr, p.x, p.y, size, 0, 2 * kPi);
@@ -1176,16 +1253,15 @@ void DrawCreatureBody(cairo_t* cr) {
         SetColour(cr, c.spot);
         cairo_fill(cr);
     }
-    cairo_restore(cr);
-    rim();
-    Line(cr, c.outline, 2.0);
+}
 
+void CreatureMaw(cairo_t* cr, const CreatureShell& sh, const Chitin& c) {
     // The maw on the rim, its long side along the rim: a dark mouth with a
     // row of fangs on each lip and a hooked mandible at each corner.
-    const Pt mouth = onRim(face, 1.04);
+    const Pt mouth = sh.OnRim(sh.face, 1.04);
     cairo_save(cr);
     cairo_translate(cr, mouth.x, mouth.y);
-    cairo_rotate(cr, normal(face));
+    cairo_rotate(cr, sh.Normal(sh.face));
     // Here x points out of the shell and y along the rim.
     for (double side : {-1.0, 1.0}) {
         cairo_new_path(cr);
@@ -1212,11 +1288,13 @@ void DrawCreatureBody(cairo_t* cr) {
     cairo_fill(cr);
     cairo_restore(cr);
     cairo_restore(cr);
+}
 
+void CreatureEyes(cairo_t* cr, const CreatureShell& sh, const Chitin& c) {
     // Two glaring eyes either side of the maw.
     for (double side : {-1.0, 1.0}) {
-        const double a = face + side * eyeSpread;
-        const Pt eye = onRim(a, 0.87);
+        const double a = sh.face + side * sh.eyeSpread;
+        const Pt eye = sh.OnRim(a, 0.87);
         const double r = 7.5;
         // A raised socket.
         cairo_new_path(cr);
@@ -1233,7 +1311,7 @@ void DrawCreatureBody(cairo_t* cr) {
         // toward the maw.
         cairo_save(cr);
         cairo_translate(cr, eye.x, eye.y);
-        cairo_rotate(cr, normal(face));
+        cairo_rotate(cr, sh.Normal(sh.face));
         Ellipse(cr, 1.2, 0, 1.7, 5.4);
         SetColour(cr, Rgb{12, 2, 8});
         cairo_fill(cr);
@@ -1259,6 +1337,22 @@ void DrawCreatureBody(cairo_t* cr) {
         cairo_arc(cr, eye.x, eye.y, r, 0, 2 * kPi);
         Line(cr, c.outline, 1.4);
     }
+}
+
+void DrawCreatureBody(cairo_t* cr) {
+    const Chitin c;
+    const CreatureShell sh;
+    CreatureShellFill(cr, sh, c);
+    cairo_save(cr);
+    sh.RimPath(cr);
+    cairo_clip(cr);
+    CreaturePlates(cr, sh, c);
+    CreatureSpots(cr, sh, c);
+    cairo_restore(cr);
+    sh.RimPath(cr);
+    Line(cr, c.outline, 2.0);
+    CreatureMaw(cr, sh, c);
+    CreatureEyes(cr, sh, c);
 }
 
 void DrawCreature(Sheet& b008) {
@@ -1308,7 +1402,7 @@ void DrawCreature(Sheet& b008) {
 // The deadly thorn vine. The game stacks its two segments every 5 pixels,
 // alternately, A four pixels left of B, so one A and one B make a period of
 // 10 pixels. Both are cut from one winding stalk: its middle swings from
-// side to side once a period, and each segment carries a long pale thorn
+// side to side once a period, and each segment carries a long barbed thorn
 // where the stalk swings out to its side (A to the left, B to the right),
 // so the vine writhes and bristles on both sides. No harmless thing in the
 // sea is this colour: the backdrop's weed stays green and soft.
@@ -1320,15 +1414,11 @@ double Middle(double p) {
 }
 } // namespace vine
 
-void DrawVineSegment(cairo_t* cr, bool b) {
-    const Rgb dark{96, 6, 60}, mid{224, 40, 140}, light{255, 150, 214}, outline{26, 2, 20},
-        thorn{255, 240, 196}, thornBase{236, 70, 60};
-    // A's cell starts 9 pixels left of the plant's x, B's 5; a local row y
-    // is at phase 7 - y in A and 12 - y in B.
-    const double left = b ? -5 : -9, phase0 = b ? 12 : 7;
-    auto x = [&](double y, double off) { return vine::Middle(phase0 - y) + off - left; };
-    const double half = 2.1;
-    // The stalk.
+// A thick stalk with a dark violet core and hot magenta edges that glow
+// against the water.
+void VineStalk(cairo_t* cr, const std::function<double(double, double)>& x) {
+    const Rgb core{70, 0, 84}, mid{214, 0, 160}, hot{255, 92, 214};
+    const double half = 2.7;
     auto edge = [&](double off, bool down) {
         for (int i = 0; i <= 32; ++i) {
             const double y = down ? -0.6 + 8.2 * i / 32 : 7.6 - 8.2 * i / 32;
@@ -1341,28 +1431,32 @@ void DrawVineSegment(cairo_t* cr, bool b) {
     cairo_close_path(cr);
     const double mx = x(3.5, 0);
     UsePattern(cr, LinearGradient(mx - half, 0, mx + half, 0,
-                                  {{0, dark}, {0.4, mid}, {0.6, mid}, {1, dark}}));
+                                  {{0, hot}, {0.3, mid}, {0.5, core}, {0.7, mid}, {1, hot}}));
     cairo_fill(cr);
+}
+
+// A thorn at the stalk's outer swing, out and up, hot magenta at the root
+// and a poison-yellow point, over the stalk's edge so it shows in full.
+void VineThorn(cairo_t* cr, double root, double side) {
+    const Rgb base{255, 60, 200}, tip{255, 250, 130};
+    const double ty = 4.5;
     cairo_new_path(cr);
-    edge(-0.5, true);
-    Line(cr, light, 0.9);
-    for (double off : {-half, half}) {
-        cairo_new_path(cr);
-        edge(off, true);
-        Line(cr, outline, 0.9);
-    }
-    // The thorn, at the stalk's outer swing, out and up, over the stalk's
-    // edge so it shows in full.
-    const double ty = 4.5, side = b ? 1 : -1, root = x(ty, 0);
-    cairo_new_path(cr);
-    cairo_move_to(cr, root + side * 1.2, ty + 2.2);
-    cairo_line_to(cr, root + side * 6.0, ty - 3.4);
-    cairo_line_to(cr, root + side * 1.2, ty - 1.6);
+    cairo_move_to(cr, root + side * 0.4, ty + 2.8);
+    cairo_line_to(cr, root + side * 6.8, ty - 3.9);
+    cairo_line_to(cr, root + side * 0.4, ty - 2.2);
     cairo_close_path(cr);
-    UsePattern(cr, LinearGradient(root, 0, root + side * 5.2, 0,
-                                  {{0, thornBase}, {0.3, thorn}, {1, thorn}}));
-    cairo_fill_preserve(cr);
-    Line(cr, outline, 0.8);
+    UsePattern(cr, LinearGradient(root, 0, root + side * 6.0, 0,
+                                  {{0, base}, {0.4, Rgb{255, 150, 230}}, {1, tip}}));
+    cairo_fill(cr);
+}
+
+void DrawVineSegment(cairo_t* cr, bool b) {
+    // A's cell starts 9 pixels left of the plant's x, B's 5; a local row y
+    // is at phase 7 - y in A and 12 - y in B.
+    const double left = b ? -5 : -9, phase0 = b ? 12 : 7;
+    auto x = [&](double y, double off) { return vine::Middle(phase0 - y) + off - left; };
+    VineStalk(cr, x);
+    VineThorn(cr, x(4.5, 0), b ? 1 : -1);
 }
 
 void DrawKelp(Sheet& b008) {
@@ -1389,94 +1483,111 @@ struct BurstColours {
 // A popped bad fish: frame 0 a flash with scales flying, frame 1 a ring of
 // bubbles round the bare bones, frame 2 the last small bubbles drifting
 // apart. `bones` leaves a skeleton in the middle (the bigger fish).
-void DrawBurst(cairo_t* cr, double w, double h, int frame, const BurstColours& colours, bool bones,
-               std::uint32_t seed) {
-    const Rgb outline{14, 12, 30}, bubble{186, 232, 248}, bone{238, 230, 204};
-    const double cx = w / 2, cy = h / 2, reach = std::min(w, h) / 2 - 1.5;
-    ArtRandom rnd(seed);
-    auto bubbleAt = [&](double x, double y, double r) {
+namespace burst {
+constexpr Rgb kOutline{14, 12, 30}, kBubble{186, 232, 248}, kBone{238, 230, 204};
+
+// The cell's size, its middle and how far a burst reaches from it.
+struct Space {
+    double w, h, cx, cy, reach;
+};
+
+void Bubble(cairo_t* cr, double x, double y, double r) {
+    cairo_new_path(cr);
+    cairo_arc(cr, x, y, r, 0, 2 * kPi);
+    Line(cr, kOutline, 2.4);
+    cairo_arc(cr, x, y, r, 0, 2 * kPi);
+    Line(cr, kBubble, 1.1);
+    cairo_arc(cr, x - r * 0.35, y - r * 0.35, std::max(0.7, r * 0.3), 0, 2 * kPi);
+    SetColour(cr, Rgb{250, 252, 254});
+    cairo_fill(cr);
+}
+
+void FlyingScale(cairo_t* cr, double x, double y, double size, double angle, Rgb fill) {
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_rotate(cr, angle);
+    cairo_new_path(cr);
+    Polygon(cr, {{-size, -size * 0.7}, {size, 0}, {-size, size * 0.7}});
+    FillLine(cr, fill, kOutline, 0.9);
+    cairo_restore(cr);
+}
+
+// The flash: a jagged star in the fish's colours with a pale heart.
+void Flash(cairo_t* cr, const Space& sp, const BurstColours& colours) {
+    const double cx = sp.cx, cy = sp.cy, reach = sp.reach, w = sp.w, h = sp.h;
+    const Rgb outline = kOutline;
+    const int points = 8;
+    const double outer = reach * 0.78, inner = reach * 0.38;
+    cairo_new_path(cr);
+    for (int i = 0; i < points * 2; ++i) {
+        const double a = kPi * i / points + 0.2;
+        const double r = (i % 2 ? inner : outer) * (i % 4 == 0 ? 1.0 : 0.85);
+        const Pt p{cx + r * std::cos(a), cy + r * std::sin(a) * h / w * 1.1};
+        if (i == 0)
+            cairo_move_to(cr, p.x, p.y);
+        else
+            cairo_line_to(cr, p.x, p.y);
+    }
+    cairo_close_path(cr);
+    FillLine(cr, colours.accent, outline, 1.0);
+    cairo_new_path(cr);
+    Ellipse(cr, cx, cy, inner * 0.9, inner * 0.9 * h / w * 1.1);
+    SetColour(cr, Rgb{255, 246, 200});
+    cairo_fill(cr);
+}
+
+// The bones, left in the middle after the flash.
+void Bones(cairo_t* cr, const Space& sp, int frame) {
+    const double cx = sp.cx, cy = sp.cy, reach = sp.reach;
+    const Rgb outline = kOutline, bone = kBone;
+    const double len = reach * (frame == 1 ? 0.95 : 0.8);
+    const double x0 = cx - len * 0.6, x1 = cx + len * 0.45;
+    auto bonePath = [&] {
         cairo_new_path(cr);
-        cairo_arc(cr, x, y, r, 0, 2 * kPi);
-        Line(cr, outline, 2.4);
-        cairo_arc(cr, x, y, r, 0, 2 * kPi);
-        Line(cr, bubble, 1.1);
-        cairo_arc(cr, x - r * 0.35, y - r * 0.35, std::max(0.7, r * 0.3), 0, 2 * kPi);
-        SetColour(cr, Rgb{250, 252, 254});
-        cairo_fill(cr);
-    };
-    auto scaleAt = [&](double x, double y, double size, double angle, Rgb fill) {
-        cairo_save(cr);
-        cairo_translate(cr, x, y);
-        cairo_rotate(cr, angle);
-        cairo_new_path(cr);
-        Polygon(cr, {{-size, -size * 0.7}, {size, 0}, {-size, size * 0.7}});
-        FillLine(cr, fill, outline, 0.9);
-        cairo_restore(cr);
-    };
-    const double t = (frame + 1) / 3.0;
-    if (frame == 0) {
-        // The flash: a jagged star in the fish's colours with a pale heart.
-        const int points = 8;
-        const double outer = reach * 0.78, inner = reach * 0.38;
-        cairo_new_path(cr);
-        for (int i = 0; i < points * 2; ++i) {
-            const double a = kPi * i / points + 0.2;
-            const double r = (i % 2 ? inner : outer) * (i % 4 == 0 ? 1.0 : 0.85);
-            const Pt p{cx + r * std::cos(a), cy + r * std::sin(a) * h / w * 1.1};
-            if (i == 0)
-                cairo_move_to(cr, p.x, p.y);
-            else
-                cairo_line_to(cr, p.x, p.y);
+        cairo_move_to(cr, x0, cy);
+        cairo_line_to(cr, x1, cy);
+        for (int k = 1; k <= 2; ++k) {
+            const double x = x0 + (x1 - x0) * k / 3.0;
+            const double rib = len * 0.28 * (1 - 0.15 * k);
+            cairo_move_to(cr, x + 1, cy - rib);
+            cairo_curve_to(cr, x - 1, cy - rib * 0.4, x - 1, cy + rib * 0.4, x + 1, cy + rib);
         }
-        cairo_close_path(cr);
-        FillLine(cr, colours.accent, outline, 1.0);
-        cairo_new_path(cr);
-        Ellipse(cr, cx, cy, inner * 0.9, inner * 0.9 * h / w * 1.1);
-        SetColour(cr, Rgb{255, 246, 200});
-        cairo_fill(cr);
-    }
-    // The bones, left in the middle after the flash.
-    if (bones && frame > 0) {
-        const double len = reach * (frame == 1 ? 0.95 : 0.8);
-        const double x0 = cx - len * 0.6, x1 = cx + len * 0.45;
-        auto bonePath = [&] {
-            cairo_new_path(cr);
-            cairo_move_to(cr, x0, cy);
-            cairo_line_to(cr, x1, cy);
-            for (int k = 1; k <= 2; ++k) {
-                const double x = x0 + (x1 - x0) * k / 3.0;
-                const double rib = len * 0.28 * (1 - 0.15 * k);
-                cairo_move_to(cr, x + 1, cy - rib);
-                cairo_curve_to(cr, x - 1, cy - rib * 0.4, x - 1, cy + rib * 0.4, x + 1, cy + rib);
-            }
-            // The tail's fork.
-            cairo_move_to(cr, x0 - len * 0.18, cy - len * 0.22);
-            cairo_line_to(cr, x0, cy);
-            cairo_line_to(cr, x0 - len * 0.18, cy + len * 0.22);
-        };
-        bonePath();
-        Line(cr, outline, 2.7);
-        bonePath();
-        Line(cr, bone, 1.2);
-        // The skull.
-        cairo_new_path(cr);
-        Polygon(cr, {{x1 - 1, cy - len * 0.2}, {x1 + len * 0.3, cy}, {x1 - 1, cy + len * 0.2}});
-        FillLine(cr, bone, outline, 1.0);
-        cairo_new_path(cr);
-        cairo_arc(cr, x1 + len * 0.06, cy - len * 0.04, std::max(0.8, len * 0.06), 0, 2 * kPi);
-        SetColour(cr, outline);
-        cairo_fill(cr);
-    }
-    // Scales flying outward, fewer and further each frame.
+        // The tail's fork.
+        cairo_move_to(cr, x0 - len * 0.18, cy - len * 0.22);
+        cairo_line_to(cr, x0, cy);
+        cairo_line_to(cr, x0 - len * 0.18, cy + len * 0.22);
+    };
+    bonePath();
+    Line(cr, outline, 2.7);
+    bonePath();
+    Line(cr, bone, 1.2);
+    // The skull.
+    cairo_new_path(cr);
+    Polygon(cr, {{x1 - 1, cy - len * 0.2}, {x1 + len * 0.3, cy}, {x1 - 1, cy + len * 0.2}});
+    FillLine(cr, bone, outline, 1.0);
+    cairo_new_path(cr);
+    cairo_arc(cr, x1 + len * 0.06, cy - len * 0.04, std::max(0.8, len * 0.06), 0, 2 * kPi);
+    SetColour(cr, outline);
+    cairo_fill(cr);
+}
+
+// Scales flying outward, fewer and further each frame.
+void Scales(cairo_t* cr, const Space& sp, int frame, const BurstColours& colours, ArtRandom& rnd) {
+    const double cx = sp.cx, cy = sp.cy, reach = sp.reach, w = sp.w, h = sp.h;
+    const double t = (frame + 1) / 3.0;
     const int scales = frame == 2 ? 3 : 5;
     for (int i = 0; i < scales; ++i) {
         const double a = 2 * kPi * (i + 0.5 + rnd.Range(-0.12, 0.12)) / scales + 0.4 * frame;
         const double r = reach * (0.45 + 0.4 * t) * rnd.Range(0.8, 1.0);
         const double size = std::max(1.8, reach * (0.3 - 0.06 * frame));
-        scaleAt(cx + r * std::cos(a), cy + r * std::sin(a) * h / w, size, a + rnd.Range(-1, 1),
-                i % 2 ? colours.body : colours.accent);
+        FlyingScale(cr, cx + r * std::cos(a), cy + r * std::sin(a) * h / w, size,
+                    a + rnd.Range(-1, 1), i % 2 ? colours.body : colours.accent);
     }
-    // Bubbles.
+}
+
+void Bubbles(cairo_t* cr, const Space& sp, int frame, ArtRandom& rnd) {
+    const double cx = sp.cx, cy = sp.cy, reach = sp.reach, w = sp.w, h = sp.h;
+    const double t = (frame + 1) / 3.0;
     const int count = frame == 0 ? 3 : frame == 1 ? 5 : 4;
     for (int i = 0; i < count; ++i) {
         const double a = 2 * kPi * (i + rnd.Range(-0.15, 0.15)) / count + 0.9 + 0.5 * frame;
@@ -1484,8 +1595,19 @@ void DrawBurst(cairo_t* cr, double w, double h, int frame, const BurstColours& c
         const double size = std::max(1.3, reach * rnd.Range(0.1, 0.18) * (frame == 2 ? 0.7 : 1.0));
         const double x = std::clamp(cx + r * std::cos(a), size + 1.5, w - size - 1.5);
         const double y = std::clamp(cy + r * std::sin(a) * h / w, size + 1.5, h - size - 1.5);
-        bubbleAt(x, y, size);
+        Bubble(cr, x, y, size);
     }
+}
+} // namespace burst
+
+void DrawBurst(cairo_t* cr, double w, double h, int frame, const BurstColours& colours, bool bones,
+               std::uint32_t seed) {
+    const burst::Space sp{w, h, w / 2, h / 2, std::min(w, h) / 2 - 1.5};
+    ArtRandom rnd(seed);
+    if (frame == 0) burst::Flash(cr, sp, colours);
+    if (bones && frame > 0) burst::Bones(cr, sp, frame);
+    burst::Scales(cr, sp, frame, colours, rnd);
+    burst::Bubbles(cr, sp, frame, rnd);
 }
 
 void DrawBursts(Sheet& b007) {

@@ -212,7 +212,7 @@ constexpr std::array<WeaponIcon, 4> kWeapons{{
     {"weapon single", Local(633, 520), 20, 12, 13, 6.5},
     {"weapon fan", Local(665, 515), 21, 14.5, 12, 6},
     {"weapon homing fan", Local(706, 515), 20, 14.5, 12, 6},
-    {"weapon ring", Local(737, 520), 22, 13, 13, 6.5},
+    {"weapon ring", Local(737, 520), 22, 15, 13, 6.5},
 }};
 
 // The pip and charge sockets, the volley and score windows: weapon icons
@@ -302,9 +302,12 @@ void Scallop(cairo_t* cr, double x, double y, double size, double turn, Rgb colo
     cairo_restore(cr);
 }
 
-void DrawPanel(cairo_t* cr) {
-    const double w = 176, h = 78;
-    // Silhouette and gold rim.
+constexpr double kPanelW = 176, kPanelH = 78;
+
+// The panel's silhouette, gold rim and glass, with a sheen, a cool glow in
+// the lower corners and a few tiny bubbles caught in it.
+void PanelGlass(cairo_t* cr) {
+    const double w = kPanelW, h = kPanelH;
     cairo_new_path(cr);
     RoundedRect(cr, 0.5, 0.5, w - 1, h - 1, 13);
     Fill(cr, kOutline);
@@ -349,8 +352,10 @@ void DrawPanel(cairo_t* cr) {
     cairo_move_to(cr, 14, 5.2);
     cairo_line_to(cr, w - 14, 5.2);
     Stroke(cr, Rgb{120, 190, 205}, 1.0, 0.7);
+}
 
-    // The weapon cradles along the top: shallow dishes the icons rest in.
+// The weapon cradles along the top: shallow dishes the icons rest in.
+void PanelCradles(cairo_t* cr) {
     for (const WeaponIcon& wpn : kWeapons) {
         const double cx = wpn.at.x + wpn.cx, cy = wpn.at.y + wpn.cy;
         cairo_new_path(cr);
@@ -364,8 +369,10 @@ void DrawPanel(cairo_t* cr) {
         Ellipse(cr, cx, cy, wpn.rx - 3, wpn.ry - 2.2);
         Stroke(cr, Rgb{60, 120, 136}, 0.8, 0.45);
     }
+}
 
-    // The gauges: a plate under each row of pip sockets.
+// The gauges: a plate under each row of pip sockets.
+void PanelGauges(cairo_t* cr) {
     auto gauge = [&](const std::array<Spot, 5>& pips) {
         cairo_new_path(cr);
         const Spot a = pips.front(), b = pips.back();
@@ -383,38 +390,41 @@ void DrawPanel(cairo_t* cr) {
     gauge(kSpeedPips);
     for (const auto* row : {&kFirePips, &kSpeedPips})
         for (const Spot& s : *row) RoundedSocket(cr, s.x + 0.5, s.y + 0.5, 5, 11, 2);
+}
 
-    // What each gauge measures: a stopwatch over the firing rate's, a
-    // shot with speed lines over the shot speed's.
-    {
-        const Rgb ink = palette::kGoldLight;
-        const double sx = kFirePips.front().x + 4.5, sy = kFirePips.front().y - 7;
-        cairo_new_path(cr);
-        Circle(cr, sx, sy + 0.5, 3.6);
-        FillKeep(cr, Rgb{10, 34, 58});
-        Stroke(cr, ink, 1.1);
-        cairo_new_path(cr);
-        cairo_rectangle(cr, sx - 1, sy - 5, 2, 1.6);
-        Fill(cr, ink);
-        cairo_new_path(cr);
-        cairo_move_to(cr, sx, sy + 0.5);
-        cairo_line_to(cr, sx, sy - 1.8);
-        cairo_move_to(cr, sx, sy + 0.5);
-        cairo_line_to(cr, sx + 1.6, sy + 1.2);
-        Stroke(cr, ink, 0.9);
-        const double vx = kSpeedPips.back().x + 2, vy = kSpeedPips.back().y - 7;
-        cairo_new_path(cr);
-        Circle(cr, vx + 2.2, vy + 0.5, 2.2);
-        Fill(cr, ink);
-        cairo_new_path(cr);
-        for (double dy : {-1.6, 0.5, 2.6}) {
-            cairo_move_to(cr, vx - 5.5 + std::abs(dy) * 0.6, vy + dy);
-            cairo_line_to(cr, vx - 0.8, vy + dy);
-        }
-        Stroke(cr, ink, 0.9);
+// What each gauge measures: a stopwatch over the firing rate's, a shot
+// with speed lines over the shot speed's.
+void PanelGaugeSymbols(cairo_t* cr) {
+    const Rgb ink = palette::kGoldLight;
+    const double sx = kFirePips.front().x + 4.5, sy = kFirePips.front().y - 7;
+    cairo_new_path(cr);
+    Circle(cr, sx, sy + 0.5, 3.6);
+    FillKeep(cr, Rgb{10, 34, 58});
+    Stroke(cr, ink, 1.1);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, sx - 1, sy - 5, 2, 1.6);
+    Fill(cr, ink);
+    cairo_new_path(cr);
+    cairo_move_to(cr, sx, sy + 0.5);
+    cairo_line_to(cr, sx, sy - 1.8);
+    cairo_move_to(cr, sx, sy + 0.5);
+    cairo_line_to(cr, sx + 1.6, sy + 1.2);
+    Stroke(cr, ink, 0.9);
+    const double vx = kSpeedPips.back().x + 2, vy = kSpeedPips.back().y - 7;
+    cairo_new_path(cr);
+    Circle(cr, vx + 2.2, vy + 0.5, 2.2);
+    Fill(cr, ink);
+    cairo_new_path(cr);
+    for (double dy : {-1.6, 0.5, 2.6}) {
+        cairo_move_to(cr, vx - 5.5 + std::abs(dy) * 0.6, vy + dy);
+        cairo_line_to(cr, vx - 0.8, vy + dy);
     }
+    Stroke(cr, ink, 0.9);
+}
 
-    // The charge sockets.
+// The charge sockets, the volley window and the score window, framed in
+// gold.
+void PanelSocketsAndWindows(cairo_t* cr) {
     EllipseSocket(cr, kRepelAt.x + 8.5, kRepelAt.y + 8.5, 7.6, 7.6);
     EllipseSocket(cr, kAttractAt.x + 7, kAttractAt.y + 8.5, 6.4, 7.6);
 
@@ -442,14 +452,26 @@ void DrawPanel(cairo_t* cr) {
         cairo_line_to(cr, s.Right() - 4, s.y + 1.2);
         Stroke(cr, Rgb{0, 0, 8}, 1.4, 0.7);
     }
+}
 
-    // Corner ornaments: scallops at the lower corners, pearls set in the rim
-    // at the upper corners.
+// Corner ornaments: scallops at the lower corners, pearls set in the rim
+// at the upper corners.
+void PanelOrnaments(cairo_t* cr) {
+    const double w = kPanelW;
     Scallop(cr, 13.5, 74, 10.5, -0.5, palette::kShell);
     Scallop(cr, w - 13.5, 74, 10.5, 0.5, palette::kShell);
     for (double x : {7.5, w - 7.5}) {
         Ball(cr, x, 7.5, 3.6, kPearlLight, kPearlMid, kPearlDark, kOutline, 1.0);
     }
+}
+
+void DrawPanel(cairo_t* cr) {
+    PanelGlass(cr);
+    PanelCradles(cr);
+    PanelGauges(cr);
+    PanelGaugeSymbols(cr);
+    PanelSocketsAndWindows(cr);
+    PanelOrnaments(cr);
 }
 
 // The repel charge: a blue burst, four points thrusting out of a bright core.
@@ -510,12 +532,9 @@ void MagnetIcon(cairo_t* cr, double cx, double cy, double w, double h, double px
     Stroke(cr, Rgb{255, 190, 180}, std::max(0.8 * px, thick * 0.18));
 }
 
-void DrawHud(Sheet& b) {
-    const Box panel = Cell("hud panel");
-    b.Sprite(panel, DrawPanel);
-
-    // The charges are copied with no key: the panel's own pixels with the
-    // icon laid into the socket.
+// The charges are copied with no key: the panel's own pixels with the icon
+// laid into the socket.
+void DrawChargeIcons(Sheet& b, Box panel) {
     const Box repel = Cell("repel charge"), attract = Cell("attract charge");
     b.CopyFrom(b, {panel.x + kRepelAt.x, panel.y + kRepelAt.y, repel.w, repel.h}, repel.x, repel.y);
     b.CopyFrom(b, {panel.x + kAttractAt.x, panel.y + kAttractAt.y, attract.w, attract.h}, attract.x,
@@ -527,8 +546,11 @@ void DrawHud(Sheet& b) {
         Fill(cr, Rgb{26, 66, 96});
         MagnetIcon(cr, 7, 8.6, 11, 12.5, 1.0);
     });
+}
 
-    // A lit pip: an amber bar that fills its socket.
+// A lit pip, an amber bar that fills its socket, and a volley dot, one
+// small shot pearl.
+void DrawPipAndDot(Sheet& b) {
     const SpriteStyle inSocket{kRecess, 0.5};
     b.Sprite(
         Cell("pip"),
@@ -541,7 +563,6 @@ void DrawHud(Sheet& b) {
             Fill(cr, Rgb{255, 255, 236}, 0.8);
         },
         inSocket);
-    // A volley dot: one small shot pearl.
     b.Sprite(
         Cell("volley dot"),
         [](cairo_t* cr) {
@@ -553,9 +574,63 @@ void DrawHud(Sheet& b) {
             Fill(cr, kShotLight);
         },
         inSocket);
+}
 
-    // The weapon icons, each sized to its cradle; none reaches a socket or a
-    // window, whatever order the game lays them in.
+// One shot streaking right.
+void WeaponSingleArt(cairo_t* cr) {
+    Streak(cr, {3, 16, 10, 15, 18, 13, 28, 11.5}, 1.0, 7.0, kShotDark, kShotMid, 1.0);
+    ShotPearl(cr, 29, 11.5, 6.2, 1.2);
+}
+
+// Three in a fan.
+void WeaponFanArt(cairo_t* cr) {
+    for (int i = -1; i <= 1; ++i) {
+        const double a = i * 0.3, d = 27;
+        const double x1 = 5 + d * std::cos(a), y1 = 11.5 + d * std::sin(a);
+        Streak(cr,
+               {4, 11.5, 4 + d * 0.3 * std::cos(a), 11.5 + d * 0.3 * std::sin(a),
+                4 + d * 0.7 * std::cos(a), 11.5 + d * 0.7 * std::sin(a), x1, y1},
+               0.8, 4.4, kShotDark, kShotMid, 0.9);
+    }
+    for (int i = -1; i <= 1; ++i) {
+        const double a = i * 0.3, d = 27;
+        ShotPearl(cr, 5 + d * std::cos(a), 11.5 + d * std::sin(a), 3.4, 1.0);
+    }
+}
+
+// Three that weave after their mark.
+void WeaponHomingArt(cairo_t* cr) {
+    const Rgb tail{120, 70, 160}, head{236, 180, 250};
+    Streak(cr, {3, 11.5, 12, 17, 19, 1, 30, 4}, 0.8, 3.8, tail, head, 0.9);
+    Streak(cr, {3, 11.5, 12, 6, 22, 17, 34, 11.5}, 0.8, 3.8, tail, head, 0.9);
+    Streak(cr, {3, 11.5, 12, 6, 19, 22, 30, 19}, 0.8, 3.8, tail, head, 0.9);
+    const double px[3] = {30, 34, 30}, py[3] = {4, 11.5, 19};
+    for (int i = 0; i < 3; ++i)
+        Ball(cr, px[i], py[i], 3.4, Rgb{255, 240, 255}, Rgb{232, 170, 248}, Rgb{150, 80, 190},
+             kOutline, 1.0);
+}
+
+// A ring of shots around a bright core, kept low enough in its cell that
+// its top pearls stay under the panel's rim.
+void WeaponRingArt(cairo_t* cr) {
+    const double cx = 22, cy = kWeapons[3].cy, rx = 13.5, ry = 8.4;
+    cairo_new_path(cr);
+    Ellipse(cr, cx, cy, rx, ry);
+    Stroke(cr, kOutline, 3.0);
+    cairo_new_path(cr);
+    Ellipse(cr, cx, cy, rx, ry);
+    Stroke(cr, kShotDark, 1.4);
+    Ball(cr, cx, cy, 4.0, palette::kGoldLight, palette::kGold, palette::kGoldDark, kOutline, 1.0);
+    for (int i = 0; i < 8; ++i) {
+        const double a = i * kPi / 4 + kPi / 8;
+        ShotPearl(cr, cx + rx * std::cos(a), cy + ry * std::sin(a), 2.9, 1.0);
+    }
+}
+
+// The weapon icons, each sized to its cradle; none reaches a socket or a
+// window, whatever order the game lays them in, and none rises over the
+// panel's rim.
+void DrawWeaponIcons(Sheet& b) {
     const std::vector<Box> keepOut = HudKeepOut();
     const SpriteStyle onGlass{kGlassEdge, 0.5};
     for (std::size_t k = 0; k < kWeapons.size(); ++k) {
@@ -566,56 +641,23 @@ void DrawHud(Sheet& b) {
                 // The two drawn at the panel's top edge sit lower and
                 // smaller, so nothing rises over the rim.
                 if (k == 1 || k == 2) {
-                    cairo_translate(cr, 7, 14.5);
-                    cairo_scale(cr, 0.74, 0.74);
+                    cairo_translate(cr, 8, 16);
+                    cairo_scale(cr, 0.66, 0.66);
                     cairo_translate(cr, -4, -11.5);
                 }
                 switch (k) {
-                case 0: // one shot streaking right
-                    Streak(cr, {3, 16, 10, 15, 18, 13, 28, 11.5}, 1.0, 7.0, kShotDark, kShotMid,
-                           1.0);
-                    ShotPearl(cr, 29, 11.5, 6.2, 1.2);
+                case 0:
+                    WeaponSingleArt(cr);
                     break;
-                case 1: // three in a fan
-                    for (int i = -1; i <= 1; ++i) {
-                        const double a = i * 0.3, d = 27;
-                        const double x1 = 5 + d * std::cos(a), y1 = 11.5 + d * std::sin(a);
-                        Streak(cr,
-                               {4, 11.5, 4 + d * 0.3 * std::cos(a), 11.5 + d * 0.3 * std::sin(a),
-                                4 + d * 0.7 * std::cos(a), 11.5 + d * 0.7 * std::sin(a), x1, y1},
-                               0.8, 4.4, kShotDark, kShotMid, 0.9);
-                    }
-                    for (int i = -1; i <= 1; ++i) {
-                        const double a = i * 0.3, d = 27;
-                        ShotPearl(cr, 5 + d * std::cos(a), 11.5 + d * std::sin(a), 3.4, 1.0);
-                    }
+                case 1:
+                    WeaponFanArt(cr);
                     break;
-                case 2: { // three that weave after their mark
-                    const Rgb tail{120, 70, 160}, head{236, 180, 250};
-                    Streak(cr, {3, 11.5, 12, 17, 19, 1, 30, 4}, 0.8, 3.8, tail, head, 0.9);
-                    Streak(cr, {3, 11.5, 12, 6, 22, 17, 34, 11.5}, 0.8, 3.8, tail, head, 0.9);
-                    Streak(cr, {3, 11.5, 12, 6, 19, 22, 30, 19}, 0.8, 3.8, tail, head, 0.9);
-                    const double px[3] = {30, 34, 30}, py[3] = {4, 11.5, 19};
-                    for (int i = 0; i < 3; ++i)
-                        Ball(cr, px[i], py[i], 3.4, Rgb{255, 240, 255}, Rgb{232, 170, 248},
-                             Rgb{150, 80, 190}, kOutline, 1.0);
+                case 2:
+                    WeaponHomingArt(cr);
                     break;
-                }
-                default: { // a ring of shots around a bright core
-                    cairo_new_path(cr);
-                    Ellipse(cr, 22, 13, 15, 10.5);
-                    Stroke(cr, kOutline, 3.0);
-                    cairo_new_path(cr);
-                    Ellipse(cr, 22, 13, 15, 10.5);
-                    Stroke(cr, kShotDark, 1.4);
-                    Ball(cr, 22, 13, 4.2, palette::kGoldLight, palette::kGold, palette::kGoldDark,
-                         kOutline, 1.0);
-                    for (int i = 0; i < 8; ++i) {
-                        const double a = i * kPi / 4 + kPi / 8;
-                        ShotPearl(cr, 22 + 15 * std::cos(a), 13 + 10.5 * std::sin(a), 3.2, 1.0);
-                    }
+                default:
+                    WeaponRingArt(cr);
                     break;
-                }
                 }
                 // Clear anything that strays onto a socket or window.
                 cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
@@ -627,6 +669,14 @@ void DrawHud(Sheet& b) {
             },
             onGlass);
     }
+}
+
+void DrawHud(Sheet& b) {
+    const Box panel = Cell("hud panel");
+    b.Sprite(panel, DrawPanel);
+    DrawChargeIcons(b, panel);
+    DrawPipAndDot(b);
+    DrawWeaponIcons(b);
 }
 
 // ---------------------------------------------------------------------------
@@ -873,64 +923,82 @@ void DrawCoins(Sheet& b) {
                 style);
 }
 
-// The diver's prize: an open clam with a big pearl
-// in it that catches the light. Rose and pearl, never gold, so it cannot
-// pass for a coin she could catch.
+// The diver's prize: an open clam with a big pearl in it that catches the
+// light, drawn as a bold silhouette (a scalloped fan lid standing open
+// over a deep bowl, the white pearl between) so it reads at a glance even
+// this small. Rose and pearl, never gold, so it cannot pass for a coin she
+// could catch.
+
+// A scalloped shell fan about (cx, cy): a half disc bulging up (`up` -1)
+// or down (+1), its rim in `bumps` round lobes.
+void ClamFan(cairo_t* cr, double cx, double cy, double rx, double ry, double up, int bumps) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, cx - rx, cy);
+    for (int k = 0; k < bumps; ++k) {
+        const double a0 = kPi * k / bumps, a1 = kPi * (k + 1) / bumps, am = (a0 + a1) / 2;
+        const double bulge = 1.18;
+        cairo_curve_to(cr, cx - rx * std::cos(a0 + (am - a0) * 0.4) * bulge,
+                       cy + up * ry * std::sin(a0 + (am - a0) * 0.4) * bulge,
+                       cx - rx * std::cos(a1 - (a1 - am) * 0.4) * bulge,
+                       cy + up * ry * std::sin(a1 - (a1 - am) * 0.4) * bulge,
+                       cx - rx * std::cos(a1), cy + up * ry * std::sin(a1));
+    }
+    cairo_close_path(cr);
+}
+
+// The ribs of a fan: lines from the hinge out toward the rim.
+void ClamRibs(cairo_t* cr, double cx, double cy, double rx, double ry, double up, Rgb colour,
+              std::initializer_list<double> at) {
+    cairo_new_path(cr);
+    for (double a : at) {
+        cairo_move_to(cr, cx, cy + up * 0.8);
+        cairo_line_to(cr, cx - rx * 0.9 * std::cos(a * kPi),
+                      cy + up * ry * 0.9 * std::sin(a * kPi));
+    }
+    Stroke(cr, colour, 1.1);
+}
+
+void DrawClam(cairo_t* cr, int frame) {
+    const Rgb outline{60, 8, 40};
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    // The lid standing wide open behind, a tall scalloped fan with its
+    // pearly inside towards us.
+    ClamFan(cr, 10, 22, 7.8, 10.6, -1, 5);
+    FillWith(cr, Linear(0, 11, Rgb{255, 232, 240}, 0, 22, Rgb{238, 150, 190}));
+    Stroke(cr, outline, 1.4);
+    ClamRibs(cr, 10, 22, 7.8, 10.6, -1, Rgb{206, 104, 150}, {0.12, 0.3, 0.5, 0.7, 0.88});
+    // The dark mouth between the halves, the pearl sitting in it.
+    cairo_new_path(cr);
+    Ellipse(cr, 10, 22.6, 7.4, 2.6);
+    Fill(cr, Rgb{92, 16, 56});
+    cairo_new_path(cr);
+    Circle(cr, 10, 20.6, 4.3);
+    FillPattern(
+        cr, BallLight(8.8, 19.3, 5.6, Rgb{255, 255, 255}, Rgb{240, 236, 248}, Rgb{150, 136, 196}));
+    cairo_new_path(cr);
+    Circle(cr, 10, 20.6, 4.3);
+    Stroke(cr, outline, 1.1);
+    // Its highlight slides round as it glints.
+    const double hx[4] = {8.5, 9.0, 9.6, 9.0}, hy[4] = {19.0, 18.6, 18.9, 19.4};
+    cairo_new_path(cr);
+    Ellipse(cr, hx[frame], hy[frame], 1.4, 1.0);
+    Fill(cr, Rgb{255, 255, 255});
+    // The deep bowl in front, ribbed, coral rose.
+    ClamFan(cr, 10, 23.4, 8.2, 7.0, 1, 4);
+    FillWith(cr, Linear(0, 23, Rgb{255, 128, 140}, 0, 31, Rgb{160, 30, 84}));
+    Stroke(cr, outline, 1.4);
+    ClamRibs(cr, 10, 23.4, 8.2, 7.0, 1, Rgb{130, 20, 66}, {0.3, 0.5, 0.7});
+    // A sparkle off the pearl that grows, flares and fades.
+    const double size[4] = {2.4, 5.2, 3.8, 1.4};
+    Twinkle(cr, 14.5, 14.6, size[frame], Rgb{255, 214, 236}, kNearWhite, frame * 0.2);
+}
+
 void DrawTreasure(Sheet& b) {
     const CellGroup& g = Group("treasure");
     const SpriteStyle style{Rgb{60, 20, 44}, 0.5};
-    const Rgb outline{70, 22, 48};
     for (int frame = 0; frame < g.rows; ++frame)
         b.Sprite(
-            g.CellAt(0, frame),
-            [&](cairo_t* cr) {
-                cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-                // The open lid behind, its pearly inside towards us.
-                cairo_new_path(cr);
-                cairo_move_to(cr, 2.4, 24.2);
-                cairo_curve_to(cr, 1.4, 17.5, 5.0, 12.6, 10, 12.4);
-                cairo_curve_to(cr, 15.0, 12.6, 18.6, 17.5, 17.6, 24.2);
-                cairo_close_path(cr);
-                FillWith(cr, Linear(0, 12, Rgb{255, 226, 232}, 0, 24, Rgb{214, 128, 168}));
-                Stroke(cr, outline, 1.0);
-                cairo_new_path(cr);
-                for (double x : {5.6, 10.0, 14.4}) {
-                    cairo_move_to(cr, 10 + (x - 10) * 0.4, 23);
-                    cairo_line_to(cr, x, 14.6);
-                }
-                Stroke(cr, Rgb{232, 160, 190}, 0.7);
-                // The pearl, its highlight sliding round as it glints.
-                cairo_new_path(cr);
-                Circle(cr, 10, 22.2, 4.8);
-                FillPattern(cr, BallLight(8.4, 20.6, 6.4, Rgb{255, 255, 255}, Rgb{238, 230, 244},
-                                          Rgb{150, 136, 186}));
-                cairo_new_path(cr);
-                Circle(cr, 10, 22.2, 4.8);
-                Stroke(cr, outline, 0.9);
-                const double hx[4] = {8.0, 8.6, 9.4, 8.6}, hy[4] = {20.4, 19.8, 20.2, 20.8};
-                cairo_new_path(cr);
-                Ellipse(cr, hx[frame], hy[frame], 1.5, 1.0);
-                Fill(cr, Rgb{255, 255, 255});
-                // The lower shell in front, ribbed, coral rose.
-                cairo_new_path(cr);
-                cairo_move_to(cr, 0.8, 23.6);
-                cairo_curve_to(cr, 4.0, 25.2, 16.0, 25.2, 19.2, 23.6);
-                cairo_curve_to(cr, 18.6, 28.6, 14.6, 31.2, 10, 31.2);
-                cairo_curve_to(cr, 5.4, 31.2, 1.4, 28.6, 0.8, 23.6);
-                cairo_close_path(cr);
-                FillWith(cr, Linear(0, 23.6, Rgb{255, 150, 156}, 0, 31.2, Rgb{168, 50, 92}));
-                Stroke(cr, outline, 1.0);
-                cairo_new_path(cr);
-                for (double x : {3.6, 7.0, 10.0, 13.0, 16.4}) {
-                    cairo_move_to(cr, 10 + (x - 10) * 0.25, 30.6);
-                    cairo_line_to(cr, x, 25.0);
-                }
-                Stroke(cr, Rgb{150, 40, 80}, 0.7);
-                // A sparkle off the pearl that grows, flares and fades.
-                const double size[4] = {2.4, 5.2, 3.8, 1.4};
-                Twinkle(cr, 14.5, 15.0, size[frame], Rgb{255, 214, 236}, kNearWhite, frame * 0.2);
-            },
-            style);
+            g.CellAt(0, frame), [&](cairo_t* cr) { DrawClam(cr, frame); }, style);
 }
 
 // ---------------------------------------------------------------------------
@@ -1528,49 +1596,60 @@ void OutlinePath(cairo_t* cr, Outline o, double cx, double cy, double r, int tee
     cairo_close_path(cr);
 }
 
-void DrawPickUp(cairo_t* cr, int kind, int frame) {
-    const struct {
-        bool good, small;
-        Sign sign;
-    } p{Helps(kind), SmallBadge(kind), SignOf(kind)};
-    const double cx = 22, cy = 22;
-    const Outline shape = OutlineOf(kind);
-    const double fit = shape == Outline::Round ? 1.0 : shape == Outline::Diamond ? 0.98 : 0.93;
-    const double outer = (p.small ? 14 : 19) * fit;
-    const double rimW = p.small ? 2.6 : 3.2;
-    const double inner = outer - rimW - 0.8;
+// A pick-up's badge: its shape, its size, its rim's width and its tone,
+// and how far its rim's pulse has come in this frame.
+struct Badge {
+    bool good, small;
+    Sign sign;
+    Outline shape;
+    double cx, cy, outer, rimW, inner;
+    Rgb tone;
+    double pulse;
+};
+
+Badge BadgeOf(int kind, int frame) {
+    Badge p{};
+    p.good = Helps(kind);
+    p.small = SmallBadge(kind);
+    p.sign = SignOf(kind);
+    p.shape = OutlineOf(kind);
+    p.cx = 22;
+    p.cy = 22;
+    const double fit = p.shape == Outline::Round ? 1.0 : p.shape == Outline::Diamond ? 0.98 : 0.93;
+    p.outer = (p.small ? 14 : 19) * fit;
+    p.rimW = p.small ? 2.6 : 3.2;
+    p.inner = p.outer - p.rimW - 0.8;
     // Harm wears a hotter red than the palette's, so it glows on the dark
     // water, and a saw edge, so it never rests on red against green alone.
-    const Rgb tone = p.good ? palette::kGood : kBadBright;
-    const int teeth = p.good ? 0 : (shape == Outline::Hexagon ? 18 : 16);
-    const double depth = p.good ? 0 : 3.4;
+    p.tone = p.good ? palette::kGood : kBadBright;
     // The rim pulses over the four frames.
-    const double pulse = 0.5 - 0.5 * std::cos(frame * kPi / 2);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
-    OutlinePath(cr, shape, cx, cy, outer, teeth, depth);
-    Fill(cr, kOutline);
-    OutlinePath(cr, shape, cx, cy, outer - 0.9, teeth, depth);
-    const Rgb lit = Mix(tone, kNearWhite, 0.3 + 0.3 * pulse);
-    FillPattern(cr, Linear(cx - outer, cy - outer, lit, cx + outer, cy + outer,
-                           Mix(tone, kOutline, 0.25 - 0.15 * pulse)));
-    OutlinePath(cr, shape, cx, cy, inner + 0.8);
-    Fill(cr, Mix(tone, kOutline, 0.6));
-    // The inner field, tinted by the badge's colour.
-    const Rgb deep = p.good ? Rgb{12, 58, 52} : Rgb{66, 16, 34};
-    OutlinePath(cr, shape, cx, cy, inner);
-    FillPattern(
-        cr, BallLight(cx, cy, inner * 1.1, Mix(deep, tone, 0.45), deep, Mix(deep, kOutline, 0.4)));
+    p.pulse = 0.5 - 0.5 * std::cos(frame * kPi / 2);
+    return p;
+}
 
-    // The icon, bobbing gently inside.
-    const double bob = -std::sin(frame * kPi / 2) * (p.small ? 0.6 : 0.9);
-    const double scale = inner * (p.small ? 1.0 : 0.92);
-    cairo_save(cr);
-    cairo_new_path(cr);
-    Circle(cr, cx, cy, outer + 3);
-    cairo_clip(cr);
-    cairo_translate(cr, cx, cy + bob);
-    cairo_scale(cr, scale, scale);
-    const double px = 1.0 / scale;
+// The badge's rim, pulsing, and its inner field tinted by its colour.
+void BadgeFrame(cairo_t* cr, const Badge& p) {
+    const double cx = p.cx, cy = p.cy, outer = p.outer, inner = p.inner;
+    const int teeth = p.good ? 0 : (p.shape == Outline::Hexagon ? 18 : 16);
+    const double depth = p.good ? 0 : 3.4;
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+    OutlinePath(cr, p.shape, cx, cy, outer, teeth, depth);
+    Fill(cr, kOutline);
+    OutlinePath(cr, p.shape, cx, cy, outer - 0.9, teeth, depth);
+    const Rgb lit = Mix(p.tone, kNearWhite, 0.3 + 0.3 * p.pulse);
+    FillPattern(cr, Linear(cx - outer, cy - outer, lit, cx + outer, cy + outer,
+                           Mix(p.tone, kOutline, 0.25 - 0.15 * p.pulse)));
+    OutlinePath(cr, p.shape, cx, cy, inner + 0.8);
+    Fill(cr, Mix(p.tone, kOutline, 0.6));
+    const Rgb deep = p.good ? Rgb{12, 58, 52} : Rgb{66, 16, 34};
+    OutlinePath(cr, p.shape, cx, cy, inner);
+    FillPattern(cr, BallLight(cx, cy, inner * 1.1, Mix(deep, p.tone, 0.45), deep,
+                              Mix(deep, kOutline, 0.4)));
+}
+
+// The picture that says what the pick-up does, in a space one unit to the
+// inner field's radius; `px` is one pixel there.
+void PickUpIcon(cairo_t* cr, int kind, int frame, double px) {
     switch (PickupKind(kind)) {
     case PickupKind::NextWeapon:
     case PickupKind::PreviousWeapon:
@@ -1628,9 +1707,12 @@ void DrawPickUp(cairo_t* cr, int kind, int frame) {
         IconDiverTreasure(cr, px);
         break;
     }
-    // The harmful twin of a helpful pick-up wears a bold slash across its
-    // picture, so the pair differ in shape and not only in colour.
-    // (The pearl and the four weapon downgrades; the purse has its own crack.)
+}
+
+// The harmful twin of a helpful pick-up wears a bold slash across its
+// picture, so the pair differ in shape and not only in colour. (The pearl
+// and the four weapon downgrades; the purse has its own crack.)
+void DowngradeSlash(cairo_t* cr, int kind, bool small, double px) {
     const PickupKind k = PickupKind(kind);
     if (k == PickupKind::LosePoints || k == PickupKind::FewerShots ||
         k == PickupKind::SlowerShots || k == PickupKind::SlowerFire ||
@@ -1639,23 +1721,45 @@ void DrawPickUp(cairo_t* cr, int kind, int frame) {
         cairo_move_to(cr, -0.78, -0.78);
         cairo_line_to(cr, 0.78, 0.78);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        Stroke(cr, kOutline, (p.small ? 4.6 : 5.6) * px);
+        Stroke(cr, kOutline, (small ? 4.6 : 5.6) * px);
         cairo_new_path(cr);
         cairo_move_to(cr, -0.78, -0.78);
         cairo_line_to(cr, 0.78, 0.78);
-        Stroke(cr, Rgb{255, 226, 222}, (p.small ? 2.2 : 2.8) * px);
+        Stroke(cr, Rgb{255, 226, 222}, (small ? 2.2 : 2.8) * px);
     }
-    cairo_restore(cr);
+}
 
-    // A glint on the rim twinkles with the pulse.
+// A glint on the rim that twinkles with the pulse, and the plus or minus
+// tag.
+void BadgeGlintAndTag(cairo_t* cr, const Badge& p) {
+    const double cx = p.cx, cy = p.cy, outer = p.outer, rimW = p.rimW;
     const double ga = -3 * kPi / 4;
     Twinkle(cr, cx + (outer - rimW * 0.5) * std::cos(ga), cy + (outer - rimW * 0.5) * std::sin(ga),
-            (p.small ? 2.2 : 3.0) + 1.6 * pulse, Mix(tone, kNearWhite, 0.6), kNearWhite);
+            (p.small ? 2.2 : 3.0) + 1.6 * p.pulse, Mix(p.tone, kNearWhite, 0.6), kNearWhite);
     if (p.sign != Sign::None) {
         const double ta = kPi / 4, tr = p.small ? 4.8 : 6.0;
         const double td = outer - (p.small ? 1.5 : 2.5);
-        SignTag(cr, cx + td * std::cos(ta), cy + td * std::sin(ta), tr, p.sign, tone);
+        SignTag(cr, cx + td * std::cos(ta), cy + td * std::sin(ta), tr, p.sign, p.tone);
     }
+}
+
+void DrawPickUp(cairo_t* cr, int kind, int frame) {
+    const Badge p = BadgeOf(kind, frame);
+    BadgeFrame(cr, p);
+    // The icon, bobbing gently inside.
+    const double bob = -std::sin(frame * kPi / 2) * (p.small ? 0.6 : 0.9);
+    const double scale = p.inner * (p.small ? 1.0 : 0.92);
+    cairo_save(cr);
+    cairo_new_path(cr);
+    Circle(cr, p.cx, p.cy, p.outer + 3);
+    cairo_clip(cr);
+    cairo_translate(cr, p.cx, p.cy + bob);
+    cairo_scale(cr, scale, scale);
+    const double px = 1.0 / scale;
+    PickUpIcon(cr, kind, frame, px);
+    DowngradeSlash(cr, kind, p.small, px);
+    cairo_restore(cr);
+    BadgeGlintAndTag(cr, p);
 }
 
 void DrawPickUps(Sheet& b) {
@@ -1671,22 +1775,38 @@ void DrawPickUps(Sheet& b) {
 // ---------------------------------------------------------------------------
 // The shot and the flashes.
 
-void DrawShotsAndFlashes(Sheet& b) {
-    // The shot, set pixel by pixel: a white-hot core in a vivid cyan ring,
-    // so it never passes for one of the yellow sparkles or a bubble, and is
-    // far smaller than a coin.
-    {
-        const Box cell = Cell("shot");
-        static constexpr const char* kShot[5] = {".ccc.", "cWWWc", "cWWWc", "cWWWc", ".ccc."};
-        for (int j = 0; j < 5; ++j)
-            for (int i = 0; i < 5; ++i) {
-                const char c = kShot[j][i];
-                if (c == '.') continue;
-                const Rgb colour = c == 'W' ? Rgb{255, 255, 255} : Rgb{40, 236, 255};
-                b.Set(cell.x + i, cell.y + j, (i == 2 && j == 2) ? Rgb{236, 255, 255} : colour);
+// The shot, set pixel by pixel: a four-pointed spark of energy, a
+// white-hot core with electric cyan points and deep blue between them,
+// so it reads as a bolt of light and never as a round bubble, one of
+// the yellow sparkles or a coin.
+void DrawShot(Sheet& b) {
+    const Box cell = Cell("shot");
+    static constexpr const char* kShot[5] = {"..c..", ".bWb.", "cWHWc", ".bWb.", "..c.."};
+    for (int j = 0; j < 5; ++j)
+        for (int i = 0; i < 5; ++i) {
+            Rgb colour;
+            switch (kShot[j][i]) {
+            case 'H':
+                colour = {255, 255, 255};
+                break;
+            case 'W':
+                colour = {214, 255, 255};
+                break;
+            case 'c':
+                colour = {40, 236, 255};
+                break;
+            case 'b':
+                colour = {46, 110, 255};
+                break;
+            default:
+                continue;
             }
-    }
-    // Where a shot ends: a little star.
+            b.Set(cell.x + i, cell.y + j, colour);
+        }
+}
+
+// Where a shot ends: a little star.
+void DrawShotSpark(Sheet& b) {
     b.Sprite(
         Cell("shot spark"),
         [](cairo_t* cr) {
@@ -1701,7 +1821,10 @@ void DrawShotsAndFlashes(Sheet& b) {
             Fill(cr, kShotLight);
         },
         SpriteStyle{kShotDark, 0.45});
-    // A caught coin: a golden flare, then its fading embers.
+}
+
+// A caught coin: a golden flare, then its fading embers.
+void DrawCoinEffects(Sheet& b) {
     const SpriteStyle warm{Rgb{90, 56, 20}, 0.5};
     b.Sprite(
         Cell("coin effect", 0),
@@ -1731,7 +1854,10 @@ void DrawShotsAndFlashes(Sheet& b) {
             }
         },
         warm);
-    // A caught pick-up: a ring of sparkles opening out.
+}
+
+// A caught pick-up: a ring of sparkles opening out.
+void DrawPickUpEffects(Sheet& b) {
     const SpriteStyle cool{Rgb{14, 44, 80}, 0.5};
     for (int frame = 0; frame < 2; ++frame)
         b.Sprite(
@@ -1754,6 +1880,13 @@ void DrawShotsAndFlashes(Sheet& b) {
                     Twinkle(cr, cx, cy, 5.0, Rgb{150, 232, 255}, kNearWhite, kPi / 4, 0.4);
             },
             cool);
+}
+
+void DrawShotsAndFlashes(Sheet& b) {
+    DrawShot(b);
+    DrawShotSpark(b);
+    DrawCoinEffects(b);
+    DrawPickUpEffects(b);
 }
 
 void DrawModeGauge(Sheet& b) {

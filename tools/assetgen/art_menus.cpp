@@ -127,22 +127,14 @@ void InnerShadow(cairo_t* cr, const Shape& s, double inset, double dx, double dy
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
 }
 
-// Draws the glass body of a button; its label goes on top afterwards.
-void DrawGlass(cairo_t* cr, const Shape& s, State state, const Glass& base) {
-    const Glass g = GlassFor(state, base);
-    const double rim = 2.5;
+// The width of a button's dark outline.
+constexpr double kGlassRim = 2.5;
+
+// The body, bright at its crown and sinking into deep water at its foot,
+// with light gathered in the lower rim, as in a bubble under water.
+void GlassBody(cairo_t* cr, const Shape& s, State state, const Glass& g) {
+    const double rim = kGlassRim;
     const double top = s.Top(), bottom = s.Bottom(), height = bottom - top;
-
-    // The dark outline that keeps the bubble apart from the water.
-    ShapePath(cr, s);
-    SetColour(cr, g.rim);
-    cairo_fill(cr);
-
-    cairo_save(cr);
-    ShapePath(cr, s, rim);
-    cairo_clip(cr);
-
-    // The body: bright at its crown, sinking into deep water at its foot.
     cairo_pattern_t* body = cairo_pattern_create_linear(0, top, 0, bottom);
     AddStop(body, 0.0, g.top);
     AddStop(body, 0.48, g.mid);
@@ -160,14 +152,12 @@ void DrawGlass(cairo_t* cr, const Shape& s, State state, const Glass& base) {
     cairo_set_source(cr, caustic);
     cairo_stroke(cr);
     cairo_pattern_destroy(caustic);
+}
 
-    if (state == State::Pressed) {
-        // Pushed into the water: a shadow falls inward from the upper rim.
-        InnerShadow(cr, s, rim - 1, 0, 5, g.shade, 0.28);
-        InnerShadow(cr, s, rim - 1, 0, 2.5, g.shade, 0.45);
-    }
-
-    // The sheen across the crown.
+// The sheen across the crown.
+void GlassSheen(cairo_t* cr, const Shape& s, State state) {
+    const double rim = kGlassRim;
+    const double top = s.Top(), height = s.Bottom() - top;
     const double sheenAlpha = state == State::Pressed    ? 0.16
                               : state == State::Disabled ? 0.3
                               : state == State::Lit      ? 0.62
@@ -183,24 +173,47 @@ void DrawGlass(cairo_t* cr, const Shape& s, State state, const Glass& base) {
     cairo_set_source(cr, sheen);
     cairo_fill(cr);
     cairo_pattern_destroy(sheen);
+}
 
-    if (state != State::Pressed) {
-        // A bright glint at the upper left, and a smaller one beside it.
-        const double gx = s.cx - s.rx * 0.64 + s.lean * (s.cy - top) * 0.6;
-        const double gy = top + height * 0.2;
-        const double alpha = state == State::Disabled ? 0.45 : 0.92;
-        cairo_save(cr);
-        cairo_translate(cr, gx, gy);
-        cairo_rotate(cr, -0.55);
-        Ellipse(cr, 0, 0, std::min(8.5, s.rx * 0.1), std::min(3.6, height * 0.05));
-        cairo_restore(cr);
-        SetColour(cr, kText, alpha);
-        cairo_fill(cr);
-        Ellipse(cr, gx + std::min(11.0, s.rx * 0.13), gy - 3.2, 1.7, 1.5);
-        SetColour(cr, kText, alpha * 0.8);
-        cairo_fill(cr);
+// A bright glint at the upper left, and a smaller one beside it.
+void GlassGlints(cairo_t* cr, const Shape& s, State state) {
+    const double top = s.Top(), height = s.Bottom() - top;
+    const double gx = s.cx - s.rx * 0.64 + s.lean * (s.cy - top) * 0.6;
+    const double gy = top + height * 0.2;
+    const double alpha = state == State::Disabled ? 0.45 : 0.92;
+    cairo_save(cr);
+    cairo_translate(cr, gx, gy);
+    cairo_rotate(cr, -0.55);
+    Ellipse(cr, 0, 0, std::min(8.5, s.rx * 0.1), std::min(3.6, height * 0.05));
+    cairo_restore(cr);
+    SetColour(cr, kText, alpha);
+    cairo_fill(cr);
+    Ellipse(cr, gx + std::min(11.0, s.rx * 0.13), gy - 3.2, 1.7, 1.5);
+    SetColour(cr, kText, alpha * 0.8);
+    cairo_fill(cr);
+}
+
+// Draws the glass body of a button; its label goes on top afterwards.
+void DrawGlass(cairo_t* cr, const Shape& s, State state, const Glass& base) {
+    const Glass g = GlassFor(state, base);
+    const double rim = kGlassRim;
+
+    // The dark outline that keeps the bubble apart from the water.
+    ShapePath(cr, s);
+    SetColour(cr, g.rim);
+    cairo_fill(cr);
+
+    cairo_save(cr);
+    ShapePath(cr, s, rim);
+    cairo_clip(cr);
+    GlassBody(cr, s, state, g);
+    if (state == State::Pressed) {
+        // Pushed into the water: a shadow falls inward from the upper rim.
+        InnerShadow(cr, s, rim - 1, 0, 5, g.shade, 0.28);
+        InnerShadow(cr, s, rim - 1, 0, 2.5, g.shade, 0.45);
     }
-
+    GlassSheen(cr, s, state);
+    if (state != State::Pressed) GlassGlints(cr, s, state);
     if (state == State::Lit) {
         // The hovered button glows along its rim.
         ShapePath(cr, s, rim + 3);

@@ -728,8 +728,9 @@ void DrawRestingArm(cairo_t* cr) {
     Fingers(cr, wrist - P{2, 0}, 0.25, 21);
 }
 
-void DrawHead(cairo_t* cr) {
-    // The face, turned a little to the left.
+// The face, turned a little to the left: cheeks, nose and smile, eyes and
+// brows.
+void DrawFace(cairo_t* cr) {
     const std::vector<P> face{{58, 50},  {86, 56},  {100, 78}, {101, 102}, {92, 124}, {74, 138},
                               {50, 144}, {32, 136}, {21, 120}, {16, 100},  {18, 76},  {32, 56}};
     SmoothClosed(cr, face);
@@ -759,7 +760,11 @@ void DrawHead(cairo_t* cr) {
     cairo_set_line_width(cr, 2.0);
     SetColour(cr, kHairLine);
     cairo_stroke(cr);
-    // The crown, and the fringe swept over her forehead in pointed locks.
+}
+
+// The crown, and the fringe swept over her forehead in pointed locks, with
+// strands down into the locks and a glint across the crown.
+void DrawCrown(cairo_t* cr) {
     const std::vector<P> valleys{{112, 62}, {92, 64}, {73, 62}, {54, 64}, {36, 68}};
     const std::vector<P> tips{{103, 82}, {84, 80}, {64, 80}, {45, 83}, {24, 90}};
     cairo_new_path(cr);
@@ -793,10 +798,10 @@ void DrawHead(cairo_t* cr) {
     cairo_set_line_width(cr, 3);
     SetColour(cr, kHairLight, 0.85);
     cairo_stroke(cr);
-    // The locks framing her face, down to the shoulders.
-    HairLock(cr, {{100, 64}, {108, 96}, {106, 128}, {112, 152}, {104, 170}}, 20, 0, 0, 0);
-    HairLock(cr, {{22, 66}, {13, 98}, {15, 128}, {10, 150}, {18, 168}}, 18, 0, 0, 0);
-    // A starfish clip in her hair.
+}
+
+// A starfish clip in her hair.
+void DrawHairClip(cairo_t* cr) {
     cairo_save(cr);
     cairo_translate(cr, 100, 48);
     cairo_rotate(cr, 0.3);
@@ -816,6 +821,15 @@ void DrawHead(cairo_t* cr) {
     SetColour(cr, kGoldLight);
     cairo_fill(cr);
     cairo_restore(cr);
+}
+
+void DrawHead(cairo_t* cr) {
+    DrawFace(cr);
+    DrawCrown(cr);
+    // The locks framing her face, down to the shoulders.
+    HairLock(cr, {{100, 64}, {108, 96}, {106, 128}, {112, 152}, {104, 170}}, 20, 0, 0, 0);
+    HairLock(cr, {{22, 66}, {13, 98}, {15, 128}, {10, 150}, {18, 168}}, 18, 0, 0, 0);
+    DrawHairClip(cr);
 }
 
 void DrawTitleMermaid(cairo_t* cr, const MermaidPose& pose) {
@@ -1410,89 +1424,103 @@ void Chest(cairo_t* cr, double x, double y, double w, double h, double glint) {
     if (glint > 0) Sparkle(cr, x + w * 0.3, y - h * 0.3, 7 * glint, kText, kGoldDark);
 }
 
+// The reef behind the sand: far seaweed, the big rock on the left with its
+// corals, the little rock on the right, the chest and the nearer seaweed.
+void ReflectionReef(cairo_t* cr) {
+    // Far seaweed behind everything.
+    Seaweed(cr, {150, 280}, 160, -18, 13, Mix(kWeed, kTeal, 0.4));
+    Seaweed(cr, {232, 280}, 130, 14, 12, Mix(kWeed, kTeal, 0.4));
+    Seaweed(cr, {330, 280}, 170, -20, 13, Mix(kWeed, kTeal, 0.4));
+    // The big rock on the left with its corals.
+    Coral(cr, {64, 150}, 36, kCoral, kCoralDark);
+    FanCoral(cr, {26, 146}, 34);
+    Rock(cr, {{-10, 150}, {20, 136}, {60, 144}, {96, 168}, {122, 214}, {128, 270}, {-10, 280}},
+         {40, 160});
+    Rock(cr, {{88, 236}, {110, 214}, {140, 222}, {150, 262}, {90, 270}}, {110, 224});
+    Starfish(cr, 54, 200, 13, 0.4);
+    BrainCoral(cr, {104, 232}, 20, 16);
+    // The little rock on the right.
+    Coral(cr, {346, 236}, 22, Rgb{255, 170, 90}, Rgb{150, 80, 30});
+    Rock(cr, {{290, 270}, {304, 242}, {336, 228}, {368, 234}, {384, 262}, {380, 284}}, {330, 238});
+    // The chest, sunk into the sand.
+    Chest(cr, 164, 242, 74, 44, 1);
+    // Nearer seaweed.
+    Seaweed(cr, {136, 300}, 120, 16, 11, kWeed);
+    Seaweed(cr, {262, 300}, 96, -12, 10, kWeed);
+    Seaweed(cr, {300, 300}, 136, 10, 11, kWeed);
+}
+
+// The sand, with ripples and pebbles on it.
+void ReflectionSand(cairo_t* cr) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, -4, 272);
+    cairo_curve_to(cr, 60, 258, 110, 276, 170, 272);
+    cairo_curve_to(cr, 230, 266, 300, 282, 340, 276);
+    // The bank runs down into the sea floor before the scene's
+    // right edge, so nothing ends in a cut where the picture does.
+    cairo_curve_to(cr, 362, 273, 374, 286, 380, 300);
+    cairo_curve_to(cr, 385, 312, 387, 322, 389, 334);
+    cairo_line_to(cr, -4, 334);
+    cairo_close_path(cr);
+    SetSource(cr, VerticalGradient(262, kSand, 328, kSandDark));
+    cairo_fill_preserve(cr);
+    Outline(cr, Rgb{120, 90, 50}, 2.2);
+    cairo_new_path(cr);
+    // Ripples and pebbles, on the sand only.
+    cairo_save(cr);
+    cairo_move_to(cr, -4, 274);
+    cairo_line_to(cr, 340, 278);
+    cairo_curve_to(cr, 362, 275, 372, 288, 378, 302);
+    cairo_curve_to(cr, 383, 314, 385, 322, 387, 334);
+    cairo_line_to(cr, -4, 334);
+    cairo_close_path(cr);
+    cairo_clip(cr);
+    ArtRandom rnd(4242);
+    for (int i = 0; i < 14; ++i) {
+        const double px = rnd.Range(0, 397), py = rnd.Range(288, 322);
+        cairo_move_to(cr, px - 12, py);
+        cairo_curve_to(cr, px - 4, py - 3, px + 4, py - 3, px + 12, py);
+    }
+    cairo_set_line_width(cr, 1.4);
+    SetColour(cr, kSandDark);
+    cairo_stroke(cr);
+    for (int i = 0; i < 22; ++i) {
+        const double px = rnd.Range(0, 397), py = rnd.Range(282, 324);
+        Ellipse(cr, px, py, rnd.Range(1.5, 3.5), rnd.Range(1.2, 2.4));
+        SetColour(cr, Mix(kSandDark, kRockDark, rnd.Unit() * 0.6));
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
+}
+
+// Shells, a starfish and coins spilled on the sand, and bubbles rising
+// from the chest.
+void ReflectionSandDetails(cairo_t* cr) {
+    SandShell(cr, {252, 292}, 11, 0.2, Rgb{250, 170, 190});
+    SandShell(cr, {40, 300}, 9, -0.3, kShell);
+    Starfish(cr, 330, 298, 12, 0.9, kCoral, kCoralDark);
+    // Coins spilled from the chest.
+    for (const P c : {P{160, 290}, P{246, 288}, P{238, 300}}) {
+        Ellipse(cr, c.x, c.y, 5, 3.2);
+        SetColour(cr, kGold);
+        cairo_fill_preserve(cr);
+        Outline(cr, kGoldDark, 1.2);
+        cairo_new_path(cr);
+    }
+    // Bubbles rising from the chest.
+    Bubble(cr, 214, 190, 5);
+    Bubble(cr, 206, 160, 3.5);
+    Bubble(cr, 218, 128, 2.5);
+}
+
 void DrawReflectionScene(Sheet& b001) {
     b001.Sprite(
         Cell("reflection scene"),
         [&](cairo_t* cr) {
             cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-            // Far seaweed behind everything.
-            Seaweed(cr, {150, 280}, 160, -18, 13, Mix(kWeed, kTeal, 0.4));
-            Seaweed(cr, {232, 280}, 130, 14, 12, Mix(kWeed, kTeal, 0.4));
-            Seaweed(cr, {330, 280}, 170, -20, 13, Mix(kWeed, kTeal, 0.4));
-            // The big rock on the left with its corals.
-            Coral(cr, {64, 150}, 36, kCoral, kCoralDark);
-            FanCoral(cr, {26, 146}, 34);
-            Rock(cr,
-                 {{-10, 150}, {20, 136}, {60, 144}, {96, 168}, {122, 214}, {128, 270}, {-10, 280}},
-                 {40, 160});
-            Rock(cr, {{88, 236}, {110, 214}, {140, 222}, {150, 262}, {90, 270}}, {110, 224});
-            Starfish(cr, 54, 200, 13, 0.4);
-            BrainCoral(cr, {104, 232}, 20, 16);
-            // The little rock on the right.
-            Coral(cr, {346, 236}, 22, Rgb{255, 170, 90}, Rgb{150, 80, 30});
-            Rock(cr, {{290, 270}, {304, 242}, {336, 228}, {368, 234}, {384, 262}, {380, 284}},
-                 {330, 238});
-            // The chest, sunk into the sand.
-            Chest(cr, 164, 242, 74, 44, 1);
-            // Nearer seaweed.
-            Seaweed(cr, {136, 300}, 120, 16, 11, kWeed);
-            Seaweed(cr, {262, 300}, 96, -12, 10, kWeed);
-            Seaweed(cr, {300, 300}, 136, 10, 11, kWeed);
-            // The sand.
-            cairo_new_path(cr);
-            cairo_move_to(cr, -4, 272);
-            cairo_curve_to(cr, 60, 258, 110, 276, 170, 272);
-            cairo_curve_to(cr, 230, 266, 300, 282, 340, 276);
-            // The bank runs down into the sea floor before the scene's
-            // right edge, so nothing ends in a cut where the picture does.
-            cairo_curve_to(cr, 362, 273, 374, 286, 380, 300);
-            cairo_curve_to(cr, 385, 312, 387, 322, 389, 334);
-            cairo_line_to(cr, -4, 334);
-            cairo_close_path(cr);
-            SetSource(cr, VerticalGradient(262, kSand, 328, kSandDark));
-            cairo_fill_preserve(cr);
-            Outline(cr, Rgb{120, 90, 50}, 2.2);
-            cairo_new_path(cr);
-            // Ripples and pebbles, on the sand only.
-            cairo_save(cr);
-            cairo_move_to(cr, -4, 274);
-            cairo_line_to(cr, 340, 278);
-            cairo_curve_to(cr, 362, 275, 372, 288, 378, 302);
-            cairo_curve_to(cr, 383, 314, 385, 322, 387, 334);
-            cairo_line_to(cr, -4, 334);
-            cairo_close_path(cr);
-            cairo_clip(cr);
-            ArtRandom rnd(4242);
-            for (int i = 0; i < 14; ++i) {
-                const double px = rnd.Range(0, 397), py = rnd.Range(288, 322);
-                cairo_move_to(cr, px - 12, py);
-                cairo_curve_to(cr, px - 4, py - 3, px + 4, py - 3, px + 12, py);
-            }
-            cairo_set_line_width(cr, 1.4);
-            SetColour(cr, kSandDark);
-            cairo_stroke(cr);
-            for (int i = 0; i < 22; ++i) {
-                const double px = rnd.Range(0, 397), py = rnd.Range(282, 324);
-                Ellipse(cr, px, py, rnd.Range(1.5, 3.5), rnd.Range(1.2, 2.4));
-                SetColour(cr, Mix(kSandDark, kRockDark, rnd.Unit() * 0.6));
-                cairo_fill(cr);
-            }
-            cairo_restore(cr);
-            SandShell(cr, {252, 292}, 11, 0.2, Rgb{250, 170, 190});
-            SandShell(cr, {40, 300}, 9, -0.3, kShell);
-            Starfish(cr, 330, 298, 12, 0.9, kCoral, kCoralDark);
-            // Coins spilled from the chest.
-            for (const P c : {P{160, 290}, P{246, 288}, P{238, 300}}) {
-                Ellipse(cr, c.x, c.y, 5, 3.2);
-                SetColour(cr, kGold);
-                cairo_fill_preserve(cr);
-                Outline(cr, kGoldDark, 1.2);
-                cairo_new_path(cr);
-            }
-            // Bubbles rising from the chest.
-            Bubble(cr, 214, 190, 5);
-            Bubble(cr, 206, 160, 3.5);
-            Bubble(cr, 218, 128, 2.5);
+            ReflectionReef(cr);
+            ReflectionSand(cr);
+            ReflectionSandDetails(cr);
         },
         SpriteStyle{kReefLine});
 }
@@ -1533,6 +1561,144 @@ void FlyingCoin(cairo_t* cr, double x, double y, double r, double spin) {
     }
 }
 
+// Water, brighter toward the surface, and rays of light.
+void VictoryWater(cairo_t* cr, double phase) {
+    SetSource(cr, VerticalGradient(0, Rgb{40, 150, 200}, 282, Rgb{12, 58, 112}));
+    cairo_paint(cr);
+    for (int i = 0; i < 5; ++i) {
+        const double x = 60 + i * 78 + 10 * std::sin(2 * kPi * phase + i);
+        cairo_move_to(cr, x - 14, 0);
+        cairo_line_to(cr, x + 16, 0);
+        cairo_line_to(cr, x - 30, 282);
+        cairo_line_to(cr, x - 80, 282);
+        cairo_close_path(cr);
+        SetColour(cr, kFoam, 0.08 + 0.04 * std::sin(2 * kPi * phase + i * 2));
+        cairo_fill(cr);
+    }
+}
+
+// A fish of the school circling the scene, drawn only on its own side of
+// the scene (`front`: the near half of the circle).
+void VictorySchoolFish(cairo_t* cr, double angle, bool front) {
+    const double x = 200 + 150 * std::cos(angle), y = 150 + 70 * std::sin(angle);
+    const bool near = std::sin(angle) > 0;
+    if (near != front) return;
+    const double sc = near ? 1.1 : 0.75;
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    // Moving clockwise on screen: right along the bottom, left along the top.
+    if (std::sin(angle) < 0) cairo_scale(cr, -1, 1);
+    cairo_scale(cr, sc, sc);
+    cairo_rotate(cr, -0.35 * std::cos(angle));
+    cairo_translate(cr, -15, -7);
+    DrawSchoolFish(cr, 1, std::sin(angle * 5), 1.0 / sc);
+    cairo_restore(cr);
+}
+
+void VictorySchool(cairo_t* cr, double phase, bool front) {
+    for (int i = 0; i < 5; ++i) VictorySchoolFish(cr, 2 * kPi * (phase / 5 + i / 5.0) - 1, front);
+}
+
+// Sand and rocks, weed, coral, a shell and a starfish.
+void VictorySeabed(cairo_t* cr, double phase) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, 0, 236);
+    cairo_curve_to(cr, 90, 222, 200, 240, 400, 226);
+    cairo_line_to(cr, 400, 290);
+    cairo_line_to(cr, 0, 290);
+    cairo_close_path(cr);
+    SetSource(cr, VerticalGradient(222, kSand, 282, kSandDark));
+    cairo_fill_preserve(cr);
+    Outline(cr, Rgb{120, 90, 50}, 2);
+    cairo_new_path(cr);
+    Seaweed(cr, {34, 250}, 110, 14, 10, kWeed);
+    Seaweed(cr, {366, 250}, 130, -16, 10, kWeed);
+    Coral(cr, {60, 236}, 26, kCoral, kCoralDark);
+    Coral(cr, {346, 232}, 22, Rgb{255, 170, 90}, Rgb{150, 80, 30});
+    SandShell(cr, {92, 256}, 10, 0.2, Rgb{250, 170, 190});
+    Starfish(cr, 316, 258, 11, 0.5 + phase, kCoral, kCoralDark);
+}
+
+// Gold pouring out of the chest in arcs, and sparkles twinkling around it.
+void VictoryGold(cairo_t* cr, double phase) {
+    const P mouth{128, 196};
+    for (int i = 0; i < 9; ++i) {
+        const double t = std::fmod(phase + i / 9.0, 1.0);
+        const double side = (i % 3) - 1;
+        const double vx = side * 70 + (i % 2 ? 18 : -10), vy = 230 + 20 * (i % 4);
+        const double x = mouth.x + vx * t, y = mouth.y - vy * t + 260 * t * t;
+        if (y > mouth.y + 8) continue;
+        FlyingCoin(cr, x, y, 6.5, t * 2 + i * 0.3);
+    }
+    Chest(cr, 92, 200, 76, 44, 0);
+    const P spots[6] = {{100, 150}, {170, 120}, {86, 96}, {150, 70}, {190, 168}, {60, 180}};
+    for (int i = 0; i < 6; ++i) {
+        const double tw = 0.5 + 0.5 * std::sin(2 * kPi * phase + i * 2.1);
+        if (tw > 0.25) Sparkle(cr, spots[i].x, spots[i].y, 3 + 7 * tw, kText, kGoldDark);
+    }
+}
+
+// Bubbles rising.
+void VictoryBubbles(cairo_t* cr, double phase) {
+    for (int i = 0; i < 7; ++i) {
+        const double t = std::fmod(phase + i / 7.0, 1.0);
+        const double x = 40 + i * 52 + 6 * std::sin(t * 9 + i);
+        Bubble(cr, x, 250 - t * 240, 2.5 + (i % 3) * 1.5);
+    }
+}
+
+// The mermaid, dancing for joy; she blinks in frames 2 and 3.
+void VictoryMermaid(cairo_t* cr, double phase, int k) {
+    cairo_save(cr);
+    const double bob = 8 * std::sin(2 * kPi * phase);
+    cairo_translate(cr, 266, 142 + bob);
+    cairo_rotate(cr, 0.12 * std::sin(2 * kPi * phase + 0.6));
+    cairo_scale(cr, 0.48, 0.48);
+    cairo_translate(cr, -120, -226);
+    DrawTitleMermaid(cr, {phase * 2, phase * 2, std::sin(2 * kPi * phase)});
+    if (k == 2 || k == 3) DrawLids(cr, 2);
+    cairo_restore(cr);
+}
+
+// The gilded rim with pearls, and a shell at the top of the arch.
+void VictoryRim(cairo_t* cr, double phase) {
+    ArchPath(cr, 6);
+    cairo_set_line_width(cr, 10);
+    cairo_pattern_t* rim = cairo_pattern_create_linear(0, 0, 400, 282);
+    AddStop(rim, 0, kGoldLight);
+    AddStop(rim, 0.5, kGold);
+    AddStop(rim, 1, kGoldDark);
+    SetSource(cr, rim);
+    cairo_stroke(cr);
+    ArchPath(cr, 12);
+    cairo_set_line_width(cr, 2);
+    SetColour(cr, kInk);
+    cairo_stroke(cr);
+    ArchPath(cr, 1.5);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    for (int i = 0; i < 16; ++i) {
+        // Pearls along the curve of the arch, on the gold.
+        const double inset = 6, l = 3 + inset, r = 397 - inset, top = 4 + inset;
+        const double t = (i % 8 + 0.5) / 8.0, u = 1 - t;
+        const P p0 = i < 8 ? P{l, 120} : P{200, top}, p3 = i < 8 ? P{200, top} : P{r, 120};
+        const P c1 = i < 8 ? P{l, 40 + inset * 0.5} : P{290, top};
+        const P c2 = i < 8 ? P{110, top} : P{r, 40 + inset * 0.5};
+        const P q =
+            p0 * (u * u * u) + c1 * (3 * u * u * t) + c2 * (3 * u * t * t) + p3 * (t * t * t);
+        const double x = q.x, y = q.y;
+        if (i == 7 || i == 8) continue; // the shell sits there
+        Ellipse(cr, x, y, 3, 3);
+        SetSource(cr, RadialLight(x, y, 3.2, x - 1, y - 1, kPearl, Rgb{180, 170, 210}));
+        cairo_fill_preserve(cr);
+        Outline(cr, kShellDark, 1);
+        cairo_new_path(cr);
+    }
+    Shell(cr, {200, 22}, 20, 0);
+    const double tw = 0.5 + 0.5 * std::sin(2 * kPi * phase);
+    Sparkle(cr, 228, 12, 3 + 4 * tw, kText, kGoldDark);
+}
+
 void DrawVictoryFrame(Sheet& sheet, Box cell, int k) {
     const double phase = k / 6.0;
     sheet.Sprite(
@@ -1545,126 +1711,15 @@ void DrawVictoryFrame(Sheet& sheet, Box cell, int k) {
             cairo_save(cr);
             ArchPath(cr, 12);
             cairo_clip(cr);
-            // Water, brighter toward the surface, and rays of light.
-            SetSource(cr, VerticalGradient(0, Rgb{40, 150, 200}, 282, Rgb{12, 58, 112}));
-            cairo_paint(cr);
-            for (int i = 0; i < 5; ++i) {
-                const double x = 60 + i * 78 + 10 * std::sin(2 * kPi * phase + i);
-                cairo_move_to(cr, x - 14, 0);
-                cairo_line_to(cr, x + 16, 0);
-                cairo_line_to(cr, x - 30, 282);
-                cairo_line_to(cr, x - 80, 282);
-                cairo_close_path(cr);
-                SetColour(cr, kFoam, 0.08 + 0.04 * std::sin(2 * kPi * phase + i * 2));
-                cairo_fill(cr);
-            }
-            // Far fish of the circling school, behind everything.
-            auto schoolFish = [&](double angle, bool front) {
-                const double x = 200 + 150 * std::cos(angle), y = 150 + 70 * std::sin(angle);
-                const bool near = std::sin(angle) > 0;
-                if (near != front) return;
-                const double sc = near ? 1.1 : 0.75;
-                cairo_save(cr);
-                cairo_translate(cr, x, y);
-                // Moving clockwise on screen: right along the bottom, left along the top.
-                if (std::sin(angle) < 0) cairo_scale(cr, -1, 1);
-                cairo_scale(cr, sc, sc);
-                cairo_rotate(cr, -0.35 * std::cos(angle));
-                cairo_translate(cr, -15, -7);
-                DrawSchoolFish(cr, 1, std::sin(angle * 5), 1.0 / sc);
-                cairo_restore(cr);
-            };
-            for (int i = 0; i < 5; ++i) schoolFish(2 * kPi * (phase / 5 + i / 5.0) - 1, false);
-            // Sand and rocks.
-            cairo_new_path(cr);
-            cairo_move_to(cr, 0, 236);
-            cairo_curve_to(cr, 90, 222, 200, 240, 400, 226);
-            cairo_line_to(cr, 400, 290);
-            cairo_line_to(cr, 0, 290);
-            cairo_close_path(cr);
-            SetSource(cr, VerticalGradient(222, kSand, 282, kSandDark));
-            cairo_fill_preserve(cr);
-            Outline(cr, Rgb{120, 90, 50}, 2);
-            cairo_new_path(cr);
-            Seaweed(cr, {34, 250}, 110, 14, 10, kWeed);
-            Seaweed(cr, {366, 250}, 130, -16, 10, kWeed);
-            Coral(cr, {60, 236}, 26, kCoral, kCoralDark);
-            Coral(cr, {346, 232}, 22, Rgb{255, 170, 90}, Rgb{150, 80, 30});
-            SandShell(cr, {92, 256}, 10, 0.2, Rgb{250, 170, 190});
-            Starfish(cr, 316, 258, 11, 0.5 + phase, kCoral, kCoralDark);
-            // Gold pouring out of the chest in arcs.
-            const P mouth{128, 196};
-            for (int i = 0; i < 9; ++i) {
-                const double t = std::fmod(phase + i / 9.0, 1.0);
-                const double side = (i % 3) - 1;
-                const double vx = side * 70 + (i % 2 ? 18 : -10), vy = 230 + 20 * (i % 4);
-                const double x = mouth.x + vx * t, y = mouth.y - vy * t + 260 * t * t;
-                if (y > mouth.y + 8) continue;
-                FlyingCoin(cr, x, y, 6.5, t * 2 + i * 0.3);
-            }
-            Chest(cr, 92, 200, 76, 44, 0);
-            // Sparkles twinkling around the gold.
-            const P spots[6] = {{100, 150}, {170, 120}, {86, 96}, {150, 70}, {190, 168}, {60, 180}};
-            for (int i = 0; i < 6; ++i) {
-                const double tw = 0.5 + 0.5 * std::sin(2 * kPi * phase + i * 2.1);
-                if (tw > 0.25) Sparkle(cr, spots[i].x, spots[i].y, 3 + 7 * tw, kText, kGoldDark);
-            }
-            // Bubbles rising.
-            for (int i = 0; i < 7; ++i) {
-                const double t = std::fmod(phase + i / 7.0, 1.0);
-                const double x = 40 + i * 52 + 6 * std::sin(t * 9 + i);
-                Bubble(cr, x, 250 - t * 240, 2.5 + (i % 3) * 1.5);
-            }
-            // The mermaid, dancing for joy.
-            cairo_save(cr);
-            const double bob = 8 * std::sin(2 * kPi * phase);
-            cairo_translate(cr, 266, 142 + bob);
-            cairo_rotate(cr, 0.12 * std::sin(2 * kPi * phase + 0.6));
-            cairo_scale(cr, 0.48, 0.48);
-            cairo_translate(cr, -120, -226);
-            DrawTitleMermaid(cr, {phase * 2, phase * 2, std::sin(2 * kPi * phase)});
-            if (k == 2 || k == 3) DrawLids(cr, 2);
+            VictoryWater(cr, phase);
+            VictorySchool(cr, phase, false);
+            VictorySeabed(cr, phase);
+            VictoryGold(cr, phase);
+            VictoryBubbles(cr, phase);
+            VictoryMermaid(cr, phase, k);
+            VictorySchool(cr, phase, true);
             cairo_restore(cr);
-            // Near fish, in front.
-            for (int i = 0; i < 5; ++i) schoolFish(2 * kPi * (phase / 5 + i / 5.0) - 1, true);
-            cairo_restore(cr);
-
-            // The gilded rim with pearls, and a shell at the top of the arch.
-            ArchPath(cr, 6);
-            cairo_set_line_width(cr, 10);
-            cairo_pattern_t* rim = cairo_pattern_create_linear(0, 0, 400, 282);
-            AddStop(rim, 0, kGoldLight);
-            AddStop(rim, 0.5, kGold);
-            AddStop(rim, 1, kGoldDark);
-            SetSource(cr, rim);
-            cairo_stroke(cr);
-            ArchPath(cr, 12);
-            cairo_set_line_width(cr, 2);
-            SetColour(cr, kInk);
-            cairo_stroke(cr);
-            ArchPath(cr, 1.5);
-            cairo_set_line_width(cr, 3);
-            cairo_stroke(cr);
-            for (int i = 0; i < 16; ++i) {
-                // Pearls along the curve of the arch, on the gold.
-                const double inset = 6, l = 3 + inset, r = 397 - inset, top = 4 + inset;
-                const double t = (i % 8 + 0.5) / 8.0, u = 1 - t;
-                const P p0 = i < 8 ? P{l, 120} : P{200, top}, p3 = i < 8 ? P{200, top} : P{r, 120};
-                const P c1 = i < 8 ? P{l, 40 + inset * 0.5} : P{290, top};
-                const P c2 = i < 8 ? P{110, top} : P{r, 40 + inset * 0.5};
-                const P q = p0 * (u * u * u) + c1 * (3 * u * u * t) + c2 * (3 * u * t * t) +
-                            p3 * (t * t * t);
-                const double x = q.x, y = q.y;
-                if (i == 7 || i == 8) continue; // the shell sits there
-                Ellipse(cr, x, y, 3, 3);
-                SetSource(cr, RadialLight(x, y, 3.2, x - 1, y - 1, kPearl, Rgb{180, 170, 210}));
-                cairo_fill_preserve(cr);
-                Outline(cr, kShellDark, 1);
-                cairo_new_path(cr);
-            }
-            Shell(cr, {200, 22}, 20, 0);
-            const double tw = 0.5 + 0.5 * std::sin(2 * kPi * phase);
-            Sparkle(cr, 228, 12, 3 + 4 * tw, kText, kGoldDark);
+            VictoryRim(cr, phase);
         },
         SpriteStyle{kInk});
 }
