@@ -310,7 +310,8 @@ TitleStep TitleRunAction(TitleState& s, int code) {
         break;
     case 4:
         Settings.windowed = Toggled(Settings.windowed);
-        if (Settings.windowed != WindowedDisplay) DDrawSwitchMode(1);
+        if (Settings.windowed != WindowedDisplay)
+            DDrawSwitchMode(1, {Settings.windowLeft, Settings.windowTop});
         break;
     case 5:
         Settings.optBubbles = uint8_t(Toggled(Settings.optBubbles));
@@ -462,7 +463,8 @@ void TitleDrawFrame(TitleState& s) {
 int TitleLoop() {
     TitleState state{};
     LiveTitle live(state);
-    if (WindowedDisplay != (Settings.windowed ? 1 : 0)) DDrawSwitchMode(1);
+    if (WindowedDisplay != (Settings.windowed ? 1 : 0))
+        DDrawSwitchMode(1, {Settings.windowLeft, Settings.windowTop});
     ScoresReset(state);
     std::fill(std::begin(particles), std::end(particles), Actor{});
     for (;;) {
