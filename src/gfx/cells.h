@@ -212,12 +212,9 @@ inline constexpr int kSmallSmallLetterEdges[43] = {
     417, 428, 447, 456, 468, 477, 488, 506, 524, 535, 547, 559, 571, 580, 595, 604, // marks
     617};
 
-// A font row: a glyph per column, a shade block per row.
-constexpr Group FontRow(int y, int h, const int (&edges)[27]) {
-    return {"B009", 0, y, 0, h, 26, kShadeCount, 0, kShadeBlockHeight, edges};
-}
-constexpr Group FontRow(int y, int h, const int (&edges)[43]) {
-    return {"B009", 0, y, 0, h, 42, kShadeCount, 0, kShadeBlockHeight, edges};
+// A font row: a glyph per column between its edges, a shade block per row.
+template <int EdgeCount> constexpr Group FontRow(int y, int h, const int (&edges)[EdgeCount]) {
+    return {"B009", 0, y, 0, h, EdgeCount - 1, kShadeCount, 0, kShadeBlockHeight, edges};
 }
 
 constexpr Group kLargeCapitals = FontRow(0, 40, kLargeCapitalEdges);
@@ -237,9 +234,8 @@ inline constexpr int kNumeralRight[kNumeralCount] = {642, 667, 702, 738, 766,
                                                      801, 845, 898, 934, 961};
 // Numeral k + 1 (k from 0).
 constexpr Group Numeral(int k) {
-    return {
-        "B009", kNumeralLeft[k],   120,    kNumeralRight[k] - kNumeralLeft[k], 27, 1, kShadeCount,
-        0,      kShadeBlockHeight, nullptr};
+    return Grid("B009", kNumeralLeft[k], 120, kNumeralRight[k] - kNumeralLeft[k], 27, 1,
+                kShadeCount, 0, kShadeBlockHeight);
 }
 
 // The head-up display's score digits: the small digits' full-strength cells,
