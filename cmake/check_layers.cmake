@@ -1,7 +1,7 @@
 # cmake -DSOURCE_DIR=... -P cmake/check_layers.cmake
-# Fails when a file of a layer includes a header of a layer it may not use
-# (cmake/layers.cmake says which), or when anything outside the platform
-# includes SDL or Windows headers.
+# Fails when a file of a layer includes a header of a layer it may not use,
+# or a header its layer is kept away from (cmake/layers.cmake says which), or
+# when anything outside the platform includes SDL or Windows headers.
 include(${CMAKE_CURRENT_LIST_DIR}/layers.cmake)
 set(faults "")
 foreach(layer ${SIRELLE_LAYERS})
@@ -17,6 +17,13 @@ foreach(layer ${SIRELLE_LAYERS})
         if(known GREATER -1 AND ok EQUAL -1)
           file(RELATIVE_PATH name ${SOURCE_DIR} ${file})
           string(APPEND faults "  ${name}: ${line} (${layer} may not use ${target})\n")
+        endif()
+      endif()
+      if(line MATCHES "#[ \t]*include[ \t]*\"([a-z_]+/[a-z_0-9]+\\.h)\"")
+        list(FIND SIRELLE_LAYER_FORBIDDEN_${layer} ${CMAKE_MATCH_1} forbidden)
+        if(forbidden GREATER -1)
+          file(RELATIVE_PATH name ${SOURCE_DIR} ${file})
+          string(APPEND faults "  ${name}: ${line} (${layer} may not use ${CMAKE_MATCH_1})\n")
         endif()
       endif()
       if(NOT layer STREQUAL "platform" AND line MATCHES "[\"<](SDL2?/|SDL[_.]|windows\\.h|mmsystem\\.h)")

@@ -19,6 +19,10 @@ set(SIRELLE_LAYER_game gfx audio input data core platform)
 set(SIRELLE_LAYER_frontend game gfx audio input data core platform)
 set(SIRELLE_LAYER_shell frontend game gfx audio input data core platform)
 set(SIRELLE_LAYERS platform core data gfx audio input game frontend shell)
+# Headers a layer may not include although their layer lies below it: the
+# display is handed the settings' values (window position, vertical sync) and
+# never reads or writes the settings record itself.
+set(SIRELLE_LAYER_FORBIDDEN_gfx data/settings.h)
 
 function(sirelle_layers)
   cmake_parse_arguments(L "" "" "PLATFORM_SOURCES;PLATFORM_LIBS;EXCLUDE" ${ARGN})

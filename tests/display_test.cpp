@@ -11,7 +11,7 @@ namespace {
 TEST(Display, SetUpBuildsABlackClippedBackBufferAndWhiteKeyedSheets) {
     test::InstalledPlatform installed;
     SettingsInstallDefaults(Settings);
-    ASSERT_EQ(InitDirectDrawMode(), 0);
+    ASSERT_EQ(InitDirectDrawMode({Settings.windowLeft, Settings.windowTop}), 0);
     ASSERT_NE(BackBuffer, nullptr);
     EXPECT_EQ(BackBuffer->width, 800);
     EXPECT_EQ(BackBuffer->height, 600);
@@ -44,12 +44,12 @@ TEST(Display, SetUpBuildsABlackClippedBackBufferAndWhiteKeyedSheets) {
     EXPECT_TRUE(installed.platform.windowShown);
 
     // A rebuild replaces everything; a second release is harmless.
-    ASSERT_EQ(InitDirectDrawMode(), 0);
+    ASSERT_EQ(InitDirectDrawMode({Settings.windowLeft, Settings.windowTop}), 0);
     ReleaseDisplay();
     ReleaseDisplay();
     EXPECT_EQ(BackBuffer, nullptr);
     EXPECT_EQ(SheetB5, nullptr);
-    EXPECT_EQ(Present(), 0);
+    EXPECT_EQ(Present(false), 0);
 }
 
 TEST(Surface, FillsClipOnlyWhereAClipperIsAttached) {

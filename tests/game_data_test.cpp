@@ -95,6 +95,23 @@ TEST_F(GameDataTest, TheArchiveHoldsExactlyTheGamesEntries) {
     EXPECT_NE(std::memchr(&version[42], 0, 30), nullptr) << "text 2 ends within its 30 bytes";
 }
 
+// A cell reaching past its sheet's edge would be drawn as nothing at all:
+// the blit refuses a source rectangle that is not wholly on its sheet.
+TEST(Layout, EveryCellLiesWhollyOnItsSheet) {
+    for (const assetgen::CellGroup& group : assetgen::Layout()) {
+        SCOPED_TRACE(group.name);
+        const assetgen::SheetInfo& sheet = assetgen::SheetByName(group.sheet);
+        for (int row = 0; row < group.rows; ++row)
+            for (int col = 0; col < group.cols; ++col) {
+                const assetgen::Box cell = group.CellAt(col, row);
+                EXPECT_TRUE(cell.w > 0 && cell.h > 0 && cell.x >= 0 && cell.y >= 0 &&
+                            cell.Right() <= sheet.width && cell.Bottom() <= sheet.height)
+                    << "cell " << col << "," << row << " at " << cell.x << "," << cell.y << " "
+                    << cell.w << "x" << cell.h;
+            }
+    }
+}
+
 // Every cell the game names holds art, every pixel outside the cells is
 // exactly the sheet's key, and pixels two cells share stay the key.
 TEST_F(GameDataTest, PicturesHoldArtInEveryCellAndTheKeyEverywhereElse) {

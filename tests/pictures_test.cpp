@@ -48,7 +48,8 @@ class Pictures : public ::testing::Test {
 TEST_F(Pictures, TheScreenChoosesTheVariantsOfThreeSheets) {
     Build({});
     OnTitleScreen = 1;
-    ASSERT_EQ(InitDirectDrawMode(), 0); // loads the sheets on the way
+    ASSERT_EQ(InitDirectDrawMode({Settings.windowLeft, Settings.windowTop}),
+              0); // loads the sheets on the way
     struct Sheet {
         Surface* const* sheet;
         uint32_t title, game;
@@ -76,7 +77,7 @@ TEST_F(Pictures, TheScreenChoosesTheVariantsOfThreeSheets) {
 TEST_F(Pictures, AMissingPictureLeavesItsSheetAsItWas) {
     Build({"B005", "B002"});
     OnTitleScreen = 0;
-    ASSERT_EQ(InitDirectDrawMode(), 0);
+    ASSERT_EQ(InitDirectDrawMode({Settings.windowLeft, Settings.windowTop}), 0);
     EXPECT_EQ(SheetB5->At(0, 0), kWhite);
     // A sheet drawn on keeps what was drawn.
     FillRect(0, 0, 10, 10, 0x123456, SheetB1);

@@ -514,7 +514,7 @@ class SceneryTest : public ::testing::Test {
         std::fill(std::begin(HitMap), std::end(HitMap), 0);
         SettingsInstallDefaults(Settings);
         ASSERT_EQ(StartTickClock(), 1);
-        ASSERT_EQ(InitDirectDrawMode(), 0);
+        ASSERT_EQ(InitDirectDrawMode({Settings.windowLeft, Settings.windowTop}), 0);
         PaintPlaces(SheetB3);
         PaintPlaces(SheetB9);
         FillSurface(BackBuffer, 0);

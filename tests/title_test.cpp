@@ -375,7 +375,7 @@ TEST_F(TitleMenuTest, OptionsToggleAtOnceAndShowTheirState) {
 }
 
 TEST_F(TitleMenuTest, DisplayModeButtonSwitchesTheDisplay) {
-    ASSERT_EQ(InitDirectDrawMode(), 0);
+    ASSERT_EQ(InitDirectDrawMode({Settings.windowLeft, Settings.windowTop}), 0);
     auto& log = installed.platform.log;
     s.optionsShown = 1;
     ASSERT_EQ(WindowedDisplay, 1);
@@ -507,7 +507,7 @@ class TitleDrawTest : public TitleMenuTest {
   protected:
     void SetUp() override {
         TitleMenuTest::SetUp();
-        ASSERT_EQ(InitDirectDrawMode(), 0);
+        ASSERT_EQ(InitDirectDrawMode({Settings.windowLeft, Settings.windowTop}), 0);
         for (Surface* sheet : {SheetB1, SheetB3, SheetB5, SheetB6}) PaintPlaces(sheet);
         FillSurface(BackBuffer, 0);
     }

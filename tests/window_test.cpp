@@ -4,6 +4,7 @@
 #include "shell/version_box.h"
 #include "test_support.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
@@ -88,6 +89,36 @@ TEST_F(WindowTest, OnlyWindowedMovesAreRemembered) {
     const SettingsRecord saved = SavedSettings();
     EXPECT_EQ(saved.windowLeft, -20);
     EXPECT_EQ(saved.windowTop, 333);
+}
+
+// The display is handed the stored window position and the vertical-sync
+// option: the window opens where it was left and comes back there from full
+// screen, and every present follows the option.
+TEST_F(WindowTest, TheStoredPlaceAndVsyncReachTheDisplay) {
+    for (const int vsync : {0, 1}) {
+        SCOPED_TRACE(vsync);
+        ScriptedRun once;
+        SettingsLoad();
+        Settings.windowLeft = -20;
+        Settings.windowTop = 333;
+        Settings.optVsync = uint8_t(vsync);
+        ASSERT_TRUE(SettingsSave());
+        once.messages[2] = {MsgKind::Command, kCmdSwitchMode, 0};
+        once.messages[4] = {MsgKind::Command, kCmdSwitchMode, 0};
+        EXPECT_EQ(once.Go(), 0);
+        // Every placing is the stored one, the last after the return to the
+        // window.
+        const std::vector<std::string>& log = once.p.log;
+        std::vector<std::string> placings;
+        for (const std::string& e : log)
+            if (e.rfind("SetClientPosition", 0) == 0) placings.push_back(e);
+        EXPECT_GE(placings.size(), 2u);
+        for (const std::string& e : placings) EXPECT_EQ(e, "SetClientPosition -20,333");
+        const auto back = std::find(log.rbegin(), log.rend(), "SetDisplayMode 0");
+        EXPECT_NE(std::find(log.rbegin(), back, "SetClientPosition -20,333"), back)
+            << "placed again when back from full screen";
+        EXPECT_EQ(once.p.vsync, vsync == 1);
+    }
 }
 
 TEST_F(WindowTest, NothingIsPresentedWhileMinimised) {

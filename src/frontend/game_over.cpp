@@ -4,6 +4,7 @@
 #include "data/settings.h"
 #include "frontend/overlays.h"
 #include "game/name_entry.h"
+#include "gfx/cells.h"
 #include "gfx/display.h"
 #include "gfx/font.h"
 #include "gfx/surface.h"
@@ -70,15 +71,11 @@ constexpr int kMessageGap = 30;
 // drawn one pixel left of their hot area, which starts at kButtonHotLeft like
 // every in-game button's.
 constexpr int kMenuButtonLeft = 340;
-constexpr int kContinueImageTop = 52;
-constexpr int kEndGameImageTop = 104;
-constexpr int kQuitImageTop = 156;
-constexpr int kQuitWonImageLeft = 357; // the golden button after a victory
 
 // The victory screen, all from SheetB3 and SheetB1.
-constexpr Rect kWonTitleSource{0, 283, 384, 335};
+constexpr Rect kWonTitleSource = cells::kVictoryTitle.Cell();
 constexpr Rect kWonTitleDest{170, 23, 554, 75};
-constexpr Rect kWonSceneSource{0, 342, 439, 600};
+constexpr Rect kWonSceneSource = cells::kVictoryText.Cell();
 constexpr Rect kWonSceneDest{170, 142, 609, 400};
 constexpr Rect kWonFrameDest{190, 72, 590, 354};
 constexpr int kWonFrames = 6;
@@ -88,9 +85,12 @@ struct WonFrame {
     Rect source;
 };
 const WonFrame kWonFrameCells[kWonFrames] = {
-    {&SheetB1, {0, 0, 400, 282}},   {&SheetB1, {400, 0, 800, 282}},
-    {&SheetB1, {0, 282, 400, 564}}, {&SheetB1, {400, 282, 800, 564}},
-    {&SheetB3, {0, 0, 400, 282}},   {&SheetB3, {400, 0, 800, 282}},
+    {&SheetB1, cells::kVictoryFrames0To3.Cell(0, 0)},
+    {&SheetB1, cells::kVictoryFrames0To3.Cell(1, 0)},
+    {&SheetB1, cells::kVictoryFrames0To3.Cell(0, 1)},
+    {&SheetB1, cells::kVictoryFrames0To3.Cell(1, 1)},
+    {&SheetB3, cells::kVictoryFrames4To5.Cell(0)},
+    {&SheetB3, cells::kVictoryFrames4To5.Cell(1)},
 };
 
 // The name-entry screen.
@@ -160,8 +160,8 @@ void DrawPlaces(const Game& g, int shift) {
 }
 
 // A menu button; the one under the pointer becomes the hovered button.
-void MenuButton(Game& g, int code, int left, int top, int imageLeft, int imageTop) {
-    if (DrawInGameButton(g, code, left, top, imageLeft, imageTop)) g.hoveredButton = code;
+void MenuButton(Game& g, int code, int left, int top, const cells::Group& images) {
+    if (DrawInGameButton(g, code, left, top, images)) g.hoveredButton = code;
 }
 
 } // namespace
@@ -175,7 +175,8 @@ void DrawGameOver(Game& g) {
     if (!won) {
         DrawValues(g);
         if (g.dead)
-            MenuButton(g, kButtonContinue, kButtonHotLeft, kContinueTop, 0, kContinueImageTop);
+            MenuButton(g, kButtonContinue, kButtonHotLeft, kContinueTop,
+                       cells::kButtonContinueImages);
     } else {
         DrawVictory(g);
     }
@@ -184,11 +185,12 @@ void DrawGameOver(Game& g) {
     if (g.cleanRank || g.accumulatedRank) {
         DrawPlaces(g, kWonShift * w);
         if (g.dead)
-            MenuButton(g, kButtonEndGame, kMenuButtonLeft, kEndGameTop + kWonShift * w, 0,
-                       kEndGameImageTop);
+            MenuButton(g, kButtonEndGame, kMenuButtonLeft, kEndGameTop + kWonShift * w,
+                       cells::kButtonEnterNameImages);
     } else if (g.dead) {
+        // After a victory, the golden button.
         MenuButton(g, kButtonQuit, kMenuButtonLeft, kQuitTop + kQuitWonShift * w,
-                   won ? kQuitWonImageLeft : 0, won ? 0 : kQuitImageTop);
+                   won ? cells::kButtonEndGameWonImages : cells::kButtonEndGameImages);
     }
 
     if (!(g.gameOverMenu && g.overFade <= kHoldFade)) --g.overFade;

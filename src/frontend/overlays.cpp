@@ -2,6 +2,7 @@
 
 #include "data/menu_maps.h"
 #include "game/tuning.h"
+#include "gfx/cells.h"
 #include "gfx/display.h"
 #include "gfx/font.h"
 #include "gfx/surface.h"
@@ -32,7 +33,7 @@ constexpr int kModeWordRest = 40;
 constexpr int kGaugeX = 619;
 constexpr int kGaugeY = 497;
 
-constexpr Rect kPanelSource{0, 0, 176, 78};
+constexpr Rect kPanelSource = cells::kHudPanel.Cell();
 constexpr Rect kPanelDest{619, 515, 795, 593};
 
 struct Cell {
@@ -41,19 +42,19 @@ struct Cell {
 };
 // Weapons 1..4.
 constexpr Cell kWeaponIcons[4] = {
-    {{3, 126, 45, 157}, {633, 520, 675, 551}},
-    {{45, 126, 87, 149}, {665, 515, 707, 538}},
-    {{88, 126, 129, 149}, {706, 515, 747, 538}},
-    {{129, 126, 173, 158}, {737, 520, 781, 552}},
+    {cells::kWeaponSingle.Cell(), {633, 520, 675, 551}},
+    {cells::kWeaponFan.Cell(), {665, 515, 707, 538}},
+    {cells::kWeaponHomingFan.Cell(), {706, 515, 747, 538}},
+    {cells::kWeaponRing.Cell(), {737, 520, 781, 552}},
 };
-constexpr Cell kRepelIcon{{0, 78, 17, 95}, {623, 548, 640, 565}};
-constexpr Cell kAttractIcon{{18, 78, 32, 95}, {774, 547, 788, 564}};
+constexpr Cell kRepelIcon{cells::kRepelCharge.Cell(), {623, 548, 640, 565}};
+constexpr Cell kAttractIcon{cells::kAttractCharge.Cell(), {774, 547, 788, 564}};
 
 struct Offset {
     int x, y;
 };
 
-constexpr Rect kPipSource{39, 78, 45, 90};
+constexpr Rect kPipSource = cells::kPip.Cell();
 constexpr int kPipCount = 5;
 // Fire-rate pip k lights at fireInterval <= the limit; shot-speed pip k at
 // shotSpeed >= its limit.
@@ -63,7 +64,7 @@ constexpr double kSpeedLimits[kPipCount] = {4.5, 4.0, 3.5, 3.0, 2.5};
 constexpr Offset kSpeedPips[kPipCount] = {{117, 47}, {124, 50}, {131, 53}, {138, 56}, {145, 59}};
 
 // One dot per shot of a volley, in four rows of five from the middle out.
-constexpr Rect kDotSource{33, 78, 38, 84};
+constexpr Rect kDotSource = cells::kVolleyDot.Cell();
 constexpr int kDotCount = 20;
 constexpr Offset kDots[kDotCount] = {
     {85, 41}, {78, 41}, {92, 41}, {71, 41}, {99, 41},  //
@@ -72,14 +73,10 @@ constexpr Offset kDots[kDotCount] = {
     {85, 62}, {75, 62}, {95, 62}, {65, 62}, {105, 62},
 };
 
-constexpr Rect kModeBadgeSource{177, 0, 231, 41};
+constexpr Rect kModeBadgeSource = cells::kModeBadge.Cell();
 constexpr Rect kModeBadgeDest{15, 15, 69, 56};
 
-// The score's digit cells in SheetB9, and where the first digit goes.
-constexpr int kDigitCellLeft = 547;
-constexpr int kDigitCellTop = 91;
-constexpr int kDigitCellWidth = 16;
-constexpr int kDigitCellHeight = 19;
+// Where the score's first digit goes.
 constexpr int kScoreLeft = 654;
 constexpr int kScoreTop = 572;
 constexpr int kScoreStep = 15; // one pixel less than a cell: they overlap
@@ -148,10 +145,11 @@ void DrawHud(const Game& g) {
     }
     if (g.modeActive) {
         // The bar shortens as the mode runs out and shimmers through three
-        // strips.
+        // strips; it is the right end of its strip.
         const int t = g.modeTimer;
-        const int strip = 150 * (t % 3);
-        BltKeyed(BackBuffer, {57, 15, 75 + t, 45}, SheetB8, {strip - t + 365, 0, strip + 383, 30});
+        const Rect strip = cells::kModeBar.Cell(t % 3);
+        BltKeyed(BackBuffer, {57, 15, 75 + t, 45}, SheetB8,
+                 {strip.right - 18 - t, strip.top, strip.right, strip.bottom});
         BltKeyed(BackBuffer, kModeBadgeDest, SheetB8, kModeBadgeSource);
     }
 }
@@ -181,20 +179,19 @@ void DrawOverlays(Game& g) {
 void DrawStartButton(Game& g) {
     if (!g.waiting || g.overFade != 0) return;
     if (g.nameTextTimer != kHoldFade && g.levelTitleTimer != kHoldFade) return;
-    const bool under = DrawInGameButton(g, kButtonStart, kButtonHotLeft, kStartButtonTop, 0, 0);
+    const bool under = DrawInGameButton(g, kButtonStart, kButtonHotLeft, kStartButtonTop,
+                                        cells::kButtonStartImages);
     g.hoveredButton = under ? kButtonStart : kButtonNone;
 }
 
-bool DrawInGameButton(const Game& g, int code, int left, int top, int imageLeft, int imageTop) {
+bool DrawInGameButton(const Game& g, int code, int left, int top, const cells::Group& images) {
     const bool under = PointerOnButton(g, top);
     int image = 0; // normal
     if (under && g.pressedButton == kButtonNone)
         image = 1; // lit
     else if (g.pressedButton == code)
         image = 2; // pressed
-    const int sourceLeft = imageLeft + image * kButtonWidth;
-    BltKeyed(BackBuffer, {left, top, left + kButtonWidth, top + kButtonHeight}, SheetB6,
-             {sourceLeft, imageTop, sourceLeft + kButtonWidth, imageTop + kButtonHeight});
+    BltKeyed(BackBuffer, {left, top, left + images.w, top + images.h}, SheetB6, images.Cell(image));
     return under;
 }
 
@@ -221,10 +218,9 @@ void DrawScore(int score) {
         // the digit row.
         if (digit < 0 || digit > 9) continue;
         const int left = kScoreLeft + kScoreStep * i;
-        const int cell = kDigitCellLeft + kDigitCellWidth * digit;
-        BltKeyed(BackBuffer,
-                 {left, kScoreTop, left + kDigitCellWidth, kScoreTop + kDigitCellHeight}, SheetB9,
-                 {cell, kDigitCellTop, cell + kDigitCellWidth, kDigitCellTop + kDigitCellHeight});
+        const cells::Group& digits = cells::kScoreDigits;
+        BltKeyed(BackBuffer, {left, kScoreTop, left + digits.w, kScoreTop + digits.h}, SheetB9,
+                 digits.Cell(digit));
     }
 }
 

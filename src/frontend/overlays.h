@@ -3,15 +3,16 @@
 #pragma once
 
 #include "game/game_state.h"
+#include "gfx/cells.h"
 
 namespace sirelle {
 
-// The in-game buttons' images in SheetB6 and their hot area: each image is
-// kButtonWidth x kButtonHeight, the lit one kButtonWidth to the right of the
-// normal one, the pressed one twice that. The hot area is one pixel larger
-// each way (inclusive edges), and ButtonMask gives its rounded shape.
-constexpr int kButtonWidth = 119;
-constexpr int kButtonHeight = 52;
+// The in-game buttons' images in SheetB6 (cells::kButton...Images) and their
+// hot area: each image is kButtonWidth x kButtonHeight, the lit one beside
+// the normal one, the pressed one beside that. The hot area is one pixel
+// larger each way (inclusive edges), and ButtonMask gives its rounded shape.
+constexpr int kButtonWidth = cells::kButtonStartImages.w;
+constexpr int kButtonHeight = cells::kButtonStartImages.h;
 constexpr int kButtonHotLeft = 341;
 constexpr int kStartButtonTop = 340;
 // The game-over menu's buttons: the tops of their hot areas, and how far End
@@ -43,12 +44,11 @@ void DrawStartButton(Game& g);
 bool PointerOnButton(const Game& g, int top);
 
 // Draws the in-game button `code` with its top-left corner at (left, top),
-// taking its normal image at (imageLeft, imageTop) of SheetB6 and the lit or
-// pressed image beside it: lit while the pointer is on it and no button is
-// pressed, pressed while it is the pressed button. Returns whether the
-// pointer is on it; its hot area starts at (kButtonHotLeft, top) whatever
-// `left` is.
-bool DrawInGameButton(const Game& g, int code, int left, int top, int imageLeft, int imageTop);
+// from its images in SheetB6 (normal, lit, pressed): lit while the pointer is
+// on it and no button is pressed, pressed while it is the pressed button.
+// Returns whether the pointer is on it; its hot area starts at
+// (kButtonHotLeft, top) whatever `left` is.
+bool DrawInGameButton(const Game& g, int code, int left, int top, const cells::Group& images);
 
 // Draws a text centred on x, with one fade or, when `fades` is given, one
 // per character.

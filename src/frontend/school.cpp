@@ -2,6 +2,7 @@
 
 #include "core/random.h"
 #include "game/field.h"
+#include "gfx/cells.h"
 #include "gfx/display.h"
 
 #include <algorithm>
@@ -38,19 +39,18 @@ int LeaderOf(const School& s, int j) {
     return next >= 0 && next < kSchoolRecords ? next : 0;
 }
 
-// The cells of the eight sprite classes: the top-left corner for animation
-// frame 0 and how far each frame moves along the row (0 for still images).
+// The cell of sprite class k: the top-left corner for animation frame 0 and
+// how far each frame moves along the row (0 for still images). Classes 0
+// and 1 swim, three frames each from the swimming row; classes 2..7 turn, a
+// still cell each of the turning row.
 struct Cell {
     int x, y, frameStep;
 };
-constexpr Cell kLargeCells[8] = {
-    {615, 180, 30}, {705, 180, 30}, {705, 194, 0}, {675, 194, 0},
-    {735, 194, 0},  {645, 194, 0},  {765, 194, 0}, {615, 194, 0},
-};
-constexpr Cell kSmallCells[8] = {
-    {615, 209, 20}, {675, 209, 20}, {675, 219, 0}, {655, 219, 0},
-    {695, 219, 0},  {635, 219, 0},  {715, 219, 0}, {615, 219, 0},
-};
+constexpr int kTurningColumn[8] = {0, 0, 3, 2, 4, 1, 5, 0};
+constexpr Cell ClassCell(const cells::Group& swimming, const cells::Group& turning, int k) {
+    if (k < 2) return {swimming.Left(3 * k), swimming.y, swimming.dx};
+    return {turning.Left(kTurningColumn[k]), turning.y, 0};
+}
 
 } // namespace
 
@@ -182,8 +182,11 @@ int SchoolSpriteClass(double vx) {
 
 SchoolBlit SchoolSpritePlace(const SchoolFish& f) {
     const bool large = f.large != 0;
-    const Cell& c = (large ? kLargeCells : kSmallCells)[SchoolSpriteClass(f.vx)];
-    const int w = large ? 30 : 20, h = large ? 14 : 10;
+    const cells::Group& swimming =
+        large ? cells::kSchoolLargeSwimming : cells::kSchoolSmallSwimming;
+    const cells::Group& turning = large ? cells::kSchoolLargeTurning : cells::kSchoolSmallTurning;
+    const Cell c = ClassCell(swimming, turning, SchoolSpriteClass(f.vx));
+    const int w = swimming.w, h = swimming.h;
     const int left = c.x + c.frameStep * f.animFrame;
     SchoolBlit b;
     b.src = {left, c.y, left + w, c.y + h};

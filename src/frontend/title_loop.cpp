@@ -12,6 +12,7 @@
 #include "game/actors.h"
 #include "game/field.h"
 #include "game/game_loop.h"
+#include "gfx/cells.h"
 #include "gfx/display.h"
 #include "gfx/mode_switch.h"
 #include "gfx/pictures.h"
@@ -31,37 +32,38 @@ namespace {
 // and for the continue buttons the disabled one.
 enum ButtonLook : int { kLookNormal = 0, kLookLit = 1, kLookPressed = 2, kLookDisabled = 3 };
 
-// A button's place on the screen and its images: the normal image's top-left
-// corner (sx, sy) and size. Options buttons show their option's state by
-// their image row: syOn while the option is on.
+// A button's place on the screen and its images, a column per look. Options
+// buttons show their option's state by their image row: rowOn while the
+// option is on, rowOff while it is off.
 struct Button {
     Rect dst;
-    int sx, sy, syOn, w, h;
+    const cells::Group* images;
+    int rowOff, rowOn;
 };
 
-// Main menu, by code 1..7 (index 0 unused). The difficulty button's row
-// moves down 60 pixels per difficulty; the options button's images are not
-// side by side (see OptionsButtonSource).
+// Main menu, by code 1..7 (index 0 unused). The difficulty button has a row
+// per difficulty; the options button's images are not side by side (see
+// OptionsButtonSource).
 constexpr Button kMainButtons[8] = {
     {},
-    {{434, 287, 591, 398}, 0, 162, 162, 157, 111},  // continue from the best start
-    {{248, 338, 423, 415}, 0, 85, 85, 175, 77},     // continue from the latest start
-    {{341, 241, 512, 326}, 0, 0, 0, 171, 85},       // new game
-    {{410, 407, 545, 474}, 414, 273, 273, 135, 67}, // options
-    {{258, 423, 396, 483}, 0, 273, 273, 138, 60},   // difficulty
-    {{354, 483, 491, 546}, 0, 453, 453, 137, 63},   // high scores
-    {{466, 532, 604, 592}, 0, 516, 516, 138, 60},   // quit
+    {{434, 287, 591, 398}, &cells::kMenuContinueBest, 0, 0},   // continue from the best start
+    {{248, 338, 423, 415}, &cells::kMenuContinueLatest, 0, 0}, // continue from the latest start
+    {{341, 241, 512, 326}, &cells::kMenuNewGame, 0, 0},        // new game
+    {{410, 407, 545, 474}, &cells::kMenuOptions, 0, 0},        // options
+    {{258, 423, 396, 483}, &cells::kMenuDifficulty, 0, 0},     // difficulty
+    {{354, 483, 491, 546}, &cells::kMenuHighScores, 0, 0},     // high scores
+    {{466, 532, 604, 592}, &cells::kMenuQuit, 0, 0},           // quit
 };
 
-// Options menu, by code 1..6.
+// Options menu, by code 1..6. The display button's row 0 is the window.
 constexpr Button kOptionsButtons[7] = {
     {},
-    {{419, 288, 578, 375}, 0, 324, 411, 159, 87},   // animated background
-    {{243, 331, 406, 408}, 0, 170, 247, 163, 77},   // waves
-    {{316, 243, 488, 328}, 0, 0, 85, 172, 85},      // vertical sync
-    {{403, 375, 557, 460}, 489, 254, 169, 154, 85}, // display mode
-    {{251, 417, 408, 497}, 477, 339, 419, 157, 80}, // bubbles
-    {{358, 485, 474, 556}, 515, 98, 98, 116, 71},   // back
+    {{419, 288, 578, 375}, &cells::kOptionBackground, 0, 1}, // animated background
+    {{243, 331, 406, 408}, &cells::kOptionWaves, 0, 1},      // waves
+    {{316, 243, 488, 328}, &cells::kOptionVsync, 0, 1},      // vertical sync
+    {{403, 375, 557, 460}, &cells::kOptionDisplay, 1, 0},    // display mode
+    {{251, 417, 408, 497}, &cells::kOptionBubbles, 0, 1},    // bubbles
+    {{358, 485, 474, 556}, &cells::kOptionBack, 0, 0},       // back
 };
 
 constexpr int kMainDrawOrder[] = {3, 2, 1, 5, 4, 6, 7};
@@ -104,16 +106,18 @@ int Look(const TitleState& s, int code) {
 Rect OptionsButtonSource(int look) {
     switch (look) {
     case kLookLit:
-        return {549, 273, 684, 340};
+        return cells::kMenuOptions.Cell(1);
     case kLookPressed:
-        return {414, 340, 549, 407};
+        return cells::kMenuOptionsPressed.Cell();
     default:
-        return {414, 273, 549, 340};
+        return cells::kMenuOptions.Cell(0);
     }
 }
 
+// The logo is drawn where it lies on its sheet.
 void DrawLogo() {
-    BltKeyed(BackBuffer, {0, 9, 770, 249}, SheetB1, {0, 9, 770, 249});
+    const Rect logo = cells::kLogo.Cell();
+    BltKeyed(BackBuffer, logo, SheetB1, logo);
 }
 
 // One bubble rising from somewhere in the lower left, under the reflection.
@@ -124,20 +128,22 @@ void SpawnTitleBubble() {
     SpawnTrail(1, h + 10, v + 400, 0, -(s + 10) / 10.0, 20, 1);
 }
 
-// The title's reflection in the water. With waves on, each row is first
-// copied with its ripple into the right half of the sheet's lower part,
-// which is scratch space, and the rippled copy is drawn.
+// The title's reflection in the water, drawn where the scene lies on its
+// sheet. With waves on, each row is first copied with its ripple into the
+// sheet's scratch space beside it, and the rippled copy is drawn.
 void DrawReflection(const TitleState& st) {
-    const Rect onScreen{0, 272, 397, 600};
+    const Rect onScreen = cells::kReflectionScene.Cell();
     if (!Settings.optWaves) {
         BltKeyed(BackBuffer, onScreen, SheetB1, onScreen);
         return;
     }
-    for (int y = 272; y < 600; ++y) {
+    for (int y = onScreen.top; y < onScreen.bottom; ++y) {
         const int s = int(2 * std::cos(y / 5.0 + st.reflectionPhase / 2));
-        BltCopy(SheetB1, {400 + s, y, 797 + s, y + 1}, SheetB1, {0, y, 397, y + 1});
+        const int left = onScreen.left + cells::kRippleOffset + s;
+        BltCopy(SheetB1, {left, y, left + onScreen.right - onScreen.left, y + 1}, SheetB1,
+                {onScreen.left, y, onScreen.right, y + 1});
     }
-    BltKeyed(BackBuffer, onScreen, SheetB1, {400, 272, 797, 600});
+    BltKeyed(BackBuffer, onScreen, SheetB1, cells::kReflectionRipple.Cell());
 }
 
 // Counts a frame off an animation timer; true (and the timer wound up
@@ -310,7 +316,8 @@ TitleStep TitleRunAction(TitleState& s, int code) {
         break;
     case 4:
         Settings.windowed = Toggled(Settings.windowed);
-        if (Settings.windowed != WindowedDisplay) DDrawSwitchMode(1);
+        if (Settings.windowed != WindowedDisplay)
+            DDrawSwitchMode(1, {Settings.windowLeft, Settings.windowTop});
         break;
     case 5:
         Settings.optBubbles = uint8_t(Toggled(Settings.optBubbles));
@@ -341,13 +348,13 @@ TitleButtonBlit TitleButtonPlace(const TitleState& s, int code) {
     const int look = Look(s, code);
     if (s.optionsShown) {
         const Button& b = kOptionsButtons[code];
-        const int sx = b.sx + look * b.w, sy = OptionOn(code) ? b.syOn : b.sy;
-        return {b.dst, {sx, sy, sx + b.w, sy + b.h}};
+        if (!b.images) return {b.dst, {}};
+        return {b.dst, b.images->Cell(look, OptionOn(code) ? b.rowOn : b.rowOff)};
     }
     const Button& b = kMainButtons[code];
+    if (!b.images) return {b.dst, {}};
     if (code == 4) return {b.dst, OptionsButtonSource(look)};
-    const int sx = b.sx + look * b.w, sy = b.sy + (code == 5 ? 60 * CurrentDifficulty : 0);
-    return {b.dst, {sx, sy, sx + b.w, sy + b.h}};
+    return {b.dst, b.images->Cell(look, code == 5 ? CurrentDifficulty : 0)};
 }
 
 void TitleDrawButtons(const TitleState& s) {
@@ -403,21 +410,21 @@ void TitleMermaidFrame(TitleState& s) {
     const double x = s.x, y = s.y;
     // The body.
     const int f = s.bodyFrame;
-    const Rect body = f <= 2 ? Rect{252 * f, 0, 252 * f + 252, 179} : Rect{441, 288, 693, 467};
+    const Rect body = f <= 2 ? cells::kTitleBody.Cell(f) : cells::kTitleBody3.Cell();
     BltKeyed(BackBuffer, TruncatedRect(x, y, x + 252, y + 179), SheetB3, body);
     if (TimerStep(s.bodyTimer, 8)) s.bodyFrame = (s.bodyFrame + 1) % 4;
     // The still piece below it.
     BltKeyed(BackBuffer, TruncatedRect(x + 33, y + 179, x + 246, y + 287), SheetB3,
-             {342, 179, 555, 287});
+             cells::kTitleStillPiece.Cell());
     // The fluttering piece.
     const int a = s.pieceFrame;
     BltKeyed(BackBuffer, TruncatedRect(x + 4, y + 233, x + 118, y + 349), SheetB3,
-             {114 * a, 179, 114 * a + 114, 295});
+             cells::kTitleThirdPiece.Cell(a));
     if (TimerStep(s.pieceTimer, 4)) s.pieceFrame = (s.pieceFrame + 1) % 3;
     // The tail and its stroke.
     const int t = kSwing[s.strokeStep];
     BltKeyed(BackBuffer, TruncatedRect(x + 104, y + 287, x + 251, y + 455), SheetB3,
-             {147 * t, 295, 147 * t + 147, 463});
+             cells::kTitleStroke.Cell(t));
     if (TimerStep(s.strokeTimer, 9)) {
         s.strokeStep = (s.strokeStep + 1) % 4;
         if (s.strokeStep == 0) s.vy = -0.5;
@@ -426,7 +433,7 @@ void TitleMermaidFrame(TitleState& s) {
     if (s.blinkOn) {
         const int e = kSwing[s.blinkStep];
         BltCopy(BackBuffer, TruncatedRect(x + 25, y + 88, x + 85, y + 114), SheetB3,
-                {555, 27 * e + 180, 615, 27 * e + 206});
+                cells::kTitleBlink.Cell(0, e));
         if (TimerStep(s.blinkTimer, 3)) {
             s.blinkStep = (s.blinkStep + 1) % 4;
             if (s.blinkStep == 0) s.blinkOn = 0;
@@ -462,7 +469,8 @@ void TitleDrawFrame(TitleState& s) {
 int TitleLoop() {
     TitleState state{};
     LiveTitle live(state);
-    if (WindowedDisplay != (Settings.windowed ? 1 : 0)) DDrawSwitchMode(1);
+    if (WindowedDisplay != (Settings.windowed ? 1 : 0))
+        DDrawSwitchMode(1, {Settings.windowLeft, Settings.windowTop});
     ScoresReset(state);
     std::fill(std::begin(particles), std::end(particles), Actor{});
     for (;;) {

@@ -6,6 +6,7 @@
 #include "game/field.h"
 #include "game/floaters.h"
 #include "game/scoring.h"
+#include "gfx/cells.h"
 #include "gfx/surface.h"
 
 #include <algorithm>
@@ -50,8 +51,7 @@ void Eaten(Game& g, Actor& f, int points) {
 
 void Draw(Actor& f) {
     const int heading = int(f.heading);
-    const int left = 254 + 42 * f.frame + 126 * f.size, top = 171 + 42 * heading;
-    const Rect source{left, top, left + 42, top + 42};
+    const Rect source = cells::BadFishCell(f.size, f.frame, heading);
     const double x = f.x - 21, y = f.y - 21 + Bob(f);
     const Rect place = TruncatedRect(x, y, x + 42, y + 42);
     if (--f.frameTimer <= 0) {

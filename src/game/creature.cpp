@@ -6,6 +6,7 @@
 #include "game/deaths.h"
 #include "game/field.h"
 #include "game/tuning.h"
+#include "gfx/cells.h"
 #include "gfx/surface.h"
 
 #include <cmath>
@@ -14,11 +15,11 @@ namespace sirelle {
 
 namespace {
 
-constexpr Rect kBody{0, 161, 139, 309};
-constexpr Rect kTopClaw{198, 161, 217, 211};
-constexpr Rect kLeftClaw{139, 161, 198, 187};
-constexpr Rect kVerticalArm{181, 188, 195, 223};
-constexpr Rect kHorizontalArm{143, 187, 178, 201};
+constexpr Rect kBody = cells::kCreatureBody.Cell();
+constexpr Rect kTopClaw = cells::kCreatureTopClaw.Cell();
+constexpr Rect kLeftClaw = cells::kCreatureLeftClaw.Cell();
+constexpr Rect kVerticalArm = cells::kCreatureVerticalArm.Cell();
+constexpr Rect kHorizontalArm = cells::kCreatureHorizontalArm.Cell();
 
 // Arm segments overlap by a pixel, every 34.
 constexpr int kArmStep = 34;

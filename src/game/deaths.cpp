@@ -4,6 +4,7 @@
 #include "core/process.h"
 #include "game/field.h"
 #include "game/mermaid.h"
+#include "gfx/cells.h"
 #include "gfx/surface.h"
 
 namespace sirelle {
@@ -33,7 +34,7 @@ void KillSinking(Game& g, Sfx sound) {
 }
 
 void DrawSunkBody(int x, int y) {
-    DrawCell({241, 544, 280, 591}, x - 20, y - 23);
+    DrawCell(cells::kSinkingBody.Cell(), x - 20, y - 23);
 }
 
 void DiverKillTest(Game& g) {
@@ -48,8 +49,7 @@ void DrawPlantDrag(Game& g) {
     // The held body keeps swimming in the stalk's grip; once the plant has
     // let go it sinks a little with every stroke.
     if (NextSwimStep(g) && g.plantSinkFree && g.deathY < kFloorY) g.deathY += 2;
-    const int left = 320 - 76 * SwimPose(g.swimStep);
-    DrawCell({left, 454, left + 37, 523}, int(g.deathX) - 19, int(g.deathY) - 34);
+    DrawCell(cells::PlantHeldCell(SwimPose(g.swimStep)), int(g.deathX) - 19, int(g.deathY) - 34);
 }
 
 void DrawSinking(Game& g) {

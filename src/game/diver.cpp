@@ -3,6 +3,7 @@
 #include "core/process.h"
 #include "game/actors.h"
 #include "game/field.h"
+#include "gfx/cells.h"
 #include "gfx/surface.h"
 
 #include <cmath>
@@ -103,8 +104,7 @@ void MoveDiver(Game& g) {
 
 void DrawDiver(Game& g) {
     if (g.nameEntry || g.levelNumber < 6) return;
-    const int column = 806 + 57 * g.diverFacing, row = 423 + 59 * g.diverFrame;
-    const Rect source{column, row, column + 57, row + 59};
+    const Rect source = cells::kDiver.Cell(g.diverFacing, g.diverFrame);
     const int left = int(g.diverX - 27), top = int(g.diverY - 28);
     const Rect place{left, top, left + 57, top + 59};
 

@@ -5,6 +5,7 @@
 #include "game/actors.h"
 #include "game/deaths.h"
 #include "game/field.h"
+#include "gfx/cells.h"
 #include "gfx/surface.h"
 
 #include <algorithm>
@@ -73,8 +74,7 @@ void UpdateEels(Game& g) {
         if (!e.active) continue;
         const bool swimsRight = e.heading == 0;
         const int frame = (e.frame % 3 + 3) % 3;
-        const int left = 638 + 143 * (swimsRight ? 0 : 1), top = 182 + 50 * frame;
-        const Rect source{left, top, left + 143, top + 50};
+        const Rect source = cells::kEel.Cell(swimsRight ? 0 : 1, frame);
         const Rect place = Place(e);
         e.hitRect = Narrowed(place, swimsRight);
         // Bubbles stream from the tail.

@@ -2,6 +2,7 @@
 
 #include "core/random.h"
 #include "data/settings.h"
+#include "gfx/cells.h"
 #include "gfx/display.h"
 #include "platform/platform.h"
 
@@ -122,14 +123,19 @@ void DrawBackdrop(Game& g) {
     else
         FillRect(0, 0, kFrameWidth, kFrameHeight, kFlatSea, BackBuffer);
     // The sea floor, its rows swaying with the waves; the open water of the
-    // picture is keyed out so the sea shows through.
+    // picture is keyed out so the sea shows through. It lies on its sheet
+    // where it is drawn, with room to sway on either side.
+    const cells::Group& floor = cells::kSeaFloor;
     if (Settings.optWaves) {
-        for (int y = 289; y <= 599; ++y) {
+        for (int y = floor.y; y < floor.y + floor.h; ++y) {
             const int w = int(3 * std::cos(y / 15.0 + g.waveClock / 3));
-            BltKeyed(BackBuffer, {0, y, 800, y + 1}, SheetB6, {w + 5, y, w + 805, y + 1});
+            const int left = floor.x + 5 + w;
+            BltKeyed(BackBuffer, {0, y, kFrameWidth, y + 1}, SheetB6,
+                     {left, y, left + kFrameWidth, y + 1});
         }
     } else {
-        BltKeyed(BackBuffer, {0, 289, 800, 600}, SheetB6, {0, 289, 800, 600});
+        const Rect view{floor.x, floor.y, floor.x + kFrameWidth, floor.y + floor.h};
+        BltKeyed(BackBuffer, view, SheetB6, view);
     }
 }
 
@@ -153,11 +159,11 @@ void DrawNumber(int slot, int value) {
         power *= 10;
         ++digits;
     }
-    const int row = value >= 0 ? 0 : 13;
+    const int row = value >= 0 ? 0 : 1;
     Rect dst = TruncatedRect(p.x - 5 * digits, p.y - 13, p.x - 5 * digits + 10, p.y);
     for (; power > 0; power /= 10) {
         const int digit = int(magnitude / power % 10);
-        const Rect src{861 + 10 * digit, 40 + row, 871 + 10 * digit, 53 + row};
+        const Rect src = cells::kPopupDigits.Cell(digit, row);
         // The correction stays with the digits that follow.
         SpritePlace(dst, src);
         BltKeyed(BackBuffer, dst, SheetB9, src);
@@ -170,20 +176,17 @@ namespace {
 
 struct EffectLook {
     Surface* const* sheet;
-    int frames;
-    int left, top; // source of frame 0
-    int step;      // source x advance per frame
-    int width, height;
-    int dx, dy; // drawn at (x - dx, y - dy)
+    const cells::Group* frames; // one cell per frame
+    int dx, dy;                 // drawn at (x - dx, y - dy)
 };
 
 const EffectLook kEffectLooks[6] = {
-    {&SheetB8, 2, 845, 356, 45, 31, 36, 15, 18}, // a caught pick-up
-    {&SheetB8, 2, 7, 323, 32, 21, 24, 10, 12},   // a caught coin, a cleared glyph
-    {&SheetB6, 3, 0, 208, 19, 19, 17, 9, 8},     // a small bad fish bursting
-    {&SheetB6, 3, 58, 208, 35, 35, 27, 17, 14},  // a middle-sized one
-    {&SheetB6, 3, 163, 208, 30, 30, 28, 15, 14}, // a big one
-    {&SheetB8, 1, 69, 324, 0, 8, 10, 4, 5},      // a shot's hit
+    {&SheetB8, &cells::kPickupEffect, 15, 18},    // a caught pick-up
+    {&SheetB8, &cells::kCoinEffect, 10, 12},      // a caught coin, a cleared glyph
+    {&SheetB6, &cells::kFishBurstSmall, 9, 8},    // a small bad fish bursting
+    {&SheetB6, &cells::kFishBurstMedium, 17, 14}, // a middle-sized one
+    {&SheetB6, &cells::kFishBurstLarge, 15, 14},  // a big one
+    {&SheetB8, &cells::kShotSpark, 4, 5},         // a shot's hit
 };
 
 } // namespace
@@ -208,14 +211,13 @@ void DrawEffects(int firstKind, int lastKind) {
         if (e.kind < 0 || e.kind > 5) continue; // no look: nothing to draw or run
         const EffectLook& look = kEffectLooks[e.kind];
         const int left = int(e.x - look.dx), top = int(e.y - look.dy);
-        const Rect dst{left, top, left + look.width, top + look.height};
-        const int sx = look.left + look.step * e.frame;
-        const Rect src{sx, look.top, sx + look.width, look.top + look.height};
-        DrawSprite(dst, src, *look.sheet);
+        const cells::Group& frames = *look.frames;
+        const Rect dst{left, top, left + frames.w, top + frames.h};
+        DrawSprite(dst, frames.Cell(e.frame), *look.sheet);
         if (--e.frameTimer == 0) {
             ++e.frame;
             e.frameTimer = e.frameDelay;
-            if (e.frame >= look.frames) e = Actor{};
+            if (e.frame >= look.frames->cols) e = Actor{};
         }
     }
 }

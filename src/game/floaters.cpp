@@ -10,6 +10,7 @@
 #include "game/progression.h"
 #include "game/scoring.h"
 #include "game/tuning.h"
+#include "gfx/cells.h"
 #include "gfx/display.h"
 
 namespace sirelle {
@@ -120,7 +121,7 @@ constexpr int kTrailSpread[5] = {10, 12, 15, 16, 20};
 
 // A letter of name entry: a bubble with its glyph, not bobbing.
 void DrawGlyph(Actor& f) {
-    const Rect bubble{837, 44 * f.frame, 881, 44 * f.frame + 44};
+    const Rect bubble = cells::kNameEntryBubble.Cell(0, f.frame);
     if (--f.frameTimer <= 0) {
         f.frame = (f.frame + 1) % 3;
         f.frameTimer = f.frameDelay;
@@ -140,9 +141,7 @@ void DrawFloater(Actor& f) {
     const double left = f.x - 22, top = f.y - 22 + Bob(f);
     const Rect place = TruncatedRect(left, top, left + 44, top + 44);
     const Rect source =
-        f.kind == kCoin
-            ? Rect{705 + 44 * f.size, 44 * f.frame, 749 + 44 * f.size, 44 * f.frame + 44}
-            : Rect{44 * f.kind, 600 + 44 * f.frame, 44 * f.kind + 44, 644 + 44 * f.frame};
+        f.kind == kCoin ? cells::kCoin.Cell(f.size, f.frame) : cells::kPickup.Cell(f.kind, f.frame);
     if (--f.frameTimer <= 0) {
         f.frame = (f.frame + 1) % (f.kind == kCoin ? 3 : 4);
         f.frameTimer = f.frameDelay;
@@ -461,21 +460,21 @@ void UpdateFloaters(Game& g) {
 }
 
 bool GlyphCell(char c, Rect& cell) {
-    auto at = [&](int left, int top) {
-        cell = {left, top, left + 26, top + 26};
+    auto at = [&](const Rect& r) {
+        cell = r;
         return true;
     };
-    if (c >= 'A' && c <= 'Z') return at(26 * (c - 'A'), 604);
-    if (c >= 'a' && c <= 'z') return at(26 * (c - 'a'), 630);
+    if (c >= 'A' && c <= 'Z') return at(cells::kNameGlyphCapitals.Cell(c - 'A'));
+    if (c >= 'a' && c <= 'z') return at(cells::kNameGlyphSmallLetters.Cell(c - 'a'));
     switch (c) {
     case '1':
-        return at(676, 630);
+        return at(cells::kNameGlyphDone.Cell());
     case '2':
-        return at(702, 630);
+        return at(cells::kNameGlyphRubOut.Cell());
     case '3':
-        return at(676, 604);
+        return at(cells::kNameGlyphClear.Cell());
     case ' ':
-        return at(702, 604);
+        return at(cells::kNameGlyphBlank.Cell());
     default:
         return false;
     }

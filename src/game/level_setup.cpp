@@ -6,6 +6,7 @@
 #include "game/field.h"
 #include "game/scoring.h"
 #include "game/tuning.h"
+#include "gfx/cells.h"
 #include "gfx/surface.h"
 
 #include <cmath>
@@ -106,7 +107,7 @@ void UpdateTreasure(Game& g) {
     for (int i = 0; i < g.treasureCount && i < kTreasureSlots; ++i) {
         Actor& coin = treasure[i];
         if (!coin.active) continue;
-        const Rect source{684, 44 * coin.frame, 704, 44 * coin.frame + 44};
+        const Rect source = cells::kTreasure.Cell(0, coin.frame);
         const Rect place = TruncatedRect(coin.x - 10, coin.y - 22, coin.x + 10, coin.y + 22);
         coin.hitRect = {int(coin.x - 9), int(coin.y - 9), int(coin.x + 8), int(coin.y + 9)};
         DrawSprite(place, source);

@@ -4,6 +4,7 @@
 #include "game/field.h"
 #include "game/modes.h"
 #include "game/tuning.h"
+#include "gfx/cells.h"
 #include "gfx/display.h"
 
 #include <cmath>
@@ -211,8 +212,7 @@ void DrawMermaid(Game& g) {
     const Rect dst =
         TruncatedRect(g.mermaidX - 37, g.mermaidY - 37, g.mermaidX - 37 + 75, g.mermaidY - 37 + 75);
     const int column = g.swimCell.column, row = g.swimCell.row;
-    BltKeyed(BackBuffer, dst, SheetB8,
-             {75 * column, 375 + 75 * row, 75 * column + 75, 450 + 75 * row});
+    BltKeyed(BackBuffer, dst, SheetB8, cells::MermaidCell(column, row));
     MermaidBoxes(g.swimCell, dst, g.mermaidBox);
 }
 

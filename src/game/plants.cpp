@@ -7,6 +7,7 @@
 #include "game/deaths.h"
 #include "game/field.h"
 #include "game/tuning.h"
+#include "gfx/cells.h"
 #include "gfx/display.h"
 #include "gfx/surface.h"
 
@@ -18,8 +19,8 @@ namespace sirelle {
 namespace {
 
 // The stalk's two segment styles stand four pixels apart sideways.
-constexpr Rect kSegmentA{0, 95, 9, 102};
-constexpr Rect kSegmentB{9, 95, 18, 102};
+constexpr Rect kSegmentA = cells::kPlantSegment.Cell(0);
+constexpr Rect kSegmentB = cells::kPlantSegment.Cell(1);
 
 // The stalk from its foot up to its tip, swaying with the waves.
 void DrawStalk(const Game& g, const Actor& plant, bool startWithA) {

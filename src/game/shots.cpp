@@ -7,6 +7,7 @@
 #include "game/field.h"
 #include "game/floaters.h"
 #include "game/scoring.h"
+#include "gfx/cells.h"
 #include "gfx/surface.h"
 
 #include <algorithm>
@@ -208,7 +209,7 @@ void FireVolley(Game& g) {
 
 void UpdateShots(Game& g) {
     if (g.nameEntry) return;
-    const Rect source{685, 539, 690, 544};
+    const Rect source = cells::kShot.Cell();
     for (Actor& s : shots) {
         if (!s.active) continue;
         const Rect place = TruncatedRect(s.x - 2, s.y - 2, s.x + 3, s.y + 3);

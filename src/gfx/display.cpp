@@ -1,7 +1,6 @@
 #include "gfx/display.h"
 
 #include "core/process.h"
-#include "data/settings.h"
 #include "gfx/pictures.h"
 #include "platform/platform.h"
 
@@ -38,7 +37,7 @@ int Refuse(const char* text) {
 
 } // namespace
 
-int InitDirectDrawMode() {
+int InitDirectDrawMode(WindowPlace place) {
     Platform& p = ThePlatform();
     p.ShowGameWindow(false);
     ReleaseSheets();
@@ -84,7 +83,7 @@ int InitDirectDrawMode() {
 
     if (!CreateSheets()) return kSetupRefused;
 
-    if (WindowedDisplay) p.SetClientPosition(Settings.windowLeft, Settings.windowTop);
+    if (WindowedDisplay) p.SetClientPosition(place.left, place.top);
     p.ShowGameWindow(true);
     return 0;
 }
@@ -135,9 +134,9 @@ void ReleaseDisplay() {
     ReleaseSheets();
 }
 
-int Present() {
+int Present(bool vsync) {
     if (DontDraw || !PrimarySurface || !BackBuffer) return 0;
-    return ThePlatform().Present(BackBuffer->pixels.data(), Settings.optVsync != 0) ? 1 : 0;
+    return ThePlatform().Present(BackBuffer->pixels.data(), vsync) ? 1 : 0;
 }
 
 } // namespace sirelle

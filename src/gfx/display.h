@@ -19,11 +19,18 @@ extern Surface* SheetB5; // 960x500
 
 constexpr int kSetupRefused = -666;
 
+// Where the window's client area goes on the desktop when the display is
+// built in a window: the position the player left it at.
+struct WindowPlace {
+    int left = 0;
+    int top = 0;
+};
+
 // Builds the whole display for the current mode (WindowedDisplay): the
 // presentation target, the back buffer (black, clipped), the sheets with their
-// pictures, and in a window the window at its stored position. Returns 0, or
-// a negative value after the player has been told what failed.
-int InitDirectDrawMode();
+// pictures, and in a window the window at `place`. Returns 0, or a negative
+// value after the player has been told what failed.
+int InitDirectDrawMode(WindowPlace place);
 // Creates the six sheets, white, with their colour keys, and loads their
 // pictures. Returns 1, or 0 after a fatal message.
 int CreateSheets();
@@ -31,8 +38,9 @@ int CreateSheets();
 void ReleaseSheets();
 // Shutdown: everything the display holds.
 void ReleaseDisplay();
-// Shows the back buffer. 1 when the frame was shown; 0 while minimised or
-// without a presentation target.
-int Present();
+// Shows the back buffer, waiting for the vertical blank when `vsync` is set.
+// 1 when the frame was shown; 0 while minimised or without a presentation
+// target.
+int Present(bool vsync);
 
 } // namespace sirelle

@@ -3,6 +3,7 @@
 #include "core/frame.h"
 #include "core/process.h"
 #include "core/tick_clock.h"
+#include "data/settings.h"
 #include "frontend/overlays.h"
 #include "game/game_loop.h"
 #include "gfx/display.h"
@@ -18,12 +19,15 @@ class ShellFrame final : public FrameSkeleton {
     FrameInput TakeMessage(Message& m) override {
         if (!sirelle::TakeMessage(m)) return FrameInput::None;
         if (m.kind == MsgKind::Quit) QuitRequested = 1;
-        if (ScreenModePeculiars()) return FrameInput::Rebuilt;
+        if (ScreenModePeculiars({Settings.windowLeft, Settings.windowTop})) {
+            Settings.windowed = WindowedDisplay;
+            return FrameInput::Rebuilt;
+        }
         return FrameInput::Message;
     }
     void Finish(uint64_t frameStart, uint32_t frameLength) override {
         // The vertical-sync option rides on the present itself.
-        Present();
+        Present(Settings.optVsync != 0);
         FrameWait(frameStart, frameLength);
     }
 };

@@ -65,7 +65,7 @@ int LoadLibraries() {
 }
 
 int InitDevices(const RunOptions& options) {
-    if (InitDirectDrawMode() != 0) {
+    if (InitDirectDrawMode({Settings.windowLeft, Settings.windowTop}) != 0) {
         gStopExitCode = 1;
         return 0;
     }

@@ -71,7 +71,7 @@ void WindowProc(const Message& m) {
         DontDraw = m.wParam == kSizeMinimized ? 1 : 0;
         break;
     case MsgKind::Paint:
-        if (!SwitchingMode) Present();
+        if (!SwitchingMode) Present(Settings.optVsync != 0);
         break;
     case MsgKind::Command:
         if (m.wParam == kCmdSwitchMode)

@@ -1,6 +1,6 @@
-// The layout sheet: where every picture the game draws from lies on its
-// sheet. The game's code names these rectangles; the artists draw into them
-// and the tests check them, all from this one table.
+// The layout sheet: every cell the game draws from (src/gfx/cells.h, the
+// one table of them) under the name the art, the tests and the preview use,
+// with the sheets' sizes and keys.
 #pragma once
 
 #include "canvas.h"

@@ -10,7 +10,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build="$root/build"
-if [ "${1:-}" = "--build" ]; then build=$2; shift 2; fi
+# Made absolute: the soak's runs play from their own folders.
+if [ "${1:-}" = "--build" ]; then build=$(cd "$2" && pwd); shift 2; fi
 [ $# -eq 1 ] || { sed -n '2,10p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//' >&2; exit 2; }
 out=$(mkdir -p "$1" && cd "$1" && pwd)
 sim="$build/sirelle-sim"
