@@ -191,7 +191,7 @@ TEST_F(ExtraSettingsTest, ReadsEveryKeyAndWritesOnlyWhatChanged) {
                              "scale_mode = integer\n"
                              "filter = linear\n"
                              "music_repeat = 1\n"
-                             "pad_speed = 3\n";
+                             "future_key = 3\n";
     WriteText(kExtraSettingsPath, text);
     ExtraSettingsLoad();
     EXPECT_EQ(Extra.windowWidth, 1600);
@@ -217,7 +217,7 @@ TEST_F(ExtraSettingsTest, ReadsEveryKeyAndWritesOnlyWhatChanged) {
                                             "scale_mode = stretch\n"
                                             "filter = linear\n"
                                             "music_repeat = 1\n"
-                                            "pad_speed = 3\n");
+                                            "future_key = 3\n");
 }
 
 TEST_F(ExtraSettingsTest, ABadValueIsSaidOnceAndItsDefaultUsed) {
