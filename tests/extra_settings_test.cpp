@@ -325,6 +325,25 @@ TEST_F(WindowRunTest, MusicRepeatStartsThePieceAgainWhenItEnds) {
         run.p.log.end());
 }
 
+TEST_F(WindowRunTest, PointerSpeedsComeFromTheFile) {
+    WriteText(kExtraSettingsPath, "pad_speed = 2400\npad_deadzone = 10\nkey_speed = 500\n");
+    ASSERT_EQ(run.Go(), 0);
+    EXPECT_EQ(run.p.pointer.Tuning().padSpeed, 2400);
+    EXPECT_EQ(run.p.pointer.Tuning().padDeadzone, 10);
+    EXPECT_EQ(run.p.pointer.Tuning().keySpeed, 500);
+
+    // Out of range: the defaults, as documented.
+    WriteText(kExtraSettingsPath, "pad_speed = 0\npad_deadzone = 95\nkey_speed = fast\n");
+    GameRun second;
+    int status = -1;
+    Stderr([&] { status = second.Go(); });
+    ASSERT_EQ(status, 0);
+    const PointerTuning defaults;
+    EXPECT_EQ(second.p.pointer.Tuning().padSpeed, defaults.padSpeed);
+    EXPECT_EQ(second.p.pointer.Tuning().padDeadzone, defaults.padDeadzone);
+    EXPECT_EQ(second.p.pointer.Tuning().keySpeed, defaults.keySpeed);
+}
+
 TEST_F(WindowRunTest, TheWindowSizeIsKeptAndFallsBackToAMultipleThatFits) {
     run.p.config.desktopArea = {2560, 1400};
     WriteText(kExtraSettingsPath,

@@ -366,11 +366,11 @@ class Runner {
             break;
         case Command::Device::OtherKey:
             break;
-        case Command::Device::Button:
-            platform_.PressPadButton(c.button, c.down);
+        case Command::Device::Button: // a pad not plugged in does nothing
+            if (platform_.pointer.PadPresent()) platform_.PressPadButton(c.button, c.down);
             break;
         case Command::Device::Axis:
-            platform_.MovePadAxis(c.axis, c.axisValue);
+            if (platform_.pointer.PadPresent()) platform_.MovePadAxis(c.axis, c.axisValue);
             break;
         case Command::Device::Connect:
             if (!platform_.pointer.PadPresent()) platform_.ConnectPad(kPadName);
