@@ -343,10 +343,18 @@ struct SdlPlatform::Impl {
     VirtualPointer pointer;
     SDL_GameController* pad = nullptr;
     SDL_JoystickID padId = -1;
-    // Where the system pointer was last put to follow it, in window points:
-    // the motion that echoes it is not the player touching the mouse.
-    bool warped = false;
-    WindowPoint warpedTo;
+    // Where the system pointer was lately put to follow it, in window
+    // points: the motions that echo it, which may come a frame or two late,
+    // are not the player touching the mouse.
+    static constexpr size_t kWarpEchoes = 16;
+    std::array<WindowPoint, kWarpEchoes> warpedTo{};
+    size_t warps = 0; // how many of warpedTo hold places, up to kWarpEchoes
+    size_t nextWarp = 0;
+    bool IsWarpEcho(int x, int y) const {
+        for (size_t i = 0; i < warps; ++i)
+            if (warpedTo[i].x == x && warpedTo[i].y == y) return true;
+        return false;
+    }
     FrameStats stats;
     bool destroyed = false; // a Destroy was produced for the window
 
@@ -599,9 +607,11 @@ struct SdlPlatform::Impl {
     void WarpPointer() {
         if (!window || (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) == 0) return;
         UpdateView();
-        warpedTo = FramePointInWindow(pointer.X(), pointer.Y(), events.view);
-        warped = true;
-        SDL_WarpMouseInWindow(window, warpedTo.x, warpedTo.y);
+        const WindowPoint to = FramePointInWindow(pointer.X(), pointer.Y(), events.view);
+        warpedTo[nextWarp] = to;
+        nextWarp = (nextWarp + 1) % kWarpEchoes;
+        warps = std::min(warps + 1, kWarpEchoes);
+        SDL_WarpMouseInWindow(window, to.x, to.y);
     }
 
     // The controller's and the keyboard's events: true when taken.
@@ -684,8 +694,8 @@ struct SdlPlatform::Impl {
             break;
         case SDL_MOUSEMOTION:
             // The system pointer arriving where we put it.
-            if (warped && e.motion.x == warpedTo.x && e.motion.y == warpedTo.y) return;
-            warped = false;
+            if (IsWarpEcho(e.motion.x, e.motion.y)) return;
+            warps = nextWarp = 0; // the player's own hand
             UpdateView();
             break;
         case SDL_MOUSEBUTTONDOWN:
