@@ -509,7 +509,9 @@ TEST(SdlEventTranslation, PointerKeys) {
         PointerKey k = PointerKey::Count;
         EXPECT_EQ(PointerKeyOf(c.key, c.mod, c.down, k), c.taken)
             << SDL_GetKeyName(c.key) << " mod " << c.mod;
-        if (c.taken) EXPECT_EQ(k, c.pointerKey) << SDL_GetKeyName(c.key);
+        if (c.taken) {
+            EXPECT_EQ(k, c.pointerKey) << SDL_GetKeyName(c.key);
+        }
     }
     // Every key name the runner knows is SDL's, and the pointer's keys are
     // the same keys under their names.
@@ -519,7 +521,9 @@ TEST(SdlEventTranslation, PointerKeys) {
         PointerKey byName{}, byKey{};
         const bool named = PointerKeyFromName(KeyName(i), byName);
         EXPECT_EQ(named, PointerKeyOf(key, KMOD_NONE, true, byKey)) << KeyName(i);
-        if (named) EXPECT_EQ(byName, byKey) << KeyName(i);
+        if (named) {
+            EXPECT_EQ(byName, byKey) << KeyName(i);
+        }
     }
 }
 
