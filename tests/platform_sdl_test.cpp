@@ -638,5 +638,63 @@ TEST_F(SdlPlatformTest, AVirtualControllerPlugsInSteersClicksAndLeaves) {
     unsetenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS");
 }
 
+// Two controllers: the first plugged in steers; the second takes over only
+// once the first is pulled out.
+TEST_F(SdlPlatformTest, TheFirstControllerPlaysUntilItLeaves) {
+    setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
+    SdlPlatform p;
+    ASSERT_TRUE(p.InitVideo()) << p.VideoError();
+    ASSERT_TRUE(p.CreateGameWindow("Sirelle test")) << p.WindowError();
+    ASSERT_EQ(p.SetDisplayMode(false), 0) << p.PresentError();
+    Drain(p);
+    auto attach = [] {
+        return SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                         SDL_CONTROLLER_BUTTON_MAX, 0);
+    };
+    const int first = attach();
+    ASSERT_GE(first, 0) << SDL_GetError();
+    SDL_Joystick* one = SDL_JoystickOpen(first);
+    Drain(p);
+    const int second = attach();
+    ASSERT_GE(second, 0) << SDL_GetError();
+    SDL_Joystick* two = SDL_JoystickOpen(second);
+    Drain(p);
+    ASSERT_TRUE(one && two) << SDL_GetError();
+    const SDL_JoystickID secondId = SDL_JoystickInstanceID(two);
+
+    // Sees every message for a while; true if one of `kind` came.
+    auto came = [&](MsgKind kind) {
+        bool seen = false;
+        Message m;
+        for (int i = 0; i < 20; ++i) {
+            while (p.PeekMessage(m)) seen = seen || m.kind == kind;
+            SDL_Delay(10);
+        }
+        return seen;
+    };
+    ASSERT_EQ(SDL_JoystickSetVirtualButton(two, SDL_CONTROLLER_BUTTON_A, 1), 0);
+    EXPECT_FALSE(came(MsgKind::LeftDown)) << "the second controller waits its turn";
+    ASSERT_EQ(SDL_JoystickSetVirtualButton(two, SDL_CONTROLLER_BUTTON_A, 0), 0);
+    ASSERT_EQ(SDL_JoystickSetVirtualButton(one, SDL_CONTROLLER_BUTTON_A, 1), 0);
+    EXPECT_TRUE(came(MsgKind::LeftDown));
+    ASSERT_EQ(SDL_JoystickSetVirtualButton(one, SDL_CONTROLLER_BUTTON_A, 0), 0);
+    EXPECT_TRUE(came(MsgKind::LeftUp));
+
+    SDL_JoystickClose(one);
+    ASSERT_EQ(SDL_JoystickDetachVirtual(first), 0);
+    Drain(p);
+    // The second one's device index moved down; it is the same controller.
+    int index = -1;
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+        if (SDL_JoystickGetDeviceInstanceID(i) == secondId) index = i;
+    ASSERT_GE(index, 0);
+    ASSERT_EQ(SDL_JoystickSetVirtualButton(two, SDL_CONTROLLER_BUTTON_A, 1), 0);
+    EXPECT_TRUE(came(MsgKind::LeftDown)) << "the second controller took over";
+    SDL_JoystickClose(two);
+    SDL_JoystickDetachVirtual(index);
+    p.Shutdown();
+    unsetenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS");
+}
+
 } // namespace
 } // namespace sirelle
