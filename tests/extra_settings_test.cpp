@@ -191,7 +191,7 @@ TEST_F(ExtraSettingsTest, ReadsEveryKeyAndWritesOnlyWhatChanged) {
                              "scale_mode = integer\n"
                              "filter = linear\n"
                              "music_repeat = 1\n"
-                             "pad_speed = 3\n";
+                             "future_key = 3\n";
     WriteText(kExtraSettingsPath, text);
     ExtraSettingsLoad();
     EXPECT_EQ(Extra.windowWidth, 1600);
@@ -217,7 +217,7 @@ TEST_F(ExtraSettingsTest, ReadsEveryKeyAndWritesOnlyWhatChanged) {
                                             "scale_mode = stretch\n"
                                             "filter = linear\n"
                                             "music_repeat = 1\n"
-                                            "pad_speed = 3\n");
+                                            "future_key = 3\n");
 }
 
 TEST_F(ExtraSettingsTest, ABadValueIsSaidOnceAndItsDefaultUsed) {
@@ -323,6 +323,25 @@ TEST_F(WindowRunTest, MusicRepeatStartsThePieceAgainWhenItEnds) {
     EXPECT_NE(
         std::find(run.p.log.begin(), run.p.log.end(), "PieceRepeats " + std::to_string(playing)),
         run.p.log.end());
+}
+
+TEST_F(WindowRunTest, PointerSpeedsComeFromTheFile) {
+    WriteText(kExtraSettingsPath, "pad_speed = 2400\npad_deadzone = 10\nkey_speed = 500\n");
+    ASSERT_EQ(run.Go(), 0);
+    EXPECT_EQ(run.p.pointer.Tuning().padSpeed, 2400);
+    EXPECT_EQ(run.p.pointer.Tuning().padDeadzone, 10);
+    EXPECT_EQ(run.p.pointer.Tuning().keySpeed, 500);
+
+    // Out of range: the defaults, as documented.
+    WriteText(kExtraSettingsPath, "pad_speed = 0\npad_deadzone = 95\nkey_speed = fast\n");
+    GameRun second;
+    int status = -1;
+    Stderr([&] { status = second.Go(); });
+    ASSERT_EQ(status, 0);
+    const PointerTuning defaults;
+    EXPECT_EQ(second.p.pointer.Tuning().padSpeed, defaults.padSpeed);
+    EXPECT_EQ(second.p.pointer.Tuning().padDeadzone, defaults.padDeadzone);
+    EXPECT_EQ(second.p.pointer.Tuning().keySpeed, defaults.keySpeed);
 }
 
 TEST_F(WindowRunTest, TheWindowSizeIsKeptAndFallsBackToAMultipleThatFits) {

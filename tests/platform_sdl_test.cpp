@@ -482,5 +482,219 @@ TEST(SdlEventTranslation, ZoomKeys) {
     }
 }
 
+TEST(SdlEventTranslation, PointerKeys) {
+    struct Case {
+        SDL_Keycode key;
+        Uint16 mod;
+        bool down;
+        bool taken;
+        PointerKey pointerKey;
+    };
+    const Case cases[] = {
+        {SDLK_UP, KMOD_NONE, true, true, PointerKey::Up},
+        {SDLK_w, KMOD_NUM, true, true, PointerKey::W},
+        {SDLK_d, KMOD_LSHIFT, true, true, PointerKey::D},
+        {SDLK_SPACE, KMOD_NONE, true, true, PointerKey::Space},
+        {SDLK_KP_ENTER, KMOD_NONE, true, true, PointerKey::Enter},
+        {SDLK_RCTRL, KMOD_RCTRL, true, true, PointerKey::RightCtrl},
+        {SDLK_LEFT, KMOD_RCTRL, true, true, PointerKey::Left}, // right button held, steering
+        {SDLK_RETURN, KMOD_LALT, true, false, {}},             // Alt+Enter switches the screen
+        {SDLK_x, KMOD_LCTRL, true, false, {}},                 // a shortcut, not the right button
+        {SDLK_s, KMOD_RGUI, true, false, {}},
+        {SDLK_RETURN, KMOD_LALT, false, true, PointerKey::Enter}, // a release always counts
+        {SDLK_q, KMOD_NONE, true, false, {}},
+        {SDLK_LCTRL, KMOD_LCTRL, true, false, {}},
+    };
+    for (const Case& c : cases) {
+        PointerKey k = PointerKey::Count;
+        EXPECT_EQ(PointerKeyOf(c.key, c.mod, c.down, k), c.taken)
+            << SDL_GetKeyName(c.key) << " mod " << c.mod;
+        if (c.taken) {
+            EXPECT_EQ(k, c.pointerKey) << SDL_GetKeyName(c.key);
+        }
+    }
+    // Every key name the runner knows is SDL's, and the pointer's keys are
+    // the same keys under their names.
+    for (size_t i = 0; i < KeyNameCount(); ++i) {
+        const SDL_Keycode key = SDL_GetKeyFromName(KeyName(i));
+        ASSERT_NE(key, SDLK_UNKNOWN) << KeyName(i);
+        PointerKey byName{}, byKey{};
+        const bool named = PointerKeyFromName(KeyName(i), byName);
+        EXPECT_EQ(named, PointerKeyOf(key, KMOD_NONE, true, byKey)) << KeyName(i);
+        if (named) {
+            EXPECT_EQ(byName, byKey) << KeyName(i);
+        }
+    }
+}
+
+TEST_F(SdlPlatformTest, TheKeyboardSteersAndClicksBesideTheShortcuts) {
+    SdlPlatform p;
+    ASSERT_TRUE(p.InitVideo()) << p.VideoError();
+    ASSERT_TRUE(p.CreateGameWindow("Sirelle test")) << p.WindowError();
+    ASSERT_EQ(p.SetDisplayMode(false), 0) << p.PresentError();
+    Drain(p);
+    auto key = [](SDL_EventType type, SDL_Keycode sym, Uint16 mod) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = sym;
+        e.key.keysym.mod = mod;
+        EXPECT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    };
+    Message m;
+    // Alt+Enter is the screen switch, and nothing else.
+    key(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT);
+    key(SDL_KEYUP, SDLK_RETURN, KMOD_LALT);
+    ASSERT_TRUE(p.PeekMessage(m));
+    EXPECT_EQ(m.kind, MsgKind::Command);
+    EXPECT_EQ(m.wParam, kCmdSwitchMode);
+    EXPECT_FALSE(p.PeekMessage(m));
+
+    // Space presses at the pointer, which starts in the middle.
+    key(SDL_KEYDOWN, SDLK_SPACE, KMOD_NONE);
+    ASSERT_TRUE(p.PeekMessage(m));
+    EXPECT_EQ(m.kind, MsgKind::LeftDown);
+    EXPECT_EQ(m.lParam, MakeLParam(400, 300));
+    // A held arrow key moves it, the button still held.
+    key(SDL_KEYDOWN, SDLK_RIGHT, KMOD_NONE);
+    bool moved = false;
+    for (int i = 0; i < 50 && !moved; ++i) {
+        SDL_Delay(10);
+        while (p.PeekMessage(m))
+            if (m.kind == MsgKind::MouseMove) {
+                moved = true;
+                EXPECT_GT(LowWordSigned(m.lParam), 400);
+                EXPECT_EQ(HighWordSigned(m.lParam), 300);
+                EXPECT_EQ(m.wParam, kMkLButton);
+            }
+    }
+    EXPECT_TRUE(moved);
+    key(SDL_KEYUP, SDLK_RIGHT, KMOD_NONE);
+    key(SDL_KEYUP, SDLK_SPACE, KMOD_NONE);
+    ASSERT_TRUE(p.PeekMessage(m));
+    EXPECT_EQ(m.kind, MsgKind::LeftUp);
+    EXPECT_EQ(m.wParam, 0u);
+    p.Shutdown();
+}
+
+// SDL's own virtual controller, plugged in while the game runs.
+TEST_F(SdlPlatformTest, AVirtualControllerPlugsInSteersClicksAndLeaves) {
+    // The dummy driver's window never has the keyboard, and a controller
+    // speaks only to a window that has it, unless told otherwise.
+    setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
+    SdlPlatform p;
+    ASSERT_TRUE(p.InitVideo()) << p.VideoError();
+    ASSERT_TRUE(p.CreateGameWindow("Sirelle test")) << p.WindowError();
+    ASSERT_EQ(p.SetDisplayMode(false), 0) << p.PresentError();
+    p.SetPointerTuning(PointerTuning{2000, 20, 900});
+    Drain(p);
+
+    const int index = SDL_JoystickAttachVirtual(
+        SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    ASSERT_TRUE(SDL_IsGameController(index)) << "SDL maps its virtual pad as a controller";
+    SDL_Joystick* joy = SDL_JoystickOpen(index);
+    ASSERT_NE(joy, nullptr) << SDL_GetError();
+    Drain(p); // the platform takes it up
+
+    // Waits up to half a second for a message of `kind`, skipping the others.
+    auto await = [&](MsgKind kind, Message& out) {
+        for (int i = 0; i < 50; ++i) {
+            while (p.PeekMessage(out))
+                if (out.kind == kind) return true;
+            SDL_Delay(10);
+        }
+        return false;
+    };
+    Message m;
+    ASSERT_EQ(SDL_JoystickSetVirtualButton(joy, SDL_CONTROLLER_BUTTON_A, 1), 0);
+    ASSERT_TRUE(await(MsgKind::LeftDown, m)) << "A is the left button";
+    EXPECT_EQ(m.lParam, MakeLParam(400, 300));
+    EXPECT_EQ(m.wParam, kMkLButton);
+
+    // The stick pushed left: the pointer goes left, the button held.
+    ASSERT_EQ(SDL_JoystickSetVirtualAxis(joy, SDL_CONTROLLER_AXIS_LEFTX, -32768), 0);
+    ASSERT_TRUE(await(MsgKind::MouseMove, m));
+    EXPECT_LT(LowWordSigned(m.lParam), 400);
+    EXPECT_EQ(m.wParam, kMkLButton);
+    ASSERT_EQ(SDL_JoystickSetVirtualAxis(joy, SDL_CONTROLLER_AXIS_LEFTX, 0), 0);
+    ASSERT_EQ(SDL_JoystickSetVirtualButton(joy, SDL_CONTROLLER_BUTTON_A, 0), 0);
+    ASSERT_TRUE(await(MsgKind::LeftUp, m));
+    EXPECT_EQ(m.wParam, 0u);
+
+    ASSERT_EQ(SDL_JoystickSetVirtualButton(joy, SDL_CONTROLLER_BUTTON_B, 1), 0);
+    ASSERT_TRUE(await(MsgKind::RightDown, m)) << "B is the right button";
+    EXPECT_EQ(m.wParam, kMkRButton);
+    ASSERT_EQ(SDL_JoystickSetVirtualButton(joy, SDL_CONTROLLER_BUTTON_B, 0), 0);
+    ASSERT_EQ(SDL_JoystickSetVirtualButton(joy, SDL_CONTROLLER_BUTTON_START, 1), 0);
+    ASSERT_TRUE(await(MsgKind::LeftDown, m)) << "Start is the left button too";
+
+    // Pulled out with Start held: the press is let go.
+    SDL_JoystickClose(joy);
+    ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0);
+    ASSERT_TRUE(await(MsgKind::LeftUp, m));
+    EXPECT_EQ(m.wParam, 0u);
+    p.Shutdown();
+    unsetenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS");
+}
+
+// Two controllers: the first plugged in steers; the second takes over only
+// once the first is pulled out.
+TEST_F(SdlPlatformTest, TheFirstControllerPlaysUntilItLeaves) {
+    setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
+    SdlPlatform p;
+    ASSERT_TRUE(p.InitVideo()) << p.VideoError();
+    ASSERT_TRUE(p.CreateGameWindow("Sirelle test")) << p.WindowError();
+    ASSERT_EQ(p.SetDisplayMode(false), 0) << p.PresentError();
+    Drain(p);
+    auto attach = [] {
+        return SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                         SDL_CONTROLLER_BUTTON_MAX, 0);
+    };
+    const int first = attach();
+    ASSERT_GE(first, 0) << SDL_GetError();
+    SDL_Joystick* one = SDL_JoystickOpen(first);
+    Drain(p);
+    const int second = attach();
+    ASSERT_GE(second, 0) << SDL_GetError();
+    SDL_Joystick* two = SDL_JoystickOpen(second);
+    Drain(p);
+    ASSERT_TRUE(one && two) << SDL_GetError();
+    const SDL_JoystickID secondId = SDL_JoystickInstanceID(two);
+
+    // Sees every message for a while; true if one of `kind` came.
+    auto came = [&](MsgKind kind) {
+        bool seen = false;
+        Message m;
+        for (int i = 0; i < 20; ++i) {
+            while (p.PeekMessage(m)) seen = seen || m.kind == kind;
+            SDL_Delay(10);
+        }
+        return seen;
+    };
+    ASSERT_EQ(SDL_JoystickSetVirtualButton(two, SDL_CONTROLLER_BUTTON_A, 1), 0);
+    EXPECT_FALSE(came(MsgKind::LeftDown)) << "the second controller waits its turn";
+    ASSERT_EQ(SDL_JoystickSetVirtualButton(two, SDL_CONTROLLER_BUTTON_A, 0), 0);
+    ASSERT_EQ(SDL_JoystickSetVirtualButton(one, SDL_CONTROLLER_BUTTON_A, 1), 0);
+    EXPECT_TRUE(came(MsgKind::LeftDown));
+    ASSERT_EQ(SDL_JoystickSetVirtualButton(one, SDL_CONTROLLER_BUTTON_A, 0), 0);
+    EXPECT_TRUE(came(MsgKind::LeftUp));
+
+    SDL_JoystickClose(one);
+    ASSERT_EQ(SDL_JoystickDetachVirtual(first), 0);
+    Drain(p);
+    // The second one's device index moved down; it is the same controller.
+    int index = -1;
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+        if (SDL_JoystickGetDeviceInstanceID(i) == secondId) index = i;
+    ASSERT_GE(index, 0);
+    ASSERT_EQ(SDL_JoystickSetVirtualButton(two, SDL_CONTROLLER_BUTTON_A, 1), 0);
+    EXPECT_TRUE(came(MsgKind::LeftDown)) << "the second controller took over";
+    SDL_JoystickClose(two);
+    SDL_JoystickDetachVirtual(index);
+    p.Shutdown();
+    unsetenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS");
+}
+
 } // namespace
 } // namespace sirelle

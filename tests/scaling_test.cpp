@@ -2,9 +2,13 @@
 // the frame is drawn, where the pointer lands, which sizes the window takes.
 #include "platform/scaling.h"
 
+#include "platform/platform.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace sirelle {
 namespace {
@@ -110,6 +114,43 @@ TEST(Scaling, PointerAtTheCornersAndOnTheBars) {
             EXPECT_EQ(p.y, c.fy) << c.what;
         }
     }
+}
+
+// Putting the system's pointer where the game's is: every frame point goes to
+// a window point that maps back onto it, whatever the window, when the
+// picture is at least 800x600 points; a smaller one comes back within a
+// point.
+TEST(Scaling, FramePointsGoToWindowPointsThatMapBack) {
+    const struct {
+        const char* what;
+        ViewGeometry view;
+        int tolerance;
+    } views[] = {
+        {"1x", {800, 600, 800, 600, ScaleMode::Fit}, 0},
+        {"2x", {1600, 1200, 1600, 1200, ScaleMode::Fit}, 0},
+        {"high-DPI", {800, 600, 1600, 1200, ScaleMode::Fit}, 0},
+        {"wide", {2000, 1000, 2000, 1000, ScaleMode::Fit}, 0},
+        {"integer", {2560, 1440, 2560, 1440, ScaleMode::Integer}, 0},
+        {"wide high-DPI", {1000, 500, 2000, 1000, ScaleMode::Fit}, 1}, // 667 points wide
+        {"stretch", {1000, 1000, 1000, 1000, ScaleMode::Stretch}, 0},
+        {"odd fit", {1366, 768, 1366, 768, ScaleMode::Fit}, 0},
+        {"small", {400, 300, 400, 300, ScaleMode::Fit}, 1},
+    };
+    for (const auto& v : views) {
+        for (int y = 0; y < kFrameHeight; y += 7) {
+            for (int x = 0; x < kFrameWidth; x += 7) {
+                for (const auto& [fx, fy] : {std::pair{x, y}, std::pair{799, 599}}) {
+                    const WindowPoint w = FramePointInWindow(fx, fy, v.view);
+                    const PointerPlace back = MapPointer(w.x, w.y, v.view);
+                    ASSERT_TRUE(back.onPicture) << v.what << " " << fx << "," << fy;
+                    ASSERT_LE(std::abs(back.x - fx), v.tolerance) << v.what << " " << fx;
+                    ASSERT_LE(std::abs(back.y - fy), v.tolerance) << v.what << " " << fy;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(FramePointInWindow(0, 0, {2000, 1000, 2000, 1000, ScaleMode::Fit}).x, 333)
+        << "beside the bar";
 }
 
 TEST(Scaling, BarsMapBeyondTheFrameOnTheirSide) {

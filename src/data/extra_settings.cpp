@@ -54,6 +54,13 @@ constexpr Key kKeys[] = {
            "nearest (sharp) or linear (smooth); unset: nearest for integer, else linear"),
     Number("music_repeat", &ExtraSettings::musicRepeat, 0, 0, 1,
            "1: a piece of music starts again when it ends; 0: it plays once"),
+    Number("pad_speed", &ExtraSettings::padSpeed, 1200, 100, 10000,
+           "how fast a controller's stick, all the way over, moves the pointer, in points "
+           "per second"),
+    Number("pad_deadzone", &ExtraSettings::padDeadzone, 20, 0, 90,
+           "how far a controller's stick moves before the pointer does, in percent"),
+    Number("key_speed", &ExtraSettings::keySpeed, 900, 100, 10000,
+           "how fast a held arrow key moves the pointer at most, in points per second"),
 };
 
 // What the last load found, to save only what changed since.
@@ -184,6 +191,10 @@ ScaleFilter ExtraScaleFilter(const ExtraSettings& s) {
     return s.filter == 0   ? ScaleFilter::Nearest
            : s.filter == 1 ? ScaleFilter::Linear
                            : ScaleFilter::Auto;
+}
+
+PointerTuning ExtraPointerTuning(const ExtraSettings& s) {
+    return {s.padSpeed, s.padDeadzone, s.keySpeed};
 }
 
 } // namespace sirelle

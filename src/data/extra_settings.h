@@ -6,6 +6,7 @@
 // cannot be read gives the defaults and is kept aside, never destroyed.
 #pragma once
 
+#include "platform/platform.h"
 #include "platform/scaling.h"
 
 #include <string>
@@ -18,6 +19,9 @@ struct ExtraSettings {
     int scaleMode = 0;      // ScaleMode: fit, integer, stretch
     int filter = -1;        // -1: follows the scale mode; then nearest, linear
     int musicRepeat = 0;    // 1: a piece starts again when it ends
+    int padSpeed = 1200;    // the controller's pointer at full tilt, points per second
+    int padDeadzone = 20;   // percent of the stick's travel that does nothing
+    int keySpeed = 900;     // the arrow keys' top speed, points per second
 };
 
 extern ExtraSettings Extra;
@@ -37,5 +41,6 @@ std::string ExtraSettingsReference();
 
 ScaleMode ExtraScaleMode(const ExtraSettings& s);
 ScaleFilter ExtraScaleFilter(const ExtraSettings& s);
+PointerTuning ExtraPointerTuning(const ExtraSettings& s);
 
 } // namespace sirelle

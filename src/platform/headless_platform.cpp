@@ -63,9 +63,25 @@ bool HeadlessPlatform::Present(const uint32_t* pixels, bool vs) {
     return true;
 }
 
+void HeadlessPlatform::Push(const Message& m) {
+    switch (m.kind) {
+    case MsgKind::MouseMove:
+    case MsgKind::LeftDown:
+    case MsgKind::LeftUp:
+    case MsgKind::LeftDoubleClick:
+    case MsgKind::RightDown:
+        pointer.MouseAt(LowWordSigned(m.lParam), HighWordSigned(m.lParam));
+        break;
+    default:
+        break;
+    }
+    queue_.Push(m);
+}
+
 bool HeadlessPlatform::PeekMessage(Message& out) {
     ++peeks;
     if (onPeek) onPeek();
+    pointer.Step(now, queue_);
     lastPeekTook = queue_.Pop(out);
     if (lastPeekTook) lastTaken = out;
     return lastPeekTook;

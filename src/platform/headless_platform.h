@@ -7,6 +7,7 @@
 
 #include "platform/message_queue.h"
 #include "platform/platform.h"
+#include "platform/virtual_pointer.h"
 
 #include <functional>
 #include <map>
@@ -52,8 +53,17 @@ class HeadlessPlatform final : public Platform {
     // Called at every Present with the frame shown.
     std::function<void(const uint32_t* pixels)> onPresent;
 
-    // Queues a message as the window system would (moves coalesce).
-    void Push(const Message& m) { queue_.Push(m); }
+    // Queues a message as the window system would (moves coalesce). A mouse
+    // message also takes the controller's and keyboard's pointer there.
+    void Push(const Message& m);
+    // A controller and the keyboard, as the SDL platform has them: each
+    // PeekMessage moves the pointer by the time the virtual clock moved.
+    void PressKey(PointerKey key, bool down) { pointer.Key(key, down, queue_); }
+    void PressPadButton(PadButton button, bool down) { pointer.Button(button, down, queue_); }
+    void MovePadAxis(PadAxis axis, int value) { pointer.Axis(axis, value); }
+    void ConnectPad(const std::string& name) { pointer.PadConnected(name); }
+    void DisconnectPad() { pointer.PadDisconnected(queue_); }
+    VirtualPointer pointer;
     size_t Pending() const { return queue_.Size(); }
     // Drops every queued message.
     void ClearMessages() { queue_.Clear(); }
@@ -127,6 +137,7 @@ class HeadlessPlatform final : public Platform {
     }
     bool PeekMessage(Message& out) override;
     void PostQuit() override { queue_.Push(Message{MsgKind::Quit, 0, 0}); }
+    void SetPointerTuning(const PointerTuning& tuning) override { pointer.SetTuning(tuning); }
 
     BoxAnswer MessageBox(const std::string& text, const std::string& title, BoxButtons buttons,
                          BoxIcon icon) override;

@@ -58,6 +58,14 @@ constexpr int HighWordSigned(uint32_t v) {
     return int16_t(uint16_t(v >> 16));
 }
 
+// How fast the pointer a controller or the keyboard moves goes; whole
+// numbers, as the settings file holds them.
+struct PointerTuning {
+    int padSpeed = 1200;  // points of the picture per second, stick all the way over
+    int padDeadzone = 20; // percent of the stick's travel that does nothing
+    int keySpeed = 900;   // points per second a held arrow key builds up to
+};
+
 enum class BoxButtons : uint8_t { Ok, YesNo };
 enum class BoxIcon : uint8_t { Error, Warning, Information };
 enum class BoxAnswer : uint8_t { Ok, Yes, No };
@@ -134,6 +142,9 @@ class Platform {
     virtual bool PeekMessage(Message& out) = 0;
     // Queues the Quit message.
     virtual void PostQuit() = 0;
+    // How fast a controller or the keyboard moves the pointer (where they
+    // can; the default has neither).
+    virtual void SetPointerTuning(const PointerTuning& tuning) { (void)tuning; }
 
     // --- Message boxes --------------------------------------------------------
     // Without a display the text goes to stderr and the answer follows the

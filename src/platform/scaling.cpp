@@ -70,6 +70,17 @@ PointerPlace MapPointer(int x, int y, const ViewGeometry& v) {
     return p;
 }
 
+WindowPoint FramePointInWindow(int x, int y, const ViewGeometry& v) {
+    if (v.windowW <= 0 || v.windowH <= 0 || v.drawableW <= 0 || v.drawableH <= 0) return {x, y};
+    const ScaleRect dest = FrameDestination(v.drawableW, v.drawableH, v.mode);
+    if (dest.w <= 0 || dest.h <= 0) return {x, y};
+    // The frame point's centre in drawable pixels, then in window points.
+    const int64_t px2 = (2 * int64_t(x) + 1) * dest.w + 2 * int64_t(dest.x) * kFrameWidth;
+    const int64_t py2 = (2 * int64_t(y) + 1) * dest.h + 2 * int64_t(dest.y) * kFrameHeight;
+    return {FloorDiv(px2 * v.windowW, 2 * int64_t(kFrameWidth) * v.drawableW),
+            FloorDiv(py2 * v.windowH, 2 * int64_t(kFrameHeight) * v.drawableH)};
+}
+
 int LargestMultiple(int areaW, int areaH) {
     return std::max(1, std::min(areaW / kFrameWidth, areaH / kFrameHeight));
 }

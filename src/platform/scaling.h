@@ -56,6 +56,13 @@ struct PointerPlace {
 };
 PointerPlace MapPointer(int x, int y, const ViewGeometry& view);
 
+// The other way: the window point (in points) at the centre of the frame's
+// point (x, y), for putting the system's pointer where the game's is.
+struct WindowPoint {
+    int x = 0, y = 0;
+};
+WindowPoint FramePointInWindow(int x, int y, const ViewGeometry& view);
+
 // The largest whole multiple of 800x600 that fits in an area, at least 1.
 int LargestMultiple(int areaW, int areaH);
 

@@ -131,6 +131,113 @@ int ZoomKeyStep(SDL_Keycode key, uint16_t mod) {
     }
 }
 
+bool PointerKeyOf(SDL_Keycode key, uint16_t mod, bool down, PointerKey& out) {
+    if (down && (mod & (KMOD_ALT | KMOD_LCTRL | KMOD_GUI))) return false;
+    switch (key) {
+    case SDLK_UP:
+        out = PointerKey::Up;
+        return true;
+    case SDLK_DOWN:
+        out = PointerKey::Down;
+        return true;
+    case SDLK_LEFT:
+        out = PointerKey::Left;
+        return true;
+    case SDLK_RIGHT:
+        out = PointerKey::Right;
+        return true;
+    case SDLK_w:
+        out = PointerKey::W;
+        return true;
+    case SDLK_a:
+        out = PointerKey::A;
+        return true;
+    case SDLK_s:
+        out = PointerKey::S;
+        return true;
+    case SDLK_d:
+        out = PointerKey::D;
+        return true;
+    case SDLK_SPACE:
+        out = PointerKey::Space;
+        return true;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        out = PointerKey::Enter;
+        return true;
+    case SDLK_RCTRL:
+        out = PointerKey::RightCtrl;
+        return true;
+    case SDLK_x:
+        out = PointerKey::X;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool PadButtonOf(int controllerButton, PadButton& out) {
+    switch (controllerButton) {
+    case SDL_CONTROLLER_BUTTON_A:
+        out = PadButton::A;
+        return true;
+    case SDL_CONTROLLER_BUTTON_B:
+        out = PadButton::B;
+        return true;
+    case SDL_CONTROLLER_BUTTON_X:
+        out = PadButton::X;
+        return true;
+    case SDL_CONTROLLER_BUTTON_Y:
+        out = PadButton::Y;
+        return true;
+    case SDL_CONTROLLER_BUTTON_START:
+        out = PadButton::Start;
+        return true;
+    case SDL_CONTROLLER_BUTTON_BACK:
+        out = PadButton::Back;
+        return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        out = PadButton::DpadUp;
+        return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        out = PadButton::DpadDown;
+        return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        out = PadButton::DpadLeft;
+        return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        out = PadButton::DpadRight;
+        return true;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+        out = PadButton::LeftShoulder;
+        return true;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+        out = PadButton::RightShoulder;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool PadAxisOf(int controllerAxis, PadAxis& out) {
+    switch (controllerAxis) {
+    case SDL_CONTROLLER_AXIS_LEFTX:
+        out = PadAxis::LeftX;
+        return true;
+    case SDL_CONTROLLER_AXIS_LEFTY:
+        out = PadAxis::LeftY;
+        return true;
+    case SDL_CONTROLLER_AXIS_RIGHTX:
+        out = PadAxis::RightX;
+        return true;
+    case SDL_CONTROLLER_AXIS_RIGHTY:
+        out = PadAxis::RightY;
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool TranslateSdlEvent(const SDL_Event& e, SdlEventContext& ctx, Message& out) {
     switch (e.type) {
     case SDL_MOUSEMOTION: {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/platform.h"
+#include "platform/virtual_pointer.h"
 
 #include <SDL.h>
 
@@ -37,5 +38,14 @@ uint32_t AcceleratorCommand(SDL_Keycode key, uint16_t mod);
 // Ctrl+0 back to 1x (0). kNoZoom for every other key.
 constexpr int kNoZoom = 99;
 int ZoomKeyStep(SDL_Keycode key, uint16_t mod);
+
+// The key of the pointer a key stands for, if any. A press with Alt, the
+// left Ctrl or the system key held belongs to a shortcut (Alt+Enter,
+// Ctrl+Alt+V, the zoom keys), not to the pointer; a release always counts.
+bool PointerKeyOf(SDL_Keycode key, uint16_t mod, bool down, PointerKey& out);
+
+// The pad's button and axis for the controller API's, if the pointer uses it.
+bool PadButtonOf(int controllerButton, PadButton& out);
+bool PadAxisOf(int controllerAxis, PadAxis& out);
 
 } // namespace sirelle

@@ -338,6 +338,23 @@ struct SdlPlatform::Impl {
 
     SdlEventContext events;
     MessageQueue queue;
+    // The pointer a controller or the keyboard moves, and the controller:
+    // the first one connected, until it goes.
+    VirtualPointer pointer;
+    SDL_GameController* pad = nullptr;
+    SDL_JoystickID padId = -1;
+    // Where the system pointer was lately put to follow it, in window
+    // points: the motions that echo it, which may come a frame or two late,
+    // are not the player touching the mouse.
+    static constexpr size_t kWarpEchoes = 16;
+    std::array<WindowPoint, kWarpEchoes> warpedTo{};
+    size_t warps = 0; // how many of warpedTo hold places, up to kWarpEchoes
+    size_t nextWarp = 0;
+    bool IsWarpEcho(int x, int y) const {
+        for (size_t i = 0; i < warps; ++i)
+            if (warpedTo[i].x == x && warpedTo[i].y == y) return true;
+        return false;
+    }
     FrameStats stats;
     bool destroyed = false; // a Destroy was produced for the window
 
@@ -566,6 +583,75 @@ struct SdlPlatform::Impl {
         if (next != now) ResizeWindow(next);
     }
 
+    void OpenPad(int index) {
+        if (pad || !SDL_IsGameController(index)) return;
+        pad = SDL_GameControllerOpen(index);
+        if (!pad) return;
+        padId = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+        const char* name = SDL_GameControllerName(pad);
+        pointer.PadConnected(name && *name ? name : "controller");
+    }
+    void OpenFirstPad() {
+        for (int i = 0; i < SDL_NumJoysticks() && !pad; ++i) OpenPad(i);
+    }
+    void ClosePad() {
+        if (!pad) return;
+        pointer.PadDisconnected(queue);
+        SDL_GameControllerClose(pad);
+        pad = nullptr;
+        padId = -1;
+    }
+
+    // The system pointer follows the one the controller or keyboard moves,
+    // while the window has the keyboard.
+    void WarpPointer() {
+        if (!window || (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) == 0) return;
+        UpdateView();
+        const WindowPoint to = FramePointInWindow(pointer.X(), pointer.Y(), events.view);
+        warpedTo[nextWarp] = to;
+        nextWarp = (nextWarp + 1) % kWarpEchoes;
+        warps = std::min(warps + 1, kWarpEchoes);
+        SDL_WarpMouseInWindow(window, to.x, to.y);
+    }
+
+    // The controller's and the keyboard's events: true when taken.
+    bool HandlePointerEvent(const SDL_Event& e) {
+        PadButton button{};
+        PadAxis axis{};
+        PointerKey key{};
+        switch (e.type) {
+        case SDL_CONTROLLERDEVICEADDED:
+            OpenPad(e.cdevice.which);
+            return true;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (pad && e.cdevice.which == padId) {
+                ClosePad();
+                OpenFirstPad();
+            }
+            return true;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (pad && e.cbutton.which == padId && PadButtonOf(e.cbutton.button, button))
+                pointer.Button(button, e.type == SDL_CONTROLLERBUTTONDOWN, queue);
+            return true;
+        case SDL_CONTROLLERAXISMOTION:
+            if (pad && e.caxis.which == padId && PadAxisOf(e.caxis.axis, axis))
+                pointer.Axis(axis, e.caxis.value);
+            return true;
+        case SDL_KEYDOWN:
+            // Taken by the pointer and still looked at for the shortcuts.
+            if (!e.key.repeat && PointerKeyOf(e.key.keysym.sym, e.key.keysym.mod, true, key))
+                pointer.Key(key, true, queue);
+            return false;
+        case SDL_KEYUP:
+            if (PointerKeyOf(e.key.keysym.sym, e.key.keysym.mod, false, key))
+                pointer.Key(key, false, queue);
+            return true;
+        default:
+            return false;
+        }
+    }
+
     void MarkDestroyed() {
         destroyed = true;
         // The window disappears at once, as a destroyed window does, even if
@@ -598,11 +684,20 @@ struct SdlPlatform::Impl {
                 }
             }
             break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+            HandlePointerEvent(e); // a controller comes and goes even after the window closed
+            return;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && Windowed())
                 SDL_GetWindowSize(window, &windowSize.w, &windowSize.h);
             break;
         case SDL_MOUSEMOTION:
+            // The system pointer arriving where we put it.
+            if (IsWarpEcho(e.motion.x, e.motion.y)) return;
+            warps = nextWarp = 0; // the player's own hand
+            UpdateView();
+            break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             UpdateView();
@@ -610,6 +705,7 @@ struct SdlPlatform::Impl {
         default:
             break;
         }
+        if (!destroyed && HandlePointerEvent(e)) return;
         Message m;
         if (!TranslateSdlEvent(e, events, m)) return;
         // A destroyed window says nothing more (hiding it still stirs up
@@ -617,6 +713,21 @@ struct SdlPlatform::Impl {
         // taking its frame off reports a bogus position.
         if (destroyed) return;
         if (m.kind == MsgKind::Destroy) MarkDestroyed();
+        switch (m.kind) {
+        case MsgKind::MouseMove:
+        case MsgKind::LeftDown:
+        case MsgKind::LeftUp:
+        case MsgKind::LeftDoubleClick:
+        case MsgKind::RightDown:
+            // The mouse takes over the pointer; the buttons held on the
+            // controller or keyboard are held for the mouse too.
+            pointer.SetMouseHeld(events.held);
+            pointer.MouseAt(LowWordSigned(m.lParam), HighWordSigned(m.lParam));
+            m.wParam |= pointer.Held();
+            break;
+        default:
+            break;
+        }
         if (m.kind == MsgKind::Moved && window &&
             ((SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) == 0 ||
              SDL_GetTicks64() < settleUntil))
@@ -687,6 +798,9 @@ bool SdlPlatform::InitVideo() {
         return false;
     }
     s.videoUp = true;
+    // Controllers are welcome, not needed: without them the mouse and the
+    // keyboard play. Those already connected are announced as events.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     return true;
 }
 
@@ -722,6 +836,9 @@ void SdlPlatform::Shutdown() {
     s.DestroyRenderer();
     if (s.window) SDL_DestroyWindow(s.window);
     s.window = nullptr;
+    if (s.pad) SDL_GameControllerClose(s.pad);
+    s.pad = nullptr;
+    s.padId = -1;
     s.displayReady = false;
     if (s.sdlStarted) {
         Mix_Quit();
@@ -899,7 +1016,12 @@ bool SdlPlatform::PeekMessage(Message& out) {
     SDL_PumpEvents();
     SDL_Event e;
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) s.Handle(e);
+    if (!s.destroyed && s.pointer.Step(SDL_GetTicks64(), s.queue)) s.WarpPointer();
     return s.queue.Pop(out);
+}
+
+void SdlPlatform::SetPointerTuning(const PointerTuning& tuning) {
+    impl_->pointer.SetTuning(tuning);
 }
 
 void SdlPlatform::PostQuit() {

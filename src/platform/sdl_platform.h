@@ -57,6 +57,7 @@ class SdlPlatform final : public Platform {
 
     bool PeekMessage(Message& out) override;
     void PostQuit() override;
+    void SetPointerTuning(const PointerTuning& tuning) override;
 
     BoxAnswer MessageBox(const std::string& text, const std::string& title, BoxButtons buttons,
                          BoxIcon icon) override;

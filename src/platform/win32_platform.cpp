@@ -1,6 +1,7 @@
 #include "platform/win32_platform.h"
 
 #include "platform/message_queue.h"
+#include "platform/virtual_pointer.h"
 #include "platform/win32_audio.h"
 
 #include <windows.h>
@@ -38,6 +39,59 @@ std::string LastErrorText(const char* what) {
     return s + number;
 }
 
+// The key of the pointer a virtual key stands for, if any. A press with Alt,
+// the left Ctrl or a Windows key held belongs to a shortcut; a release
+// always counts.
+bool PointerKeyOfVk(WPARAM vk, LPARAM lParam, bool down, PointerKey& out) {
+    if (down && (GetKeyState(VK_MENU) < 0 || GetKeyState(VK_LCONTROL) < 0 ||
+                 GetKeyState(VK_LWIN) < 0 || GetKeyState(VK_RWIN) < 0))
+        return false;
+    switch (vk) {
+    case VK_UP:
+        out = PointerKey::Up;
+        return true;
+    case VK_DOWN:
+        out = PointerKey::Down;
+        return true;
+    case VK_LEFT:
+        out = PointerKey::Left;
+        return true;
+    case VK_RIGHT:
+        out = PointerKey::Right;
+        return true;
+    case 'W':
+        out = PointerKey::W;
+        return true;
+    case 'A':
+        out = PointerKey::A;
+        return true;
+    case 'S':
+        out = PointerKey::S;
+        return true;
+    case 'D':
+        out = PointerKey::D;
+        return true;
+    case VK_SPACE:
+        out = PointerKey::Space;
+        return true;
+    case VK_RETURN:
+        out = PointerKey::Enter;
+        return true;
+    case VK_CONTROL: // the right one is the extended key
+        if ((lParam & (LPARAM(1) << 24)) == 0) return false;
+        out = PointerKey::RightCtrl;
+        return true;
+    case VK_RCONTROL:
+        out = PointerKey::RightCtrl;
+        return true;
+    case 'X':
+        out = PointerKey::X;
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 struct Win32Platform::Impl {
@@ -62,6 +116,11 @@ struct Win32Platform::Impl {
     std::vector<uint32_t> frameCopy; // the last frame, repainted on WM_PAINT
 
     MessageQueue queue;
+    // The pointer the keyboard moves, and where the system pointer was last
+    // put to follow it (client point): its echo is not the mouse.
+    VirtualPointer pointer;
+    bool warped = false;
+    POINT warpedTo{};
     LARGE_INTEGER frequency{};
     LARGE_INTEGER start{};
 
@@ -93,6 +152,31 @@ struct Win32Platform::Impl {
             y = std::clamp(y, 0, kFrameHeight - 1);
         }
         return MakeLParam(x, y);
+    }
+
+    // A mouse message: the mouse takes over the pointer, and the buttons the
+    // keyboard holds are held for it too.
+    Message FromMouse(MsgKind kind, LPARAM lParam) {
+        pointer.SetMouseHeld(held);
+        const uint32_t at = FramePosition(lParam);
+        pointer.MouseAt(LowWordSigned(at), HighWordSigned(at));
+        return Message{kind, held | pointer.Held(), at};
+    }
+
+    // The system pointer follows the keyboard's while the window is in front.
+    void WarpPointer() {
+        if (!window || GetForegroundWindow() != window) return;
+        POINT p{pointer.X(), pointer.Y()};
+        if (fullscreen) {
+            const int w = std::max<LONG>(1, dest.right - dest.left);
+            const int h = std::max<LONG>(1, dest.bottom - dest.top);
+            p.x = dest.left + int((int64_t(2 * p.x + 1) * w) / (2 * kFrameWidth));
+            p.y = dest.top + int((int64_t(2 * p.y + 1) * h) / (2 * kFrameHeight));
+        }
+        warpedTo = p;
+        warped = true;
+        ClientToScreen(window, &p);
+        SetCursorPos(p.x, p.y);
     }
 
     static uint32_t HeldButtons(WPARAM wParam) {
@@ -173,8 +257,12 @@ struct Win32Platform::Impl {
                 TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, hwnd, 0};
                 trackingLeave = TrackMouseEvent(&track) != 0;
             }
+            // The system pointer arriving where we put it.
+            if (warped && GET_X_LPARAM(lParam) == warpedTo.x && GET_Y_LPARAM(lParam) == warpedTo.y)
+                return 0;
+            warped = false;
             held = HeldButtons(wParam);
-            Push(Message{MsgKind::MouseMove, held, FramePosition(lParam)});
+            Push(FromMouse(MsgKind::MouseMove, lParam));
             return 0;
         case WM_MOUSELEAVE:
             trackingLeave = false;
@@ -186,17 +274,33 @@ struct Win32Platform::Impl {
             // The pointer stays ours while a button is held, also outside.
             SetCapture(hwnd);
             held = HeldButtons(wParam);
-            Push(Message{msg == WM_LBUTTONDOWN     ? MsgKind::LeftDown
-                         : msg == WM_LBUTTONDBLCLK ? MsgKind::LeftDoubleClick
-                                                   : MsgKind::RightDown,
-                         held, FramePosition(lParam)});
+            Push(FromMouse(msg == WM_LBUTTONDOWN     ? MsgKind::LeftDown
+                           : msg == WM_LBUTTONDBLCLK ? MsgKind::LeftDoubleClick
+                                                     : MsgKind::RightDown,
+                           lParam));
             return 0;
         case WM_LBUTTONUP:
         case WM_RBUTTONUP:
             held = HeldButtons(wParam);
             if (held == 0) ReleaseCapture();
-            if (msg == WM_LBUTTONUP) Push(Message{MsgKind::LeftUp, held, FramePosition(lParam)});
+            if (msg == WM_LBUTTONUP) Push(FromMouse(MsgKind::LeftUp, lParam));
             return 0;
+        case WM_KEYDOWN:
+        case WM_KEYUP: {
+            const bool down = msg == WM_KEYDOWN;
+            PointerKey key{};
+            // A held key's repeats are not presses.
+            if (!destroyed && !(down && (lParam & (LPARAM(1) << 30))) &&
+                PointerKeyOfVk(wParam, lParam, down, key))
+                pointer.Key(key, down, queue);
+            return 0;
+        }
+        case WM_KILLFOCUS:
+            // The keys held go up elsewhere, unseen: let go of them now.
+            if (!destroyed)
+                for (size_t k = 0; k < size_t(PointerKey::Count); ++k)
+                    pointer.Key(PointerKey(k), false, queue);
+            break;
         case WM_CAPTURECHANGED:
             held = 0;
             return 0;
@@ -534,7 +638,12 @@ void Win32Platform::ShowCursor(bool show) {
 bool Win32Platform::PeekMessage(Message& out) {
     Impl& s = *impl_;
     s.PumpWindowsMessages();
+    if (!s.destroyed && s.pointer.Step(Ticks(), s.queue)) s.WarpPointer();
     return s.queue.Pop(out);
+}
+
+void Win32Platform::SetPointerTuning(const PointerTuning& tuning) {
+    impl_->pointer.SetTuning(tuning);
 }
 
 void Win32Platform::PostQuit() {

@@ -37,6 +37,7 @@ class Win32Platform final : public Platform {
 
     bool PeekMessage(Message& out) override;
     void PostQuit() override;
+    void SetPointerTuning(const PointerTuning& tuning) override;
 
     BoxAnswer MessageBox(const std::string& text, const std::string& title, BoxButtons buttons,
                          BoxIcon icon) override;

@@ -36,6 +36,7 @@ void LoadWindowSettings(const RunOptions& options) {
     Platform& p = ThePlatform();
     p.SetScaling(ExtraScaleMode(Extra), ExtraScaleFilter(Extra));
     p.SetMusicRepeat(Extra.musicRepeat != 0);
+    p.SetPointerTuning(ExtraPointerTuning(Extra));
 }
 
 void SizeGameWindow(int scale) {

@@ -16,3 +16,9 @@ set_tests_properties(e2e_leak_session PROPERTIES TIMEOUT 400 RUN_SERIAL TRUE LAB
 add_test(NAME e2e_scaling_session
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/scaling_session.sh $<TARGET_FILE:sirelle> ${SIRELLE_DATA_DIR})
 set_tests_properties(e2e_scaling_session PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE LABELS e2e)
+
+# The keyboard alone, the mouse never touched: from the title into a game and
+# a swim, the system's pointer following the game's.
+add_test(NAME e2e_keyboard_session
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/keyboard_session.sh $<TARGET_FILE:sirelle> ${SIRELLE_DATA_DIR})
+set_tests_properties(e2e_keyboard_session PROPERTIES TIMEOUT 200 RUN_SERIAL TRUE LABELS e2e)

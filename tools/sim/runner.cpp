@@ -27,6 +27,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The controller `pad connect` plugs in.
+constexpr const char* kPadName = "Sirelle test pad";
+
 const char* MessageName(MsgKind kind) {
     switch (kind) {
     case MsgKind::None:
@@ -334,6 +337,9 @@ class Runner {
         case Command::Kind::Queue:
             platform_.Push(c.message);
             break;
+        case Command::Kind::Device:
+            Operate(c);
+            break;
         case Command::Kind::Set:
             ok = ApplySet(c, true, error);
             break;
@@ -350,6 +356,29 @@ class Runner {
             status_ = 2;
         }
         return ok;
+    }
+
+    // The controller and the keyboard, as the player handles them.
+    void Operate(const Command& c) {
+        switch (c.device) {
+        case Command::Device::Key:
+            platform_.PressKey(c.key, c.down);
+            break;
+        case Command::Device::OtherKey:
+            break;
+        case Command::Device::Button: // a pad not plugged in does nothing
+            if (platform_.pointer.PadPresent()) platform_.PressPadButton(c.button, c.down);
+            break;
+        case Command::Device::Axis:
+            if (platform_.pointer.PadPresent()) platform_.MovePadAxis(c.axis, c.axisValue);
+            break;
+        case Command::Device::Connect:
+            if (!platform_.pointer.PadPresent()) platform_.ConnectPad(kPadName);
+            break;
+        case Command::Device::Disconnect:
+            if (platform_.pointer.PadPresent()) platform_.DisconnectPad();
+            break;
+        }
     }
 
     bool WriteShot(const std::string& file, int line) {
@@ -417,6 +446,10 @@ class Runner {
         w.Raw("pending", std::to_string(platform_.Pending()));
         w.Raw("last",
               frame_ > 0 && platform_.lastPeekTook ? MessageJson(platform_.lastTaken) : "null");
+        w.Raw("pointerX", std::to_string(platform_.pointer.X()));
+        w.Raw("pointerY", std::to_string(platform_.pointer.Y()));
+        w.Raw("pad",
+              platform_.pointer.PadPresent() ? JsonString(platform_.pointer.PadName()) : "null");
         w.End(false);
         w.Raw("randomDraws", std::to_string(RandomDraws()));
         w.Begin("traces", true);

@@ -97,6 +97,77 @@ bool ParseMouse(LineParser& p, const MouseVerb& mouse, Message& out) {
     return p.End();
 }
 
+std::string LowerCase(std::string_view word) {
+    std::string out(word);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char ch) { return char(std::tolower(ch)); });
+    return out;
+}
+
+// key alt+enter | key ctrl+alt+v | key NAME down|up (NAME may have spaces).
+bool ParseKey(LineParser& p, Command& c) {
+    std::vector<std::string> words;
+    for (std::string_view w = NextWord(p.rest); !w.empty(); w = NextWord(p.rest))
+        words.push_back(LowerCase(w));
+    if (words.size() == 1 && (words[0] == "alt+enter" || words[0] == "ctrl+alt+v")) {
+        c.kind = Command::Kind::Queue;
+        c.message = words[0] == "alt+enter" ? Message{MsgKind::Command, kCmdSwitchMode, 0}
+                                            : Message{MsgKind::Command, kCmdVersionBox, 0};
+        return true;
+    }
+    if (words.empty()) return p.Fail("missing key (alt+enter, ctrl+alt+v or NAME down|up)");
+    if (words.size() < 2 || (words.back() != "down" && words.back() != "up"))
+        return p.Fail("a key needs down or up after its name (or is alt+enter or ctrl+alt+v)");
+    c.down = words.back() == "down";
+    words.pop_back();
+    std::string name;
+    for (const std::string& w : words) name += (name.empty() ? "" : " ") + w;
+    c.kind = Command::Kind::Device;
+    if (PointerKeyFromName(name, c.key)) {
+        c.device = Command::Device::Key;
+    } else if (name == "f11") {
+        // The full-screen key, as on the real keyboard.
+        c.device = Command::Device::OtherKey;
+        if (c.down) {
+            c.kind = Command::Kind::Queue;
+            c.message = Message{MsgKind::Command, kCmdSwitchMode, 0};
+        }
+    } else if (IsKeyName(name)) {
+        c.device = Command::Device::OtherKey; // a key the game does not use
+    } else {
+        return p.Fail("unknown key " + Quoted(name));
+    }
+    return true;
+}
+
+// pad BUTTON down|up | pad AXIS VALUE | pad connect | pad disconnect
+bool ParsePad(LineParser& p, Command& c) {
+    c.kind = Command::Kind::Device;
+    const std::string what = LowerCase(NextWord(p.rest));
+    if (what.empty()) return p.Fail("missing BUTTON, AXIS, connect or disconnect");
+    if (what == "connect" || what == "disconnect") {
+        c.device = what == "connect" ? Command::Device::Connect : Command::Device::Disconnect;
+        return p.End();
+    }
+    if (PadButtonFromName(what, c.button)) {
+        c.device = Command::Device::Button;
+        const std::string state = LowerCase(NextWord(p.rest));
+        if (state != "down" && state != "up") return p.Fail("pad " + what + " needs down or up");
+        c.down = state == "down";
+        return p.End();
+    }
+    if (PadAxisFromName(what, c.axis)) {
+        c.device = Command::Device::Axis;
+        int64_t value = 0;
+        if (!p.Int("VALUE", -32768, 32767, value)) return false;
+        c.axisValue = int(value);
+        return p.End();
+    }
+    return p.Fail("unknown pad button or axis " + Quoted(what) +
+                  " (a, b, x, y, start, back, dpup, dpdown, dpleft, dpright, leftshoulder, "
+                  "rightshoulder, leftx, lefty, rightx, righty, connect, disconnect)");
+}
+
 bool ParseCommand(std::string_view text, Command& c, bool& isCommand, LineParser& p) {
     isCommand = false;
     const size_t hash = text.find('#');
@@ -121,19 +192,9 @@ bool ParseCommand(std::string_view text, Command& c, bool& isCommand, LineParser
         c.message = Message{MsgKind::Destroy, 0, 0};
         ok = p.End();
     } else if (verb == "key") {
-        c.kind = Command::Kind::Queue;
-        std::string key(NextWord(p.rest));
-        std::transform(key.begin(), key.end(), key.begin(),
-                       [](unsigned char ch) { return char(std::tolower(ch)); });
-        if (key == "alt+enter")
-            c.message = Message{MsgKind::Command, kCmdSwitchMode, 0};
-        else if (key == "ctrl+alt+v")
-            c.message = Message{MsgKind::Command, kCmdVersionBox, 0};
-        else
-            return p.Fail(key.empty()
-                              ? "missing key (alt+enter or ctrl+alt+v)"
-                              : "unknown key " + Quoted(key) + " (alt+enter or ctrl+alt+v)");
-        ok = p.End();
+        ok = ParseKey(p, c);
+    } else if (verb == "pad") {
+        ok = ParsePad(p, c);
     } else if (verb == "set") {
         c.kind = Command::Kind::Set;
         c.name = std::string(NextWord(p.rest));
