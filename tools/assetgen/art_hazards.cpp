@@ -761,15 +761,20 @@ void EelHead(cairo_t* cr, double neckHalf, const EelLook& c) {
                                    {0.9, c.belly},
                                    {1, c.belly}}));
     cairo_fill(cr);
-    // A paler snout, so the head end reads as a head.
+    // A paler snout, so the head end reads as a head, growing out of the
+    // back's blue without an edge.
     cairo_save(cr);
     EelHeadPath(cr);
     cairo_clip(cr);
     cairo_new_path(cr);
-    cairo_rectangle(cr, 8, -10, 16, 8.6);
+    cairo_rectangle(cr, 6, -10, 18, 8.6);
     cairo_clip(cr);
-    UsePattern(cr, LinearGradient(8, 0, 21, 0, {{0, Rgb{120, 180, 255}}, {1, Rgb{176, 224, 255}}}));
-    cairo_paint_with_alpha(cr, 0.75);
+    cairo_pattern_t* snout = cairo_pattern_create_linear(7, 0, 20, 0);
+    AddStop(snout, 0, Rgb{120, 180, 255}, 0);
+    AddStop(snout, 0.45, Rgb{140, 196, 255}, 0.6);
+    AddStop(snout, 1, Rgb{186, 228, 255}, 0.85);
+    UsePattern(cr, snout);
+    cairo_paint(cr);
     cairo_restore(cr);
     cairo_new_path(cr);
     for (double x : {12.0, 15.5, 19.0})
@@ -1102,9 +1107,9 @@ void Pincer(cairo_t* cr, double length, double mid, double half, double armEnd) 
     cairo_save(cr);
     cairo_rectangle(cr, -1, mid - 20, pc + 1, 40);
     cairo_clip(cr);
-    const double shift = std::min(0.0, pc - prx + 1.5 - 34);
+    const double shift = pc - prx + 1.5 - 34;
     cairo_translate(cr, shift, 0);
-    ArmSegments(cr, mid, shift < 0 ? -34 : 0, 1);
+    ArmSegments(cr, mid, -34, 1);
     cairo_restore(cr);
     cairo_save(cr);
     cairo_translate(cr, 0, mid);
@@ -1401,7 +1406,7 @@ void DrawCreature(Sheet& b008) {
     b008.Sprite(left, [&](cairo_t* cr) {
         cairo_rectangle(cr, 0, 1, left.w - 1, left.h - 2);
         cairo_clip(cr);
-        Pincer(cr, left.w - 1.5, left.h / 2.0, 10.5, 36);
+        Pincer(cr, left.w - 1.5, left.h / 2.0, 10.5, 38);
     });
     RimLight(b008, left, kDangerRim);
     const Box top = Cell("creature top claw");
@@ -1411,7 +1416,7 @@ void DrawCreature(Sheet& b008) {
         cairo_matrix_t swap;
         cairo_matrix_init(&swap, 0, 1, 1, 0, 0, 0);
         cairo_transform(cr, &swap);
-        Pincer(cr, top.h - 1.5, top.w / 2.0, 7.8, 25);
+        Pincer(cr, top.h - 1.5, top.w / 2.0, 7.8, 28);
     });
     RimLight(b008, top, kDangerRim);
 }
