@@ -412,10 +412,10 @@ void DrawSideFigure(cairo_t* cr, const SidePose& pose) {
     // swept back along her body, paddling a little; the near one pulls
     // through from swept back to bent under her chest and back again.
     const int step = std::clamp(int(std::lround(pose.armPhase * 4)), 0, 4);
-    constexpr double kFarUpper[5] = {2.4, 2.5, 2.62, 2.5, 2.4};
-    constexpr double kFarFore[5] = {2.78, 2.86, 2.96, 2.86, 2.78};
-    constexpr double kNearUpper[5] = {2.62, 2.15, 1.25, 1.85, 2.45};
-    constexpr double kNearFore[5] = {2.95, 2.6, 0.55, 2.35, 2.8};
+    constexpr double kFarUpper[5] = {2.62, 2.7, 2.78, 2.7, 2.62};
+    constexpr double kFarFore[5] = {2.88, 2.94, 3.0, 2.94, 2.88};
+    constexpr double kNearUpper[5] = {2.32, 2.05, 1.25, 1.8, 2.25};
+    constexpr double kNearFore[5] = {2.72, 2.5, 0.55, 2.3, 2.66};
     Arm(cr, {-8, 3.2}, kFarUpper[step], kFarFore[step], 12, palette::kSkinShade);
     SideTailAndBody(cr, body, pose);
     SideShellTop(cr, body);
