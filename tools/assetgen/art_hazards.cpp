@@ -761,6 +761,21 @@ void EelHead(cairo_t* cr, double neckHalf, const EelLook& c) {
                                    {0.9, c.belly},
                                    {1, c.belly}}));
     cairo_fill(cr);
+    // A paler snout, so the head end reads as a head, growing out of the
+    // back's blue without an edge.
+    cairo_save(cr);
+    EelHeadPath(cr);
+    cairo_clip(cr);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, 6, -10, 18, 8.6);
+    cairo_clip(cr);
+    cairo_pattern_t* snout = cairo_pattern_create_linear(7, 0, 20, 0);
+    AddStop(snout, 0, Rgb{120, 180, 255}, 0);
+    AddStop(snout, 0.45, Rgb{140, 196, 255}, 0.6);
+    AddStop(snout, 1, Rgb{186, 228, 255}, 0.85);
+    UsePattern(cr, snout);
+    cairo_paint(cr);
+    cairo_restore(cr);
     cairo_new_path(cr);
     for (double x : {12.0, 15.5, 19.0})
         Polygon(
@@ -778,12 +793,16 @@ void EelHead(cairo_t* cr, double neckHalf, const EelLook& c) {
     Ellipse(cr, 1.5, 2.5, 1.6, 2.2);
     SetColour(cr, c.back);
     cairo_fill(cr);
-    cairo_arc(cr, 12.5, -4.4, 2.4, 0, 2 * kPi);
-    SetColour(cr, Rgb{255, 196, 40});
+    cairo_arc(cr, 12.5, -4.4, 2.6, 0, 2 * kPi);
+    SetColour(cr, Rgb{255, 236, 90});
     cairo_fill_preserve(cr);
     Line(cr, c.outline, 1.0);
     Ellipse(cr, 12.9, -4.4, 0.7, 1.7);
     SetColour(cr, c.outline);
+    cairo_fill(cr);
+    // A white glint makes the eye shine.
+    cairo_arc(cr, 11.7, -5.3, 0.75, 0, 2 * kPi);
+    SetColour(cr, Rgb{255, 255, 255});
     cairo_fill(cr);
     Polygon(cr, {{9.2, -7.6}, {16.2, -5.6}, {15.4, -4.2}, {9.8, -5.6}});
     SetColour(cr, c.outline);
@@ -1076,42 +1095,48 @@ void ArmSegments(cairo_t* cr, double mid, double x0, double x1) {
 }
 
 // A pincer at the end of an arm, lying along x: the arm comes in at x = 0
-// (a joint there, as where two arm pieces meet), the palm swells, and the
-// two fingers close to their tips at x = `length`. `half` is the palm's
+// and runs to `armEnd`, the palm swells, and the two fingers stand open to
+// their tips at x = `length`. `half` is the palm's
 // half-height; the arm's middle is on y = `mid`.
 void Pincer(cairo_t* cr, double length, double mid, double half, double armEnd) {
     const Chitin c;
-    const double palm0 = armEnd - 2, palm1 = armEnd + (length - armEnd) * 0.42;
+    const double palm0 = armEnd - 2, palm1 = armEnd + (length - armEnd) * 0.3;
     const double pc = (palm0 + palm1) / 2, prx = (palm1 - palm0) / 2 + 1.5;
-    // The arm's first plate, cut off under the palm.
+    // The arm, its last plate ending with its dark band just short of the
+    // palm, so the part nearest the wall reads as arm, not as claw.
     cairo_save(cr);
     cairo_rectangle(cr, -1, mid - 20, pc + 1, 40);
     cairo_clip(cr);
-    ArmSegments(cr, mid, 0, 1);
+    const double shift = pc - prx + 1.5 - 34;
+    cairo_translate(cr, shift, 0);
+    ArmSegments(cr, mid, -34, 1);
     cairo_restore(cr);
     cairo_save(cr);
     cairo_translate(cr, 0, mid);
-    // The fingers: the upper one fixed and heavier, the lower one hinged;
-    // both serrated along the inside.
-    auto finger = [&](double sign, double tipX, double tipY, double thick) {
+    // The fingers: the upper one fixed and heavier, the lower one hinged,
+    // held wide open in a V, a few hooked teeth along each inner edge.
+    auto finger = [&](double sign, double tipX, double tipY) {
+        const Pt root{palm1 - 3, sign * 0.6};
         cairo_new_path(cr);
         cairo_move_to(cr, palm1 - 5, sign * half * 0.95);
-        cairo_curve_to(cr, palm1 + (tipX - palm1) * 0.45, sign * (half * 1.02 + thick * 0.1),
-                       tipX - 2.5, sign * (half * 0.62), tipX, tipY);
-        const int teeth = 4;
-        for (int k = teeth; k >= 0; --k) {
-            const double t = double(k) / teeth;
-            const double x = palm1 - 3 + (tipX - 2 - (palm1 - 3)) * t;
-            const double y = sign * (1.6 + half * 0.22 * std::sin(kPi * t)) + tipY * t * 0.4;
-            cairo_line_to(cr, x + 1.2, y - sign * 0.2);
-            cairo_line_to(cr, x, y - sign * 1.3);
+        cairo_curve_to(cr, palm1 + (tipX - palm1) * 0.4, sign * half * 1.05, tipX - 3.0,
+                       tipY + sign * 2.6, tipX, tipY);
+        auto along = [&](double t) {
+            return Pt{tipX + (root.x - tipX) * t, tipY + (root.y - tipY) * t};
+        };
+        for (double t : {0.22, 0.42, 0.62}) {
+            const Pt a = along(t - 0.07), b = along(t + 0.07);
+            cairo_line_to(cr, a.x, a.y);
+            cairo_line_to(cr, a.x - 0.5, a.y - sign * 2.3);
+            cairo_line_to(cr, b.x, b.y);
         }
-        cairo_line_to(cr, palm1 - 5, sign * 1.5);
+        cairo_line_to(cr, root.x, root.y);
         cairo_close_path(cr);
     };
-    for (auto [sign, tipX, tipY, thick] :
-         {std::array{-1.0, length - 1.2, -0.6, 4.0}, {1.0, length - 3.2, 1.0, 3.0}}) {
-        finger(sign, tipX, tipY, thick);
+    const double open = half * 0.55;
+    for (auto [sign, tipX, tipY] :
+         {std::array{-1.0, length - 1.2, -open}, {1.0, length - 2.6, open - 0.4}}) {
+        finger(sign, tipX, tipY);
         UsePattern(cr, LinearGradient(palm1, 0, tipX, 0, {{0, c.base}, {0.6, c.base}, {1, c.tip}}));
         cairo_fill_preserve(cr);
         Line(cr, c.outline, 1.2);
@@ -1381,7 +1406,7 @@ void DrawCreature(Sheet& b008) {
     b008.Sprite(left, [&](cairo_t* cr) {
         cairo_rectangle(cr, 0, 1, left.w - 1, left.h - 2);
         cairo_clip(cr);
-        Pincer(cr, left.w - 1.5, left.h / 2.0, 10.5, 20);
+        Pincer(cr, left.w - 1.5, left.h / 2.0, 10.5, 38);
     });
     RimLight(b008, left, kDangerRim);
     const Box top = Cell("creature top claw");
@@ -1391,7 +1416,7 @@ void DrawCreature(Sheet& b008) {
         cairo_matrix_t swap;
         cairo_matrix_init(&swap, 0, 1, 1, 0, 0, 0);
         cairo_transform(cr, &swap);
-        Pincer(cr, top.h - 1.5, top.w / 2.0, 7.8, 14);
+        Pincer(cr, top.h - 1.5, top.w / 2.0, 7.8, 28);
     });
     RimLight(b008, top, kDangerRim);
 }
@@ -1414,10 +1439,12 @@ double Middle(double p) {
 }
 } // namespace vine
 
-// A thick stalk with a dark violet core and hot magenta edges that glow
-// against the water.
+constexpr Rgb kVineLine{44, 0, 40};
+
+// A thick stalk, a glowing pink-white core between hot magenta sides and a
+// dark line down each edge, so even a stub of it stands out on the sand.
 void VineStalk(cairo_t* cr, const std::function<double(double, double)>& x) {
-    const Rgb core{70, 0, 84}, mid{214, 0, 160}, hot{255, 92, 214};
+    const Rgb core{255, 178, 236}, mid{236, 20, 176};
     const double half = 2.7;
     auto edge = [&](double off, bool down) {
         for (int i = 0; i <= 32; ++i) {
@@ -1431,8 +1458,17 @@ void VineStalk(cairo_t* cr, const std::function<double(double, double)>& x) {
     cairo_close_path(cr);
     const double mx = x(3.5, 0);
     UsePattern(cr, LinearGradient(mx - half, 0, mx + half, 0,
-                                  {{0, hot}, {0.3, mid}, {0.5, core}, {0.7, mid}, {1, hot}}));
+                                  {{0, mid}, {0.4, core}, {0.6, core}, {1, mid}}));
     cairo_fill(cr);
+    // The edges alone, never the cut ends, so stacked segments join
+    // without a seam.
+    for (double side : {-1.0, 1.0}) {
+        cairo_new_path(cr);
+        edge(side * (half - 0.45), true);
+        SetColour(cr, kVineLine);
+        cairo_set_line_width(cr, 1.0);
+        cairo_stroke(cr);
+    }
 }
 
 // A thorn at the stalk's outer swing, out and up, hot magenta at the root
@@ -1445,8 +1481,31 @@ void VineThorn(cairo_t* cr, double root, double side) {
     cairo_line_to(cr, root + side * 6.8, ty - 3.9);
     cairo_line_to(cr, root + side * 0.4, ty - 2.2);
     cairo_close_path(cr);
+    SetColour(cr, kVineLine);
+    cairo_set_line_width(cr, 1.0);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+    cairo_stroke_preserve(cr);
     UsePattern(cr, LinearGradient(root, 0, root + side * 6.0, 0,
                                   {{0, base}, {0.4, Rgb{255, 150, 230}}, {1, tip}}));
+    cairo_fill(cr);
+}
+
+// A small leaf from the stalk at (x, y), pointing along `angle`: hot
+// magenta with a dark edge, half of the pair A carries.
+void VineLeaf(cairo_t* cr, double x, double y, double angle, double length) {
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_rotate(cr, angle);
+    cairo_new_path(cr);
+    cairo_move_to(cr, 0, 0);
+    cairo_curve_to(cr, length * 0.3, -1.6, length * 0.75, -1.4, length, 0);
+    cairo_curve_to(cr, length * 0.75, 1.4, length * 0.3, 1.6, 0, 0);
+    cairo_close_path(cr);
+    cairo_restore(cr);
+    SetColour(cr, kVineLine);
+    cairo_set_line_width(cr, 1.0);
+    cairo_stroke_preserve(cr);
+    SetColour(cr, Rgb{255, 70, 196});
     cairo_fill(cr);
 }
 
@@ -1455,6 +1514,12 @@ void DrawVineSegment(cairo_t* cr, bool b) {
     // is at phase 7 - y in A and 12 - y in B.
     const double left = b ? -5 : -9, phase0 = b ? 12 : 7;
     auto x = [&](double y, double off) { return vine::Middle(phase0 - y) + off - left; };
+    if (!b) {
+        // A's leaf pair, springing up and out from the top of the stalk,
+        // behind it.
+        VineLeaf(cr, x(2.2, -0.5), 2.2, -2.5, 4.2);
+        VineLeaf(cr, x(2.2, 0.5), 2.2, -0.55, 3.6);
+    }
     VineStalk(cr, x);
     VineThorn(cr, x(4.5, 0), b ? 1 : -1);
 }

@@ -39,6 +39,9 @@ constexpr Rgb kSteel{214, 224, 234};
 constexpr Rgb kWood{160, 96, 44};
 constexpr Rgb kWoodDark{96, 52, 22};
 constexpr Rgb kNearWhite{244, 247, 250};
+// The heart of a sparkle on gold and on the badges: warm, so the only white
+// crosses on the field are her shots.
+constexpr Rgb kSparkCore{255, 238, 160};
 
 // ---------------------------------------------------------------------------
 // Small drawing helpers
@@ -823,7 +826,7 @@ void DrawModeBadge(cairo_t* cr) {
         FillWith(cr, Linear(0, y - 1.7, palette::kGoldLight, 0, y + 1.7, palette::kGoldDark));
         Stroke(cr, kOutline, 1.0);
     }
-    Twinkle(cr, cx - 10.5, cy - 10.5, 3.6, palette::kGoldLight, kNearWhite);
+    Twinkle(cr, cx - 10.5, cy - 10.5, 3.6, palette::kGoldLight, kSparkCore);
 }
 
 // ---------------------------------------------------------------------------
@@ -905,7 +908,65 @@ void Coin(cairo_t* cr, double cx, double cy, double r, bool emblem, int glint) {
     const double sa = -3 * kPi / 4 + glint * kPi / 2.2;
     const double sr = r - rim * 0.5;
     Twinkle(cr, cx + sr * std::cos(sa), cy + sr * std::sin(sa), std::max(3.0, r * 0.33),
-            palette::kGoldLight, kNearWhite);
+            palette::kGold, kSparkCore);
+}
+
+// The big plain coin, which is also the name-entry bubble: its middle stays
+// one flat shade of gold for the letter set on it, and all its finish is in
+// a broad double rim: a raised outer band, a groove with a ring of embossed
+// dots, and a lower inner band. `glint` 0..2 carries a shine and a sparkle
+// round the rim.
+void LetterCoin(cairo_t* cr, double cx, double cy, double r, int glint) {
+    const double face = 13.2;
+    // The outer band, lit from the upper left.
+    cairo_new_path(cr);
+    Circle(cr, cx, cy, r);
+    Fill(cr, Rgb{92, 50, 8});
+    cairo_new_path(cr);
+    Circle(cr, cx, cy, r - 1.0);
+    FillPattern(cr,
+                Linear(cx - r, cy - r, palette::kGoldLight, cx + r, cy + r, palette::kGoldDark));
+    // The groove between the bands, and the dots struck in it.
+    const double grooveR = (r - 1.0 + face + 1.2) / 2;
+    cairo_new_path(cr);
+    Circle(cr, cx, cy, grooveR + 1.1);
+    Circle(cr, cx, cy, grooveR - 1.1);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    Fill(cr, Rgb{150, 86, 10});
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    const int dots = 20;
+    for (int i = 0; i < dots; ++i) {
+        const double a = i * 2 * kPi / dots;
+        const double bx = cx + grooveR * std::cos(a), by = cy + grooveR * std::sin(a);
+        cairo_new_path(cr);
+        Circle(cr, bx + 0.4, by + 0.4, 0.95);
+        Fill(cr, Rgb{100, 52, 6});
+        cairo_new_path(cr);
+        Circle(cr, bx - 0.15, by - 0.15, 0.9);
+        const double lit = 0.5 + 0.5 * std::cos(a + 3 * kPi / 4);
+        Fill(cr, Mix(Rgb{250, 200, 80}, Rgb{255, 250, 214}, lit));
+    }
+    // The inner band, stepping down to the face.
+    cairo_new_path(cr);
+    Circle(cr, cx, cy, face + 1.2);
+    FillPattern(cr, Linear(cx - face, cy - face, Rgb{255, 236, 150}, cx + face, cy + face,
+                           Rgb{206, 136, 26}));
+    cairo_new_path(cr);
+    Circle(cr, cx, cy, face + 0.2);
+    Fill(cr, Rgb{160, 96, 14});
+    // The face: one flat, warm gold.
+    cairo_new_path(cr);
+    Circle(cr, cx, cy, face - 0.4);
+    Fill(cr, Rgb{250, 204, 84});
+    // The shine: a bright arc on the outer band that travels round it.
+    const double at = -3 * kPi / 4 + glint * 2 * kPi / 3;
+    cairo_new_path(cr);
+    cairo_arc(cr, cx, cy, r - 2.0, at - 0.5, at + 0.5);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    Stroke(cr, Rgb{255, 252, 226}, 2.0);
+    // And a sparkle at its heart.
+    Twinkle(cr, cx + (r - 2.0) * std::cos(at), cy + (r - 2.0) * std::sin(at), 5.8,
+            Rgb{255, 236, 150}, Rgb{255, 255, 228});
 }
 
 void DrawCoins(Sheet& b) {
@@ -918,7 +979,10 @@ void DrawCoins(Sheet& b) {
                 coins.CellAt(size, frame),
                 [&](cairo_t* cr) {
                     // Column 3 doubles as the name-entry bubble: a plain face.
-                    Coin(cr, 22, 22.5, radius[size], size != 3, frame);
+                    if (size == 3)
+                        LetterCoin(cr, 22, 22.5, 17.5, frame);
+                    else
+                        Coin(cr, 22, 22.5, radius[size], true, frame);
                 },
                 style);
 }
@@ -926,8 +990,9 @@ void DrawCoins(Sheet& b) {
 // The diver's prize: an open clam with a big pearl in it that catches the
 // light, drawn as a bold silhouette (a scalloped fan lid standing open
 // over a deep bowl, the white pearl between) so it reads at a glance even
-// this small. Rose and pearl, never gold, so it cannot pass for a coin she
-// could catch.
+// this small. A pale cream-and-gold shell with a teal lip: valuable, but
+// neither the saturated disc of a coin she could catch nor the red of the
+// harmful badges and fish.
 
 // A scalloped shell fan about (cx, cy): a half disc bulging up (`up` -1)
 // or down (+1), its rim in `bumps` round lobes.
@@ -959,22 +1024,26 @@ void ClamRibs(cairo_t* cr, double cx, double cy, double rx, double ry, double up
 }
 
 void DrawClam(cairo_t* cr, int frame) {
-    const Rgb outline{60, 8, 40};
+    const Rgb outline{60, 40, 14};
+    const Rgb lip{40, 170, 170};
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     // The lid standing wide open behind, a tall scalloped fan with its
-    // pearly inside towards us.
+    // pearly cream inside towards us.
     ClamFan(cr, 10, 22, 7.8, 10.6, -1, 5);
-    FillWith(cr, Linear(0, 11, Rgb{255, 232, 240}, 0, 22, Rgb{238, 150, 190}));
+    FillWith(cr, Linear(0, 11, Rgb{255, 248, 222}, 0, 22, Rgb{236, 206, 140}));
     Stroke(cr, outline, 1.4);
-    ClamRibs(cr, 10, 22, 7.8, 10.6, -1, Rgb{206, 104, 150}, {0.12, 0.3, 0.5, 0.7, 0.88});
-    // The dark mouth between the halves, the pearl sitting in it.
+    ClamRibs(cr, 10, 22, 7.8, 10.6, -1, Rgb{200, 160, 84}, {0.12, 0.3, 0.5, 0.7, 0.88});
+    // The teal mouth between the halves, the pearl sitting in it.
     cairo_new_path(cr);
-    Ellipse(cr, 10, 22.6, 7.4, 2.6);
-    Fill(cr, Rgb{92, 16, 56});
+    Ellipse(cr, 10, 22.6, 7.6, 2.7);
+    Fill(cr, lip);
+    cairo_new_path(cr);
+    Ellipse(cr, 10, 22.8, 6.2, 1.7);
+    Fill(cr, Rgb{12, 70, 80});
     cairo_new_path(cr);
     Circle(cr, 10, 20.6, 4.3);
     FillPattern(
-        cr, BallLight(8.8, 19.3, 5.6, Rgb{255, 255, 255}, Rgb{240, 236, 248}, Rgb{150, 136, 196}));
+        cr, BallLight(8.8, 19.3, 5.6, Rgb{255, 255, 255}, Rgb{244, 244, 246}, Rgb{170, 178, 196}));
     cairo_new_path(cr);
     Circle(cr, 10, 20.6, 4.3);
     Stroke(cr, outline, 1.1);
@@ -983,19 +1052,26 @@ void DrawClam(cairo_t* cr, int frame) {
     cairo_new_path(cr);
     Ellipse(cr, hx[frame], hy[frame], 1.4, 1.0);
     Fill(cr, Rgb{255, 255, 255});
-    // The deep bowl in front, ribbed, coral rose.
+    // The deep bowl in front, ribbed, warm gold fading to cream at its lip,
+    // with the teal lip showing along its edge.
     ClamFan(cr, 10, 23.4, 8.2, 7.0, 1, 4);
-    FillWith(cr, Linear(0, 23, Rgb{255, 128, 140}, 0, 31, Rgb{160, 30, 84}));
+    FillWith(cr, Linear(0, 23, Rgb{252, 236, 180}, 0, 31, Rgb{200, 146, 60}));
     Stroke(cr, outline, 1.4);
-    ClamRibs(cr, 10, 23.4, 8.2, 7.0, 1, Rgb{130, 20, 66}, {0.3, 0.5, 0.7});
-    // A sparkle off the pearl that grows, flares and fades.
-    const double size[4] = {2.4, 5.2, 3.8, 1.4};
-    Twinkle(cr, 14.5, 14.6, size[frame], Rgb{255, 214, 236}, kNearWhite, frame * 0.2);
+    cairo_new_path(cr);
+    cairo_move_to(cr, 2.6, 23.9);
+    cairo_line_to(cr, 17.4, 23.9);
+    Stroke(cr, lip, 1.0);
+    ClamRibs(cr, 10, 23.4, 8.2, 7.0, 1, Rgb{170, 116, 40}, {0.3, 0.5, 0.7});
+    // A warm glint off the pearl in two of the four frames.
+    if (frame == 1 || frame == 2) {
+        const double size[4] = {0, 5.2, 3.6, 0};
+        Twinkle(cr, 14.5, 14.6, size[frame], Rgb{255, 214, 120}, Rgb{255, 246, 200}, frame * 0.2);
+    }
 }
 
 void DrawTreasure(Sheet& b) {
     const CellGroup& g = Group("treasure");
-    const SpriteStyle style{Rgb{60, 20, 44}, 0.5};
+    const SpriteStyle style{Rgb{50, 44, 30}, 0.5};
     for (int frame = 0; frame < g.rows; ++frame)
         b.Sprite(
             g.CellAt(0, frame), [&](cairo_t* cr) { DrawClam(cr, frame); }, style);
@@ -1246,7 +1322,7 @@ void IconChest(cairo_t* cr, double px, bool broken, int frame) {
         cairo_line_to(cr, 0.68, 0.5);
         Stroke(cr, kOutline, 1.3 * px);
     } else {
-        Twinkle(cr, 0.42, -0.42, 0.28 + 0.1 * (frame % 2), palette::kGoldLight, kNearWhite);
+        Twinkle(cr, 0.42, -0.42, 0.28 + 0.1 * (frame % 2), palette::kGoldLight, kSparkCore);
     }
 }
 
@@ -1735,7 +1811,7 @@ void BadgeGlintAndTag(cairo_t* cr, const Badge& p) {
     const double cx = p.cx, cy = p.cy, outer = p.outer, rimW = p.rimW;
     const double ga = -3 * kPi / 4;
     Twinkle(cr, cx + (outer - rimW * 0.5) * std::cos(ga), cy + (outer - rimW * 0.5) * std::sin(ga),
-            (p.small ? 2.2 : 3.0) + 1.6 * p.pulse, Mix(p.tone, kNearWhite, 0.6), kNearWhite);
+            (p.small ? 2.2 : 3.0) + 1.6 * p.pulse, Mix(p.tone, palette::kGold, 0.6), kSparkCore);
     if (p.sign != Sign::None) {
         const double ta = kPi / 4, tr = p.small ? 4.8 : 6.0;
         const double td = outer - (p.small ? 1.5 : 2.5);
@@ -1833,7 +1909,7 @@ void DrawCoinEffects(Sheet& b) {
             cairo_new_path(cr);
             StarPath(cr, cx, cy, 7.5, 3.4, 8, kPi / 8);
             Fill(cr, palette::kGold);
-            Twinkle(cr, cx, cy, 10.0, palette::kGoldLight, kNearWhite);
+            Twinkle(cr, cx, cy, 10.0, palette::kGold, kSparkCore);
             for (int i = 0; i < 4; ++i) {
                 const double a = kPi / 4 + i * kPi / 2;
                 cairo_new_path(cr);

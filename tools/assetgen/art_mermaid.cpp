@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -27,6 +28,9 @@ constexpr Rgb kPlayHairDark{150, 30, 22};
 // Her head is drawn well larger than life, as the title's mascot's is, so
 // her face reads at play size.
 constexpr double kHeadScale = 1.28;
+// In profile her body is seen at its full length, so her head is drawn a
+// little less large there.
+constexpr double kSideHeadScale = 1.12;
 
 struct Point {
     double x, y;
@@ -214,17 +218,18 @@ struct SideBody {
 };
 
 SideBody SideSpine(const SidePose& pose) {
-    const double length = 46; // neck to tail fin
+    const double length = 48; // neck to tail fin
     const std::vector<Point> profile{{0, 2.8},  {3, 3.2},  {5, 5.7},  {9, 5.5}, {14, 4.3},
                                      {19, 5.6}, {25, 5.0}, {35, 3.2}, {46, 1.8}};
     SideBody body;
     for (int i = 0; i <= 46; ++i) {
         const double s = i * length / 46;
         const double u = std::max(0.0, (s - 12) / (length - 12));
-        const double lateral = pose.stroke * 6.5 * u * u - pose.stroke * 1.6 * std::sin(kPi * u) +
+        // The tail beats wide, the body bowing against it.
+        const double lateral = pose.stroke * 9.5 * u * u - pose.stroke * 2.4 * std::sin(kPi * u) +
                                pose.curl * 13 * u * u;
         body.spine.push_back({-5 - s, 1 + lateral});
-        body.width.push_back(Profile(profile, s));
+        body.width.push_back(Profile(profile, s * 46 / length));
     }
     return body;
 }
@@ -293,7 +298,7 @@ void SideTailAndBody(cairo_t* cr, const SideBody& body, const SidePose& pose) {
     const Point finBase = spine.back();
     Point d{finBase.x - spine[42].x, finBase.y - spine[42].y};
     d = Scale(d, 1 / std::hypot(d.x, d.y));
-    Fin(cr, finBase, d, 13, 9, pose.stroke * 1.5 + pose.curl * 3);
+    Fin(cr, finBase, d, 11.5, 9, pose.stroke * 2.5 + pose.curl * 3);
 }
 
 // Her shell top, the same as she wears facing the player: a lavender band
@@ -361,7 +366,7 @@ void HairClip(cairo_t* cr, double x, double y, double r, double turn) {
 void SideHead(cairo_t* cr, const SidePose& pose) {
     cairo_save(cr);
     cairo_rotate(cr, pose.headTilt);
-    cairo_scale(cr, kHeadScale, kHeadScale);
+    cairo_scale(cr, kSideHeadScale, kSideHeadScale);
     Ellipse(cr, 0, 0, 6.3, 6.1);
     FillWith(cr, RadialLight(0.5, 0.5, 7, 2.5, -1.5, palette::kSkin, palette::kSkinShade));
     Outline(cr);
@@ -403,15 +408,19 @@ void DrawSideFigure(cairo_t* cr, const SidePose& pose) {
     // Hair streams behind her, over her back.
     SideHairLock(cr, pose.hairPhase, kPi * 1.1, 24, 3.8, 0.5, 2.4);
     SideHairLock(cr, pose.hairPhase, kPi * 1.3, 19, 2.8, -2.5, 2.0);
-    // Far arm, behind the body.
-    const double a = pose.armPhase;
-    Arm(cr, {-8, 3.2}, Lerp(0.9, 2.6, a), Lerp(0.4, 2.9, a), 12, palette::kSkinShade);
+    // The arms' stroke in five steps (upper arm, forearm): the far arm stays
+    // swept back along her body, paddling a little; the near one pulls
+    // through from swept back to bent under her chest and back again.
+    const int step = std::clamp(int(std::lround(pose.armPhase * 4)), 0, 4);
+    constexpr double kFarUpper[5] = {2.62, 2.7, 2.78, 2.7, 2.62};
+    constexpr double kFarFore[5] = {2.88, 2.94, 3.0, 2.94, 2.88};
+    constexpr double kNearUpper[5] = {2.32, 2.05, 1.25, 1.8, 2.25};
+    constexpr double kNearFore[5] = {2.72, 2.5, 0.55, 2.3, 2.66};
+    Arm(cr, {-8, 3.2}, kFarUpper[step], kFarFore[step], 12, palette::kSkinShade);
     SideTailAndBody(cr, body, pose);
     SideShellTop(cr, body);
     SideHead(cr, pose);
-    // Near arm.
-    Arm(cr, {-8.5, 2.2}, Lerp(1.0, 2.8, 1 - a * 0.8), Lerp(0.5, 3.0, 1 - a * 0.8), 12.5,
-        palette::kSkin);
+    Arm(cr, {-8.5, 2.2}, kNearUpper[step], kNearFore[step], 12.5, palette::kSkin);
 }
 
 // --- The front figure --------------------------------------------------------
@@ -422,8 +431,9 @@ struct FrontPose {
     double tailLength = 30;
     double armLift = 0; // 0: hands at the hips, 1: hands above the head
     double hairPhase = 0;
-    // Drawn head down (diving): her head is turned back upright, so she
-    // looks at the player as she dives and her hair streams up behind her.
+    // Drawn head down (diving): the top of her head leads the way down,
+    // her chin and neck on her shoulders, and her hair streams up behind
+    // her.
     bool headDown = false;
 };
 
@@ -530,9 +540,8 @@ void FrontArms(cairo_t* cr, double lift) {
 }
 
 // Head and face, a little larger than life so her face reads.
-void FrontHead(cairo_t* cr, bool headDown) {
+void FrontHead(cairo_t* cr) {
     cairo_save(cr);
-    if (headDown) cairo_rotate(cr, kPi);
     cairo_scale(cr, kHeadScale, kHeadScale);
     Ellipse(cr, 0, 0, 6.2, 6.4);
     FillWith(cr, RadialLight(0, 0.5, 7, -1.5, -1.5, palette::kSkin, palette::kSkinShade));
@@ -564,7 +573,7 @@ void DrawFrontFigure(cairo_t* cr, const FrontPose& pose) {
     FrontTail(cr, pose);
     FrontTorso(cr);
     FrontArms(cr, pose.armLift);
-    FrontHead(cr, pose.headDown);
+    FrontHead(cr);
 }
 
 // Every sprite of hers is framed in the same dark outline tone.
@@ -614,14 +623,14 @@ void DrawSwimmingSideways(Sheet& b008, int t) {
     b008.Sprite(
         Cell("mermaid swim", t + 5, 0),
         [&](cairo_t* cr) {
-            cairo_translate(cr, 64.5, 33.5);
+            cairo_translate(cr, 65.5, 33.5);
             DrawSideFigure(cr, swim);
         },
         kMermaidStyle);
     b008.Sprite(
         Cell("mermaid swim", t + 5, 1),
         [&](cairo_t* cr) {
-            cairo_translate(cr, 10.5, 33.5);
+            cairo_translate(cr, 9.5, 33.5);
             cairo_scale(cr, -1, 1);
             DrawSideFigure(cr, swim);
         },
@@ -654,10 +663,12 @@ void DrawTurns(Sheet& b008) {
     b008.Sprite(
         Cell("mermaid turn and idle", 3),
         [&](cairo_t* cr) {
-            cairo_translate(cr, 35.5, 57.5);
-            cairo_rotate(cr, kPi);
-            cairo_scale(cr, 0.82, 0.82);
-            FrontPose pose{-0.3, 15, 0.95, 0.6};
+            // Filling the sinking crop: full size, her tail turned a little
+            // toward us so it shows short, her arms spread.
+            cairo_translate(cr, 35.5, 58.0);
+            cairo_rotate(cr, kPi + 0.1);
+            cairo_scale(cr, 0.86, 0.86);
+            FrontPose pose{-0.5, 12, 0.32, 0.6};
             pose.headDown = true;
             DrawFrontFigure(cr, pose);
         },
@@ -870,13 +881,15 @@ void Sand(cairo_t* cr, double w, double h, ArtRandom& random) {
                 cairo_line_to(cr, std::cos(a) * r, std::sin(a) * r);
             }
             cairo_close_path(cr);
-            FillAndOutline(cr, {236, 120, 90}, 0.9);
+            // Bleached pale by the sun, so nothing lying on the sand wears
+            // the red of harm.
+            FillAndOutline(cr, {240, 206, 150}, 0.9);
         } else {
             cairo_new_path(cr);
             cairo_move_to(cr, -6, 2);
             cairo_curve_to(cr, -6, -6, 6, -6, 6, 2);
             cairo_close_path(cr);
-            FillAndOutline(cr, {240, 200, 210}, 0.9);
+            FillAndOutline(cr, {248, 240, 224}, 0.9);
         }
         cairo_restore(cr);
     }
@@ -894,14 +907,20 @@ constexpr Shaft kShafts[] = {{70, 26, 0.8},  {150, 14, 0.55}, {250, 34, 0.9}, {3
 constexpr double kShaftSlant = 0.32;
 
 double ShaftLight(double x, double y) {
+    // Each shaft is a band with a lit core and straight edges that thin
+    // out evenly to nothing; where two meet, the brighter one wins, so no
+    // bright blob forms between them.
     double light = 0;
     for (const Shaft& s : kShafts) {
-        const double d = (x - s.x - kShaftSlant * y) / s.width;
-        light += s.strength * std::exp(-d * d * 2.2);
+        const double d = std::abs(x - s.x - kShaftSlant * y) / s.width;
+        light = std::max(light, s.strength * std::clamp((1.2 - d) / 0.9, 0.0, 1.0));
     }
-    const double fadeIn = std::clamp(y / 70.0, 0.0, 1.0);
+    // The top 80 rows fade in from no light at all, so a shaft comes down
+    // out of the water above rather than starting in mid-water.
+    const double in = std::clamp(y / 80.0, 0.0, 1.0);
+    const double fadeIn = in * in * (3 - 2 * in);
     const double fadeOut = std::clamp((230 - y) / 140.0, 0.0, 1.0);
-    return std::min(1.0, light) * fadeIn * fadeIn * fadeOut;
+    return std::min(1.0, light) * fadeIn * fadeOut;
 }
 
 // The shafts over the drawn rocks and weed: a soft wash of light where the
@@ -929,18 +948,22 @@ void ShaftsOverArt(cairo_t* cr, double w, double h) {
 }
 
 // The shafts in the open water: the sea floor is laid with a key, so the
-// light can only be there or not; it is laid in an even lattice of lit
-// pixels (an ordered dither) whose density follows the shaft's strength,
-// so at 1x it reads as a veil of lighter water with the sea between.
+// light can only be there or not; it is laid as a sparse scatter of lit
+// pixels whose density follows the shaft's strength, so at 1x it reads as
+// a faint veil of lighter water and fades out to nothing at its top
+// without a hard row. The scatter comes from a hash of the position, so
+// it is the same on every run.
 void ShaftsInWater(Sheet& sheet, Box band) {
-    static constexpr int kBayer[4][4] = {
-        {0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-    const Rgb dim{60, 120, 180}, bright{130, 190, 228};
+    const Rgb dim{36, 94, 152}, bright{74, 136, 190};
     for (int y = 1; y < band.h; ++y)
         for (int x = 1; x < band.w - 1; ++x) {
             if (!sheet.IsKey(band.x + x, band.y + y)) continue;
             const double light = ShaftLight(x, y);
-            if (light * 0.5 * 16 <= kBayer[y % 4][x % 4] + 0.5) continue;
+            std::uint32_t h = std::uint32_t(x) * 73856093u ^ std::uint32_t(y) * 19349663u;
+            h ^= h >> 13;
+            h *= 0x5bd1e995u;
+            h ^= h >> 15;
+            if ((h & 0xffff) / 65536.0 >= light * 0.24) continue;
             sheet.Set(band.x + x, band.y + y, Mix(dim, bright, light));
         }
 }
