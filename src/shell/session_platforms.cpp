@@ -191,7 +191,7 @@ void ReplayPlatform::CheckDigest() {
 }
 
 bool ReplayPlatform::AtLastFrame() const {
-    if (detached_ || rec_.truncated) return false;
+    if (detached_) return false;
     for (size_t i = next_; i < rec_.events.size(); ++i)
         if (rec_.events[i].kind == Kind::Frame) return false;
     return true;

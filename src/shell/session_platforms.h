@@ -141,7 +141,8 @@ class ReplayPlatform final : public ForwardingPlatform {
     const ReplayOutcome& Finish();
     const ReplayOutcome& Outcome() const { return outcome_; }
     uint64_t Frames() const { return frames_; }
-    // No frame of the recording follows the one that began last.
+    // No frame of the recording follows the one that began last (of a
+    // truncated recording: no whole one).
     bool AtLastFrame() const;
     // Leaves the recording: the game is told to quit and the real platform
     // serves it from now on (the runner's --frames, a closed window).

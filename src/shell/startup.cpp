@@ -273,6 +273,7 @@ int Record(Platform& platform, RunOptions options) {
     if (!FileFingerprint(ArchiveOf(options), gRecordingHeader.archiveSize,
                          gRecordingHeader.archiveCrc))
         gRecordingHeader.archiveSize = gRecordingHeader.archiveCrc = 0;
+    StartStateDigests();
     RecordingPlatform recorder(platform, writer, SessionProbe{TakeStateDigest, ScreenNow});
     gRecorder = &recorder;
     const int exitCode = RunPlain(recorder, options);
@@ -309,6 +310,7 @@ int Replay(Platform& platform, RunOptions options) {
     options.seedGiven = true;
     options.seed = recording.header.seed;
     options.firstScreen = FirstScreen(recording.header.firstScreen);
+    StartStateDigests();
     ReplayPlatform replayer(platform, recording, SessionProbe{TakeStateDigest, ScreenNow},
                             options.replayPaced);
     if (options.onReplayStart) options.onReplayStart(replayer);

@@ -9,6 +9,10 @@ namespace sirelle {
 
 namespace {
 
+// The draws made before the session started (by an earlier run in the same
+// process) are not the session's.
+uint64_t gDrawsBefore = 0;
+
 template <int N> uint32_t ActiveSlots(const Actor (&table)[N]) {
     uint32_t n = 0;
     for (const Actor& a : table) n += a.active ? 1 : 0;
@@ -20,7 +24,7 @@ template <int N> uint32_t ActiveSlots(const Actor (&table)[N]) {
 // Everything this reads of the game's state is here, in one place.
 StateDigest TakeStateDigest() {
     StateDigest d;
-    d.randomDraws = RandomDraws();
+    d.randomDraws = RandomDraws() - gDrawsBefore;
     d.actors = ActiveSlots(treasure) + ActiveSlots(plants) + ActiveSlots(FloaterTable) +
                ActiveSlots(eels) + ActiveSlots(shots) + ActiveSlots(effects) +
                ActiveSlots(particles) + ActiveSlots(popups);
@@ -30,6 +34,10 @@ StateDigest TakeStateDigest() {
         d.gameHash = Crc32(reinterpret_cast<const uint8_t*>(g), sizeof(Game));
     }
     return d;
+}
+
+void StartStateDigests() {
+    gDrawsBefore = RandomDraws();
 }
 
 int ScreenNow() {

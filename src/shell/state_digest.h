@@ -10,6 +10,8 @@ namespace sirelle {
 // The score, the level, the active actors, the random draws and a hash of the
 // game running now (zeros for what no game holds).
 StateDigest TakeStateDigest();
+// Counts the random draws from here on (a session's start).
+void StartStateDigests();
 // 0 before any screen, 1 the title screen, 2 a game.
 int ScreenNow();
 
