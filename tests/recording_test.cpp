@@ -5,6 +5,7 @@
 // are refused with one line, and the recorded games kept in tests/recordings
 // replay as they were recorded.
 #include "data/pack.h"
+#include "shell/command_line.h"
 #include "shell/recording.h"
 #include "shell/startup.h"
 #include "sim_support.h"
@@ -259,6 +260,43 @@ TEST(RecordingFormat, Crc32IsTheUsualOne) {
     // Continued over two parts, the same as over the whole.
     const uint32_t part = Crc32(reinterpret_cast<const uint8_t*>(text), 4);
     EXPECT_EQ(Crc32(reinterpret_cast<const uint8_t*>(text) + 4, 5, part), 0xCBF43926u);
+}
+
+TEST(RecordingCommandLine, RecordReplayAndReplaySave) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* error; // the complaint, or null when it runs
+        const char* record;
+        const char* replay;
+        bool save, paced;
+    };
+    const Case cases[] = {
+        {{"--record", "a.rec"}, nullptr, "a.rec", "", true, false},
+        {{"--window", "--record", "a.rec"}, nullptr, "a.rec", "", true, false},
+        {{"--replay", "b.rec"}, nullptr, "", "b.rec", false, true},
+        {{"--replay-save", "--replay", "b.rec"}, nullptr, "", "b.rec", true, true},
+        {{"--record"}, "--record needs a file", "", "", true, false},
+        {{"--replay", ""}, "--replay needs a file", "", "", true, false},
+        {{"--record", "a", "--replay", "b"}, "cannot be used together", "", "", true, false},
+        {{"--replay-save"}, "--replay-save goes with --replay FILE", "", "", true, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> argv{"sirelle"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE(c.args.size() > 1 ? std::string(c.args[0]) + " " + c.args[1] : c.args[0]);
+        RunOptions options;
+        const CommandLineResult r = ParseCommandLine(int(argv.size()), argv.data(), options, "1");
+        if (c.error) {
+            EXPECT_EQ(r.action, CommandAction::Error);
+            EXPECT_NE(r.text.find(c.error), std::string::npos) << r.text;
+            continue;
+        }
+        ASSERT_EQ(r.action, CommandAction::Run) << r.text;
+        EXPECT_EQ(options.recordFile, c.record);
+        EXPECT_EQ(options.replayFile, c.replay);
+        EXPECT_EQ(options.saveSettings, c.save);
+        EXPECT_EQ(options.replayPaced, c.paced);
+    }
 }
 
 // --- A session recorded and replayed in process --------------------------------

@@ -1,6 +1,8 @@
 #include "shell/recording.h"
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -190,11 +192,6 @@ void RecordingWriter::WriteHeader(const RecordingHeader& header) {
     // What was recorded before the header was known follows it.
     for (const auto& e : early_) Encode(e);
     early_.clear();
-}
-
-void RecordingWriter::Put(const void* data, size_t size) {
-    const auto* b = static_cast<const uint8_t*>(data);
-    out_.insert(out_.end(), b, b + size);
 }
 
 void RecordingWriter::Add(const RecordingEvent& e) {

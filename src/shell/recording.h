@@ -96,7 +96,6 @@ class RecordingWriter {
   private:
     void Encode(const RecordingEvent& e);
     void EmitPendingWait();
-    void Put(const void* data, size_t size);
     std::FILE* file_ = nullptr;
     bool headerDone_ = false;
     std::vector<uint8_t> out_; // not yet written to the file

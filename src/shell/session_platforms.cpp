@@ -98,11 +98,13 @@ void RecordingPlatform::Spin() {
 
 BoxAnswer RecordingPlatform::MessageBox(const std::string& text, const std::string& title,
                                         BoxButtons buttons, BoxIcon icon) {
+    // A box waits for the player, and often comes just before the game
+    // stops: what came before it is on the disk while it is up.
+    writer_.Flush();
     const BoxAnswer answer = inner_.MessageBox(text, title, buttons, icon);
     RecordingEvent e{Kind::Answer};
     e.value = uint64_t(answer);
     Add(e);
-    // A box often comes just before the game stops.
     writer_.Flush();
     return answer;
 }

@@ -3,7 +3,8 @@
 # game runs with --record while xdotool plays it (the options menu and back,
 # a new game, the start button, swimming about the field until the mermaid is
 # killed, a continue, swimming until the next death, the game ended, the name
-# entry when the score earns one), then the window is closed. The recording
+# entry when the score earns one), then the window is closed. It plays on
+# hard, where the hazards come soonest. The recording
 # must replay headless (sirelle-sim --replay) with result=ok and leave the
 # same Settings/S001 as the recorded session wrote (apart from the window
 # position), and so must a replay in the window with --replay-save.
@@ -55,21 +56,23 @@ print(d["screen"] if sys.argv[2] == "screen" else g.get(sys.argv[2], ""))' "$wor
 
 # Swims about the field in wide loops until the recorded game shows its
 # game-over menu (a few minutes at most).
+mapfile -t path < <(python3 -c 'import math
+for i in range(4000):
+    print(int(400 + 330 * math.cos(i * 0.7)), int(300 + 250 * math.sin(i * 0.91)))')
+turn=0
 swim_until_over() {
-    local deadline=$((SECONDS + 240)) i=0 x y
+    local deadline=$((SECONDS + 240)) x y
     while [ "$SECONDS" -lt "$deadline" ]; do
-        for _ in $(seq 12); do
-            i=$((i + 1))
-            x=$(python3 -c "import math; print(int(400 + 330 * math.cos($i * 0.7)))")
-            y=$(python3 -c "import math; print(int(300 + 250 * math.sin($i * 0.91)))")
+        for _ in $(seq 15); do
+            turn=$(((turn + 1) % ${#path[@]}))
+            read -r x y <<<"${path[$turn]}"
             point "$x" "$y"
-            sleep 0.18
+            sleep 0.15
         done
         probe && [ "$(game_field gameOverMenu)" = 1 ] && return 0
     done
     return 1
 }
-over_menu() { probe && [ "$(game_field gameOverMenu)" = 1 ]; }
 
 step "start with --record: the title appears"
 (cd "$work" && SDL_AUDIODRIVER=dummy exec "$game" --record "$rec") &
@@ -78,10 +81,12 @@ xsession_wait_window Sirelle || fail "the game window never appeared"
 wid=$(xdotool search --name '^Sirelle$' | head -n1)
 poll is_sea $((ox + 780)) $((oy + 20)) || fail "the title screen's sea is not shown"
 
-step "the options menu and back"
+step "the options menu and back, the difficulty to hard"
 click 477 440
 sleep 0.5
 click 416 520
+sleep 0.5
+click 327 453
 sleep 0.5
 
 step "a new game, started"
@@ -150,8 +155,9 @@ ln -s "$data/Data" "$work/again/Data"
 game_pid=$!
 xsession_wait_window Sirelle || fail "the replay's window never appeared"
 frames=$(sed -n 's/^replay frames=\([0-9]*\).*/\1/p' <<<"$out")
-# It keeps the recorded pace: as long as the session took, and some.
-wait_s=$((frames / 25 + 60)) poll game_ended || fail "the replay in the window did not end"
+# It keeps the recorded pace: as long as the session took (18 ms a game
+# frame), more on a busy machine.
+wait_s=$((frames / 10 + 60)) poll game_ended || fail "the replay in the window did not end"
 wait "$game_pid"
 rc=$?
 game_pid=

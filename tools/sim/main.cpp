@@ -176,6 +176,23 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (!options.recordFile.empty()) {
+        // A recording holds what the game receives; a `set` or `actor` once
+        // frames run reaches past that, so the recording will not replay.
+        bool framesRun = false;
+        for (const auto& c : options.script) {
+            if (c.kind == sim::Command::Kind::Frames) framesRun = true;
+            if (framesRun &&
+                (c.kind == sim::Command::Kind::Set || c.kind == sim::Command::Kind::SetActor)) {
+                std::fprintf(stderr,
+                             "sirelle-sim: script line %d: a %s after the first frames is not "
+                             "recorded; the recording will not replay the same\n",
+                             c.line, c.kind == sim::Command::Kind::Set ? "set" : "actor");
+                break;
+            }
+        }
+    }
+
     // Every file name is taken from where the runner started.
     options.dataDir = Absolute(options.dataDir);
     options.dumpFile = Absolute(options.dumpFile);
