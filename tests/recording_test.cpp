@@ -336,9 +336,18 @@ TEST(RecordingInProcess, AReplaySavesTheSettingsOnlyWhenAskedAndEndsAsTheSession
         EXPECT_EQ(p.frames, recorded.frames);
         EXPECT_EQ(fs::exists("Settings/S001"), save);
     }
+    // The player's moves (PlayTitle's) were ignored; closing the window
+    // ends the replay there.
+    HeadlessPlatform closed;
+    RunOptions replay;
+    replay.replayFile = "s.rec";
+    EXPECT_EQ(PlayTitle(closed, replay, 40), 0);
+    EXPECT_LT(closed.frames, recorded.frames);
     const std::string out = ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out, "replay frames=" + std::to_string(recorded.frames) + " result=ok\n" +
-                       "replay frames=" + std::to_string(recorded.frames) + " result=ok\n");
+    const std::string all = std::to_string(recorded.frames);
+    EXPECT_EQ(out, "replay frames=" + all + " result=ok\n" + "replay frames=" + all +
+                       " result=ok\n" + "replay frames=" + std::to_string(closed.frames) +
+                       " result=closed\n");
     EXPECT_EQ(test::ReadBytes("Settings/S001"), saved);
 }
 
