@@ -92,7 +92,10 @@ class RecordingPlatform final : public ForwardingPlatform {
         : ForwardingPlatform(inner), writer_(writer), probe_(std::move(probe)) {}
 
     // Writes the header once the session's starting point is known.
-    void Start(RecordingHeader header) { writer_.WriteHeader(header); }
+    void Start(const RecordingHeader& header) {
+        writer_.WriteHeader(header);
+        started_ = true;
+    }
     bool Started() const { return started_; }
     // Ends the file: a clean exit adds the closing record with the final state.
     void Finish(bool clean);

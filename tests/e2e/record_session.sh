@@ -48,17 +48,13 @@ probe() {
     [ -s "$work/probe.json" ]
 }
 game_field() {
-    python3 -c 'import json,sys
-d = json.load(open(sys.argv[1]))
-g = d.get("game") or {}
-print(d["screen"] if sys.argv[2] == "screen" else g.get(sys.argv[2], ""))' "$work/probe.json" "$1"
+    sed -n "s/.*\"$1\": \"\{0,1\}\([a-z0-9]*\).*/\1/p" "$work/probe.json" | head -n1
 }
 
 # Swims about the field in wide loops until the recorded game shows its
 # game-over menu (a few minutes at most).
-mapfile -t path < <(python3 -c 'import math
-for i in range(4000):
-    print(int(400 + 330 * math.cos(i * 0.7)), int(300 + 250 * math.sin(i * 0.91)))')
+mapfile -t path < <(awk 'BEGIN { for (i = 0; i < 4000; i++)
+    print int(400 + 330 * cos(i * 0.7)), int(300 + 250 * sin(i * 0.91)) }')
 turn=0
 swim_until_over() {
     local deadline=$((SECONDS + 240)) x y

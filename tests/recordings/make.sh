@@ -16,15 +16,13 @@ trap 'rm -rf "$work"' EXIT
 click() { printf 'move %d %d\nframes 1\ndown %d %d\nframes 1\nup %d %d\nframes 1\n' "$1" "$2" "$1" "$2" "$1" "$2"; }
 # Wide loops over the field, a move every few frames, with clicks now and then.
 swim() {
-    python3 - "$@" <<'PY'
-import math, sys
-start, count, every = map(int, sys.argv[1:4])
-for i in range(start, start + count):
-    x = int(400 + 330 * math.cos(i * 0.7)); y = int(300 + 250 * math.sin(i * 0.91))
-    print(f"move {x} {y}\nframes {every}")
-    if i % 11 == 0: print("down 400 300\nframes 1\nup 400 300")
-    if i % 17 == 0: print("rdown 300 400")
-PY
+    awk -v start="$1" -v count="$2" -v every="$3" 'BEGIN {
+        for (i = start; i < start + count; i++) {
+            printf "move %d %d\nframes %d\n", int(400 + 330 * cos(i * 0.7)), int(300 + 250 * sin(i * 0.91)), every
+            if (i % 11 == 0) print "down 400 300\nframes 1\nup 400 300"
+            if (i % 17 == 0) print "rdown 300 400"
+        }
+    }'
 }
 
 # The title screen: the options switched, the difficulty round, then left
