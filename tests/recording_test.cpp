@@ -351,6 +351,46 @@ TEST(RecordingInProcess, AReplaySavesTheSettingsOnlyWhenAskedAndEndsAsTheSession
     EXPECT_EQ(test::ReadBytes("Settings/S001"), saved);
 }
 
+// A fatal error ends the recording without its closing record; what came
+// before it is all there.
+TEST(RecordingInProcess, ASessionStoppedByAFatalErrorReplaysUpToIt) {
+    test::ScratchDir dir;
+    test::WriteMenuMapsArchive();
+    HeadlessPlatform recorded;
+    recorded.quiet = true;
+    recorded.onPeek = [&recorded] {
+        if (recorded.peeks == 70) FatalError("Failed to load B004.\nUnsupported format.\n");
+    };
+    RunOptions options;
+    options.recordFile = "s.rec";
+    ASSERT_EQ(RunGame(recorded, options), 1);
+    Recording rec;
+    std::string error;
+    ASSERT_TRUE(ReadRecordingFile("s.rec", rec, error)) << error;
+    EXPECT_TRUE(rec.truncated);
+    EXPECT_EQ(rec.framesRecorded, recorded.frames);
+
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    HeadlessPlatform p;
+    p.quiet = true;
+    RunOptions replay;
+    replay.replayFile = "s.rec";
+    // The error came from outside the game here, so the replayed game runs
+    // every recorded frame and then does not meet it: the replay says where.
+    EXPECT_EQ(RunGame(p, replay), 1);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    const std::string frames = std::to_string(recorded.frames);
+    EXPECT_EQ(out, "replay frames=" + frames + " result=diverged\n");
+    EXPECT_NE(err.find("diverged at frame " + frames +
+                       ": the game asked for a message where the recording holds a message "
+                       "box's answer"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(p.presents, recorded.presents);
+}
+
 // --- Through the runner ---------------------------------------------------------
 
 class RecordingSim : public ::testing::Test {
