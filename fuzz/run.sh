@@ -3,7 +3,7 @@
 #
 #   fuzz/run.sh [OPTIONS] [TARGET|all [SECONDS]]
 #
-# TARGET is archive, bmp, wav, settings or script (every target when omitted
+# TARGET is archive, bmp, wav, settings, script or recording (every target when omitted
 # or "all"); SECONDS is the fuzzing time per target (default 600). Each target
 # starts from seeds made of the generated game data (fuzz/seeds.sh) and keeps
 # its corpus in WORK/TARGET/corpus from one run to the next. A crash leaves
@@ -27,7 +27,7 @@ seeds=
 work=$root/build/fuzz-work
 fresh=0
 regressions=0
-all_targets=(archive bmp wav settings script)
+all_targets=(archive bmp wav settings script recording)
 
 usage() {
   sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//' >&2

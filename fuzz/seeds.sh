@@ -5,7 +5,7 @@
 #   fuzz/seeds.sh PACK SIM DATA_DIR OUT_DIR
 #
 # PACK and SIM are sirelle-pack and sirelle-sim; DATA_DIR holds Data/D001.
-# Writes OUT_DIR/{archive,bmp,wav,settings,script}/.
+# Writes OUT_DIR/{archive,bmp,wav,settings,script,recording}/.
 set -euo pipefail
 if [ $# -ne 4 ]; then
   echo "usage: $0 PACK SIM DATA_DIR OUT_DIR" >&2
@@ -17,7 +17,7 @@ archive=$data/Data/D001
 [ -f "$archive" ] || { echo "$0: no game data at $archive" >&2; exit 1; }
 
 rm -rf "$out"
-mkdir -p "$out"/{archive,bmp,wav,settings,script,work}
+mkdir -p "$out"/{archive,bmp,wav,settings,script,recording,work}
 work=$out/work
 
 # Writes the 32-bit little-endian value $2 into file $1 at byte $3.
@@ -113,5 +113,27 @@ seed best-quit '\x0c'
 # A record from a game that never ran: the defaults only.
 "$sim" --data "$data" --home "$work/fresh" --frames 1 > /dev/null
 tail -c +3 "$work/fresh/Settings/S001" > "$out/settings/defaults"
+
+# Recordings: a short session made here (the title, a game started, a few
+# moves), and the recorded games the tests replay.
+"$sim" --data "$data" --home "$work/rec" --record "$out/recording/short.rec" --script - \
+    > /dev/null <<'SIM'
+frames 3
+move 426 283
+frames 1
+down 426 283
+frames 1
+up 426 283
+frames 45
+move 400 366
+frames 1
+down 400 366
+frames 1
+up 400 366
+frames 60
+move 200 200
+frames 60
+SIM
+cp "$here"/../tests/recordings/*.rec "$out/recording/" 2>/dev/null || true
 
 rm -rf "$work"

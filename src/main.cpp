@@ -6,6 +6,9 @@
 #include "shell/startup.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 // Where an installed game's data lies, seen from the executable's folder
 // (set by the install rules when the install folders are not the usual ones).
@@ -31,6 +34,12 @@ int main(int argc, char** argv) {
     case sirelle::CommandAction::Run:
         break;
     }
+    // A recording named on the command line is where the player was.
+    for (std::string* file : {&options.recordFile, &options.replayFile}) {
+        std::error_code ec;
+        if (!file->empty()) *file = std::filesystem::absolute(*file, ec).string();
+    }
+    options.gameVersion = SIRELLE_VERSION;
     options.dataFolder = sirelle::SettleHome(SIRELLE_DATA_FROM_BIN);
     sirelle::SdlPlatform platform;
     return sirelle::RunGame(platform, options);

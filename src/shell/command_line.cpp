@@ -19,11 +19,15 @@ CommandLineResult Complaint(const std::string& text) {
 std::string Usage() {
     std::string keys = ExtraSettingsReference();
     if (!keys.empty() && keys.back() == '\n') keys.pop_back(); // the caller ends the line
-    return "Usage: sirelle [--window | --fullscreen] [--scale N]\n"
+    return "Usage: sirelle [--window | --fullscreen] [--scale N] [--record FILE]\n"
+           "       sirelle --replay FILE [--replay-save]\n"
            "\n"
            "  --window       start in a window\n"
            "  --fullscreen   start in full screen\n"
            "  --scale N      start with the window at N times 800x600 (1 to 8)\n"
+           "  --record FILE  record the session into FILE\n"
+           "  --replay FILE  play a recorded session back (closing the window ends it)\n"
+           "  --replay-save  let the replay write the settings at its end\n"
            "  --help         show this and end\n"
            "  --version      show the version and end\n"
            "\n"
@@ -38,6 +42,7 @@ std::string Usage() {
 
 CommandLineResult ParseCommandLine(int argc, const char* const* argv, RunOptions& options,
                                    const std::string& version) {
+    bool replaySave = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i] ? argv[i] : "";
         if (arg == "--help" || arg == "-h") return {CommandAction::Help, Usage()};
@@ -60,9 +65,23 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, RunOptions
             if (value.empty() || errno != 0 || *end != '\0' || n < 1 || n > kMaxScale)
                 return Complaint("--scale " + value + ": not a number from 1 to 8");
             options.startScale = int(n);
+        } else if (arg == "--record" || arg == "--replay") {
+            if (i + 1 >= argc || !argv[i + 1] || !*argv[i + 1])
+                return Complaint(arg + " needs a file");
+            (arg == "--record" ? options.recordFile : options.replayFile) = argv[++i];
+        } else if (arg == "--replay-save") {
+            replaySave = true;
         } else {
             return Complaint("unknown option " + arg);
         }
+    }
+    if (!options.recordFile.empty() && !options.replayFile.empty())
+        return Complaint("--record and --replay cannot be used together");
+    if (replaySave && options.replayFile.empty())
+        return Complaint("--replay-save goes with --replay FILE");
+    if (!options.replayFile.empty()) {
+        options.replayPaced = true;
+        options.saveSettings = replaySave;
     }
     return {};
 }

@@ -16,9 +16,13 @@
 #include "platform/platform.h"
 #include "shell/frame.h"
 #include "shell/read_ahead.h"
+#include "shell/recording.h"
+#include "shell/session_platforms.h"
+#include "shell/state_digest.h"
 #include "shell/window.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace sirelle {
@@ -28,6 +32,11 @@ namespace {
 // How a start-up that stops ends the process: 0 when the player chose not to
 // run without a feature, 1 when something failed.
 int gStopExitCode = 0;
+// Whether the shutdown writes the settings back.
+bool gSaveSettings = true;
+// The session being recorded or replayed, if any.
+RecordingPlatform* gRecorder = nullptr;
+const Recording* gReplayed = nullptr;
 
 bool AskRunAnyway(const char* text) {
     return ThePlatform().MessageBox(text, "Warning", BoxButtons::YesNo, BoxIcon::Warning) !=
@@ -123,8 +132,10 @@ int ReleaseAll() {
     ShutdownDirectMusic();
     ReleaseDirectInput();
     ReleaseDisplay();
-    SettingsSave();
-    SaveWindowSettings();
+    if (gSaveSettings) {
+        SettingsSave();
+        SaveWindowSettings();
+    }
     return 1;
 }
 
@@ -145,6 +156,19 @@ void FatalShutdown() {
 
 namespace {
 
+RecordingHeader gRecordingHeader;
+
+// The recording's header is written once the session's starting point is
+// known: the settings as the first screen will read them.
+void StartRecording(const RunOptions& options) {
+    if (!gRecorder || gRecorder->Started()) return;
+    gRecordingHeader.gameVersion = options.gameVersion;
+    gRecordingHeader.seed = options.seed;
+    gRecordingHeader.firstScreen = uint8_t(options.firstScreen);
+    std::memcpy(gRecordingHeader.settings, &Settings, sizeof Settings);
+    gRecorder->Start(gRecordingHeader);
+}
+
 int RunSequence(const RunOptions& options) {
     // A missing archive is said once here; the pictures, sounds and music are
     // left out, and the first thing the game cannot do without (the menu map)
@@ -161,6 +185,12 @@ int RunSequence(const RunOptions& options) {
     }
     SettingsLoad();
     LoadWindowSettings(options);
+    if (gReplayed) {
+        // The replay starts from the settings the recorded session had.
+        static_assert(sizeof(SettingsRecord) == kRecordingSettingsSize);
+        std::memcpy(&Settings, gReplayed->header.settings, sizeof Settings);
+        CurrentDifficulty = ClampDifficulty(Settings.difficulty);
+    }
     if (!CreateGameWindow()) {
         FreeLibraries();
         return 1;
@@ -172,6 +202,7 @@ int RunSequence(const RunOptions& options) {
         return gStopExitCode;
     }
     if (options.beforeFirstScreen) options.beforeFirstScreen();
+    if (gRecorder) StartRecording(options);
     switch (options.firstScreen) {
     case FirstScreen::Title:
         TitleLoop();
@@ -194,7 +225,9 @@ int RunSequence(const RunOptions& options) {
 
 } // namespace
 
-int RunGame(Platform& platform, const RunOptions& options) {
+namespace {
+
+int RunPlain(Platform& platform, const RunOptions& options) {
     SetPlatform(&platform);
     ResetProcessFlags();
     Settings = SettingsRecord{};
@@ -203,6 +236,7 @@ int RunGame(Platform& platform, const RunOptions& options) {
     InstallScreenServices();
     if (!DataFolder.empty() && DataFolder.back() != '/') DataFolder += '/';
     gStopExitCode = 0;
+    gSaveSettings = options.saveSettings;
     SetFatalShutdown(FatalShutdown);
     int exitCode;
     try {
@@ -216,6 +250,107 @@ int RunGame(Platform& platform, const RunOptions& options) {
     PackClose();
     SetPlatform(nullptr);
     return exitCode;
+}
+
+std::string ArchiveOf(const RunOptions& options) {
+    std::string folder = options.dataFolder;
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    return folder + "Data/D001";
+}
+
+int Record(Platform& platform, RunOptions options) {
+    RecordingWriter writer;
+    std::string error;
+    if (!writer.Open(options.recordFile, error)) {
+        std::fprintf(stderr, "Sirelle: %s\n", error.c_str());
+        return 2;
+    }
+    if (!options.seedGiven) {
+        options.seed = platform.SeedValue();
+        options.seedGiven = true;
+    }
+    gRecordingHeader = RecordingHeader{};
+    if (!FileFingerprint(ArchiveOf(options), gRecordingHeader.archiveSize,
+                         gRecordingHeader.archiveCrc))
+        gRecordingHeader.archiveSize = gRecordingHeader.archiveCrc = 0;
+    StartStateDigests();
+    RecordingPlatform recorder(platform, writer, SessionProbe{TakeStateDigest, ScreenNow});
+    gRecorder = &recorder;
+    const int exitCode = RunPlain(recorder, options);
+    // A start-up that stopped before the first screen still leaves a header.
+    StartRecording(options);
+    // Only a session that ended as the player ended it gets its closing
+    // record; a fatal error leaves a recording that replays up to it.
+    recorder.Finish(exitCode == 0);
+    gRecorder = nullptr;
+    return exitCode;
+}
+
+int Replay(Platform& platform, RunOptions options) {
+    Recording recording;
+    std::string error;
+    const std::string& file = options.replayFile;
+    if (!ReadRecordingFile(file, recording, error)) {
+        std::fprintf(stderr, "Sirelle: %s: %s\n", file.c_str(), error.c_str());
+        return 2;
+    }
+    uint64_t size = 0;
+    uint32_t crc = 0;
+    if (!FileFingerprint(ArchiveOf(options), size, crc)) size = crc = 0;
+    if (size != recording.header.archiveSize || crc != recording.header.archiveCrc) {
+        char text[200];
+        std::snprintf(text, sizeof text,
+                      "recorded with another game data archive (%llu bytes, checksum %08x; "
+                      "this one: %llu bytes, checksum %08x)",
+                      (unsigned long long)recording.header.archiveSize, recording.header.archiveCrc,
+                      (unsigned long long)size, crc);
+        std::fprintf(stderr, "Sirelle: %s: %s\n", file.c_str(), text);
+        return 2;
+    }
+    options.seedGiven = true;
+    options.seed = recording.header.seed;
+    options.firstScreen = FirstScreen(recording.header.firstScreen);
+    StartStateDigests();
+    ReplayPlatform replayer(platform, recording, SessionProbe{TakeStateDigest, ScreenNow},
+                            options.replayPaced);
+    if (options.onReplayStart) options.onReplayStart(replayer);
+    gReplayed = &recording;
+    int exitCode = RunPlain(replayer, options);
+    gReplayed = nullptr;
+    const ReplayOutcome& outcome = replayer.Finish();
+    const char* result = "ok";
+    switch (outcome.result) {
+    case ReplayOutcome::Result::Ok:
+        break;
+    case ReplayOutcome::Result::Closed:
+        result = "closed";
+        break;
+    case ReplayOutcome::Result::Diverged:
+        result = "diverged";
+        std::fprintf(stderr, "Sirelle: %s: the replay diverged at frame %llu: %s\n", file.c_str(),
+                     (unsigned long long)outcome.frame, outcome.why.c_str());
+        exitCode = 1;
+        break;
+    case ReplayOutcome::Result::Truncated:
+        result = "truncated";
+        std::fprintf(stderr,
+                     "Sirelle: %s: truncated recording: it ends at frame %llu, before its "
+                     "closing record\n",
+                     file.c_str(), (unsigned long long)outcome.frame);
+        exitCode = 2;
+        break;
+    }
+    std::printf("replay frames=%llu result=%s\n", (unsigned long long)replayer.Frames(), result);
+    std::fflush(stdout);
+    return exitCode;
+}
+
+} // namespace
+
+int RunGame(Platform& platform, const RunOptions& options) {
+    if (!options.replayFile.empty()) return Replay(platform, options);
+    if (!options.recordFile.empty()) return Record(platform, options);
+    return RunPlain(platform, options);
 }
 
 } // namespace sirelle

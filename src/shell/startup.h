@@ -9,6 +9,7 @@
 namespace sirelle {
 
 class Platform;
+class ReplayPlatform;
 
 // The screen a run starts on: the title screen, or (for the headless runner's
 // short scenarios) straight into a game of the given start type.
@@ -27,6 +28,21 @@ struct RunOptions {
     // Called once start-up is complete, just before the first screen is set
     // up: a driver's last chance to change the settings the screen reads.
     std::function<void()> beforeFirstScreen;
+
+    // Recordings. `recordFile`: the session is written there as it goes.
+    // `replayFile`: the session is played back from there instead of the
+    // player's input (the seed, the settings and the first screen are the
+    // recording's); `replayPaced` keeps the recorded pace (the window), else
+    // it runs as fast as it can.
+    std::string recordFile;
+    std::string replayFile;
+    bool replayPaced = false;
+    // Whether the settings are written back at the end (a replay in the
+    // window leaves them alone unless asked).
+    bool saveSettings = true;
+    std::string gameVersion; // written into recordings
+    // Told once a replay is set up, before start-up: a driver's hooks.
+    std::function<void(ReplayPlatform&)> onReplayStart;
 };
 
 // Runs the whole game on the platform. Returns the exit code: 0 after the

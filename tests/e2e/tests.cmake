@@ -22,3 +22,10 @@ set_tests_properties(e2e_scaling_session PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE 
 add_test(NAME e2e_keyboard_session
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/keyboard_session.sh $<TARGET_FILE:sirelle> ${SIRELLE_DATA_DIR})
 set_tests_properties(e2e_keyboard_session PROPERTIES TIMEOUT 200 RUN_SERIAL TRUE LABELS e2e)
+
+# A session of the real game recorded with --record (menus, a game, deaths, a
+# continue), replayed headless and in the window with the same settings saved.
+add_test(NAME e2e_record_session
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/record_session.sh $<TARGET_FILE:sirelle>
+          $<TARGET_FILE:sirelle-sim> ${SIRELLE_DATA_DIR})
+set_tests_properties(e2e_record_session PROPERTIES TIMEOUT 1500 RUN_SERIAL TRUE LABELS e2e)

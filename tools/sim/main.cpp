@@ -32,7 +32,9 @@ constexpr const char* kUsage =
     "usage: sirelle-sim [--data DIR] [--home DIR] [--seed N] [--start title|new|latest|best]\n"
     "                   [--script FILE|-] [--frames N] [--dump FILE|-] [--shot N:FILE]... "
     "[--dump-all]\n"
-    "                   [--bench]\n"
+    "                   [--bench] [--record FILE]\n"
+    "       sirelle-sim [--data DIR] [--home DIR] --replay FILE [--frames N] [--dump FILE|-]\n"
+    "                   [--shot N:FILE]... [--dump-all] [--bench]\n"
     "       sirelle-sim [--data DIR] --inflate-floor\n";
 
 int BadCommandLine(const std::string& why) {
@@ -94,7 +96,8 @@ int main(int argc, char** argv) {
             continue;
         }
         static constexpr std::string_view kWithValue[] = {
-            "--data", "--home", "--seed", "--start", "--script", "--frames", "--dump", "--shot"};
+            "--data",   "--home", "--seed", "--start",  "--script",
+            "--frames", "--dump", "--shot", "--record", "--replay"};
         if (std::find(std::begin(kWithValue), std::end(kWithValue), arg) == std::end(kWithValue))
             return BadCommandLine("unknown option " + std::string(arg));
         if (i + 1 >= argc) return BadCommandLine(std::string(arg) + " needs a value");
@@ -118,6 +121,10 @@ int main(int argc, char** argv) {
                 options.start = FirstScreen::BestGame;
             else
                 return BadCommandLine("--start '" + value + "' is not title, new, latest or best");
+        } else if (arg == "--record") {
+            options.recordFile = value;
+        } else if (arg == "--replay") {
+            options.replayFile = value;
         } else if (arg == "--script") {
             scriptPath = value;
         } else if (arg == "--frames") {
@@ -135,6 +142,14 @@ int main(int argc, char** argv) {
             shot.file = value.substr(colon + 1);
             options.shots.push_back(shot);
         }
+    }
+
+    if (!options.replayFile.empty()) {
+        // The recording holds the seed, the first screen and the input.
+        for (std::string_view given : {"--script", "--seed", "--start", "--record"})
+            for (int i = 1; i < argc; ++i)
+                if (given == argv[i])
+                    return BadCommandLine(std::string(given) + " cannot be used with --replay");
     }
 
     if (inflateFloor) return sim::PrintInflateFloor(Absolute(options.dataDir) + "/Data/D001", 7);
@@ -161,9 +176,28 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (!options.recordFile.empty()) {
+        // A recording holds what the game receives; a `set` or `actor` once
+        // frames run reaches past that, so the recording will not replay.
+        bool framesRun = false;
+        for (const auto& c : options.script) {
+            if (c.kind == sim::Command::Kind::Frames) framesRun = true;
+            if (framesRun &&
+                (c.kind == sim::Command::Kind::Set || c.kind == sim::Command::Kind::SetActor)) {
+                std::fprintf(stderr,
+                             "sirelle-sim: script line %d: a %s after the first frames is not "
+                             "recorded; the recording will not replay the same\n",
+                             c.line, c.kind == sim::Command::Kind::Set ? "set" : "actor");
+                break;
+            }
+        }
+    }
+
     // Every file name is taken from where the runner started.
     options.dataDir = Absolute(options.dataDir);
     options.dumpFile = Absolute(options.dumpFile);
+    options.recordFile = Absolute(options.recordFile);
+    options.replayFile = Absolute(options.replayFile);
     for (auto& shot : options.shots) shot.file = Absolute(shot.file);
     for (auto& c : options.script)
         if (c.kind == sim::Command::Kind::Dump || c.kind == sim::Command::Kind::Shot)

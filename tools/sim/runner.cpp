@@ -12,6 +12,7 @@
 #include "game/game_state.h"
 #include "game/tuning.h"
 #include "platform/headless_platform.h"
+#include "shell/session_platforms.h"
 
 #include <algorithm>
 #include <chrono>
@@ -156,10 +157,19 @@ class Runner {
         run.firstScreen = o_.start;
         run.dataFolder = o_.dataDir;
         run.beforeFirstScreen = [this] { Prologue(); };
+        run.recordFile = o_.recordFile;
+        run.replayFile = o_.replayFile;
+        run.gameVersion = "sirelle-sim";
+        run.onReplayStart = [this](ReplayPlatform& replay) {
+            replay_ = &replay;
+            // The virtual clock shows what the recorded one did.
+            replay.onClock = [this](uint64_t t) { platform_.now = t; };
+        };
         runStart_ = Clock::now();
         SetTraceListener(&Runner::OnTrace, this);
         const int gameStatus = RunGame(platform_, run);
         SetTraceListener(nullptr, nullptr);
+        replay_ = nullptr; // gone with the run
         returned_ = true;
         if (!ended_) {
             // The game quit by itself (or never got going).
@@ -183,9 +193,10 @@ class Runner {
   private:
     const SimOptions& o_;
     HeadlessPlatform platform_;
-    size_t next_ = 0;        // the next script command
-    int64_t framesLeft_ = 0; // of the current `frames` block
-    bool extraDone_ = false; // the --frames after the script have been granted
+    ReplayPlatform* replay_ = nullptr; // while a recording is replayed
+    size_t next_ = 0;                  // the next script command
+    int64_t framesLeft_ = 0;           // of the current `frames` block
+    bool extraDone_ = false;           // the --frames after the script have been granted
     bool ended_ = false;
     bool returned_ = false; // the game's screens have returned
     int status_ = 0;
@@ -248,6 +259,18 @@ class Runner {
     void OnFrameBegins() {
         if (ended_) return;
         CloseFrame();
+        if (replay_) {
+            // The recording is the script: it ends where the recorded run
+            // ended (its last frame only takes the quit), or after --frames.
+            const bool last = replay_->AtLastFrame();
+            if (last || (o_.extraFrames > 0 && frame_ >= o_.extraFrames)) {
+                ended_ = true;
+                if (!o_.dumpFile.empty()) WriteDump(o_.dumpFile);
+                if (!last) replay_->Stop();
+                return;
+            }
+            framesLeft_ = 1;
+        }
         while (framesLeft_ == 0) {
             if (next_ < o_.script.size()) {
                 if (!Execute(o_.script[next_++])) return EndRun();
@@ -443,9 +466,10 @@ class Runner {
         auto piece = pieceNames_.find(platform_.piecePlaying);
         w.Raw("music", piece != pieceNames_.end() ? JsonString(piece->second) : "null");
         w.Begin("input", false);
+        const bool took = replay_ ? replay_->lastPeekTook : platform_.lastPeekTook;
+        const Message& taken = replay_ ? replay_->lastTaken : platform_.lastTaken;
         w.Raw("pending", std::to_string(platform_.Pending()));
-        w.Raw("last",
-              frame_ > 0 && platform_.lastPeekTook ? MessageJson(platform_.lastTaken) : "null");
+        w.Raw("last", frame_ > 0 && took ? MessageJson(taken) : "null");
         w.Raw("pointerX", std::to_string(platform_.pointer.X()));
         w.Raw("pointerY", std::to_string(platform_.pointer.Y()));
         w.Raw("pad",

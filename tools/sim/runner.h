@@ -27,6 +27,8 @@ struct SimOptions {
     bool dumpAll = false; // every dump lists inactive actor slots too
     std::vector<ShotRequest> shots;
     bool bench = false;
+    std::string recordFile; // records the run there
+    std::string replayFile; // replays the recording instead of a script
 };
 
 // Checks that every `set` and `actor` of the script names a variable that

@@ -1,0 +1,48 @@
+#include "shell/state_digest.h"
+
+#include "core/process.h"
+#include "core/random.h"
+#include "game/actors.h"
+#include "game/game_state.h"
+
+namespace sirelle {
+
+namespace {
+
+// The draws made before the session started (by an earlier run in the same
+// process) are not the session's.
+uint64_t gDrawsBefore = 0;
+
+template <int N> uint32_t ActiveSlots(const Actor (&table)[N]) {
+    uint32_t n = 0;
+    for (const Actor& a : table) n += a.active ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+// Everything this reads of the game's state is here, in one place.
+StateDigest TakeStateDigest() {
+    StateDigest d;
+    d.randomDraws = RandomDraws() - gDrawsBefore;
+    d.actors = ActiveSlots(treasure) + ActiveSlots(plants) + ActiveSlots(FloaterTable) +
+               ActiveSlots(eels) + ActiveSlots(shots) + ActiveSlots(effects) +
+               ActiveSlots(particles) + ActiveSlots(popups);
+    if (const Game* g = CurrentGame) {
+        d.score = g->score;
+        d.level = g->levelNumber;
+        d.gameHash = Crc32(reinterpret_cast<const uint8_t*>(g), sizeof(Game));
+    }
+    return d;
+}
+
+void StartStateDigests() {
+    gDrawsBefore = RandomDraws();
+}
+
+int ScreenNow() {
+    if (CurrentGame) return 2;
+    return OnTitleScreen ? 1 : 0;
+}
+
+} // namespace sirelle
