@@ -7,6 +7,7 @@
 #include "data/pack.h"
 #include "shell/command_line.h"
 #include "shell/recording.h"
+#include "shell/session_platforms.h"
 #include "shell/startup.h"
 #include "sim_support.h"
 #include "test_support.h"
@@ -262,6 +263,24 @@ TEST(RecordingFormat, Crc32IsTheUsualOne) {
     EXPECT_EQ(Crc32(reinterpret_cast<const uint8_t*>(text) + 4, 5, part), 0xCBF43926u);
 }
 
+// A recorded session runs on a wrapper around the window's platform: the
+// window's own settings (scaling, size, the controller's and keys' speeds,
+// music repeat) must still reach the window through it.
+TEST(RecordingPlatforms, TheWindowsOwnSettingsPassThroughTheWrapper) {
+    HeadlessPlatform inner;
+    ForwardingPlatform wrapper(inner);
+    wrapper.SetScaling(ScaleMode::Integer, ScaleFilter::Linear);
+    wrapper.SetWindowSize({1600, 1200});
+    wrapper.SetPointerTuning(PointerTuning{3000, 35, 450});
+    wrapper.SetMusicRepeat(true);
+    EXPECT_EQ(inner.scaleMode, ScaleMode::Integer);
+    EXPECT_EQ(inner.windowSize, (ScaleSize{1600, 1200}));
+    EXPECT_EQ(inner.pointer.Tuning().padSpeed, 3000);
+    EXPECT_EQ(inner.pointer.Tuning().padDeadzone, 35);
+    EXPECT_EQ(inner.pointer.Tuning().keySpeed, 450);
+    EXPECT_TRUE(inner.musicRepeat);
+}
+
 TEST(RecordingCommandLine, RecordReplayAndReplaySave) {
     struct Case {
         std::vector<const char*> args;
@@ -410,8 +429,12 @@ class RecordingSim : public ::testing::Test {
         return s + "frames 30\n";
     }
     static nlohmann::json WithoutQueue(nlohmann::json d) {
-        // Script messages wait in a queue; a replay's come one per frame.
+        // Script messages wait in a queue; a replay's come one per frame. A
+        // replay hands the rules the recorded messages without driving the
+        // devices, so the keyboard's and controller's pointer stays put.
         d["input"].erase("pending");
+        d["input"].erase("pointerX");
+        d["input"].erase("pointerY");
         return d;
     }
 };

@@ -47,6 +47,9 @@ class ForwardingPlatform : public Platform {
     void SetWindowSize(ScaleSize size) override { inner_.SetWindowSize(size); }
     ScaleSize WindowSize() override { return inner_.WindowSize(); }
     ScaleSize DesktopArea() override { return inner_.DesktopArea(); }
+    void SetPointerTuning(const PointerTuning& tuning) override {
+        inner_.SetPointerTuning(tuning);
+    }
     bool PeekMessage(Message& out) override { return inner_.PeekMessage(out); }
     void PostQuit() override { inner_.PostQuit(); }
     BoxAnswer MessageBox(const std::string& text, const std::string& title, BoxButtons buttons,
