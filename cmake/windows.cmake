@@ -41,6 +41,7 @@ configure_file(${CMAKE_SOURCE_DIR}/tools/windows/sirelle.rc.in ${CMAKE_BINARY_DI
 add_executable(sirelle WIN32 src/win32_main.cpp ${CMAKE_BINARY_DIR}/sirelle.rc)
 target_link_libraries(sirelle PRIVATE winmm gdi32 user32)
 target_link_libraries(sirelle PRIVATE sirelle_game)
+target_compile_definitions(sirelle PRIVATE SIRELLE_VERSION="${PROJECT_VERSION}")
 # No runtime DLLs beside the executable: libgcc, libstdc++ and winpthread are
 # linked in.
 target_link_options(sirelle PRIVATE -static -static-libgcc -static-libstdc++ -s)

@@ -1,6 +1,7 @@
 // Sirelle for Windows: the executable finds its data beside itself, settles
 // where the settings live, then hands the Win32 platform to the game.
 #include "platform/win32_platform.h"
+#include "shell/command_line.h"
 #include "shell/portable_home.h"
 #include "shell/startup.h"
 
@@ -60,10 +61,40 @@ std::string SettleHome() {
     return plan.dataFolder;
 }
 
+// A recording named on the command line is where the player was, not where
+// the settings folder is.
+std::string FullPath(const std::string& file) {
+    char full[MAX_PATH * 2];
+    const DWORD n = GetFullPathNameA(file.c_str(), DWORD(sizeof full), full, nullptr);
+    return n == 0 || n >= sizeof full ? file : std::string(full, n);
+}
+
 } // namespace
+
+#ifndef SIRELLE_VERSION
+#define SIRELLE_VERSION "unknown"
+#endif
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     sirelle::RunOptions options;
+    // A windowed program has no console to print to: help, the version and a
+    // mistaken option are shown in a box.
+    const sirelle::CommandLineResult command =
+        sirelle::ParseCommandLine(__argc, __argv, options, SIRELLE_VERSION);
+    switch (command.action) {
+    case sirelle::CommandAction::Help:
+    case sirelle::CommandAction::Version:
+        MessageBoxA(nullptr, command.text.c_str(), "Sirelle", MB_OK | MB_ICONINFORMATION);
+        return 0;
+    case sirelle::CommandAction::Error:
+        MessageBoxA(nullptr, command.text.c_str(), "Sirelle", MB_OK | MB_ICONERROR);
+        return 2;
+    case sirelle::CommandAction::Run:
+        break;
+    }
+    for (std::string* file : {&options.recordFile, &options.replayFile})
+        if (!file->empty()) *file = FullPath(*file);
+    options.gameVersion = SIRELLE_VERSION;
     options.dataFolder = SettleHome();
     sirelle::Win32Platform platform;
     return sirelle::RunGame(platform, options);
