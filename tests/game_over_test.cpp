@@ -69,8 +69,8 @@ class EndOfGame : public ::testing::Test {
         SheetB8 = Patterned(1000, 776, MakeColour(255, 0, 0), kTagB8);
         SheetB9 = Patterned(1000, 700, white, kTagB9);
         std::memset(ButtonMask, 0, sizeof ButtonMask);
-        for (Actor& a : FloaterTable) a = Actor{};
-        for (Actor& a : effects) a = Actor{};
+        for (Actor& a : w.FloaterTable) a = Actor{};
+        for (Actor& a : w.effects) a = Actor{};
         NewGameState(g);
         g.startSnapshot.levelNumber = 1;
         g.dead = 1;
@@ -83,15 +83,15 @@ class EndOfGame : public ::testing::Test {
         for (Surface** s : {&BackBuffer, &SheetB1, &SheetB3, &SheetB6, &SheetB8, &SheetB9})
             ReleaseSurface(*s);
         std::memset(ButtonMask, 0, sizeof ButtonMask);
-        for (Actor& a : FloaterTable) a = Actor{};
-        for (Actor& a : effects) a = Actor{};
+        for (Actor& a : w.FloaterTable) a = Actor{};
+        for (Actor& a : w.effects) a = Actor{};
         Settings = savedSettings_;
         CurrentDifficulty = savedDifficulty_;
     }
 
     void SetMask(int column, int row) { ButtonMask[column * 53 + row] = 1; }
     void Catch(const char* glyphs) {
-        for (const char* c = glyphs; *c; ++c) GlyphCaught(g, *c);
+        for (const char* c = glyphs; *c; ++c) GlyphCaught(w, *c);
     }
 
     // How many back-buffer pixels came from the tagged sheet.
@@ -123,7 +123,8 @@ class EndOfGame : public ::testing::Test {
         return ::testing::AssertionSuccess();
     }
 
-    Game g;
+    World w{};
+    Game& g = w.game;
 
   private:
     SettingsRecord savedSettings_;
@@ -140,7 +141,7 @@ TEST_F(NameEntryGlyphs, NineLettersFillTheLineAndTheLastPlaceTakesTheRest) {
                             "ABCDEF--", "ABCDEFG-", "ABCDEFGH", "ABCDEFGI"};
     const int cursor[9] = {1, 2, 3, 4, 5, 6, 7, 7, 7};
     for (int i = 0; i < 9; ++i) {
-        GlyphCaught(g, char('A' + i));
+        GlyphCaught(w, char('A' + i));
         EXPECT_STREQ(g.nameBuffer, after[i]) << "letter " << i + 1;
         EXPECT_EQ(g.nameLength, cursor[i]) << "letter " << i + 1;
     }
@@ -171,7 +172,7 @@ TEST_F(NameEntryGlyphs, RubOutClearAndTheSpace) {
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(testing::Message() << "glyph '" << s.glyph << "'");
-        GlyphCaught(g, s.glyph);
+        GlyphCaught(w, s.glyph);
         EXPECT_STREQ(g.nameBuffer, s.buffer);
         EXPECT_EQ(g.nameLength, s.cursor);
     }
@@ -300,26 +301,26 @@ TEST_F(NameEntryGlyphs, TheEndGlyphMakesTheFallingGlyphsBurstWhereTheyAreDrawn) 
         {19, 779.9, -5.5, 1.0, 779, -3},       // -5.5 + 2.16 toward zero
     };
     for (const Falling& f : falling) {
-        Actor& a = FloaterTable[f.slot];
+        Actor& a = w.FloaterTable[f.slot];
         a.active = 1;
         a.x = f.x;
         a.y = f.y;
         a.phase = f.phase;
         a.kind = 7;
     }
-    FloaterTable[5].x = 55; // an empty slot bursts into nothing
+    w.FloaterTable[5].x = 55; // an empty slot bursts into nothing
     Catch("1");
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(effects[i].active, 1);
-        EXPECT_EQ(effects[i].kind, 1);
-        EXPECT_EQ(effects[i].x, falling[i].effectX);
-        EXPECT_EQ(effects[i].y, falling[i].effectY);
-        EXPECT_EQ(effects[i].frameDelay, 5);
-        EXPECT_EQ(effects[i].frameTimer, 5);
+        EXPECT_EQ(w.effects[i].active, 1);
+        EXPECT_EQ(w.effects[i].kind, 1);
+        EXPECT_EQ(w.effects[i].x, falling[i].effectX);
+        EXPECT_EQ(w.effects[i].y, falling[i].effectY);
+        EXPECT_EQ(w.effects[i].frameDelay, 5);
+        EXPECT_EQ(w.effects[i].frameTimer, 5);
     }
-    EXPECT_EQ(effects[3].active, 0);
-    for (const Actor& a : FloaterTable) {
+    EXPECT_EQ(w.effects[3].active, 0);
+    for (const Actor& a : w.FloaterTable) {
         EXPECT_EQ(a.active, 0);
         EXPECT_EQ(a.kind, 0);
     }

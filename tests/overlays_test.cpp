@@ -2,6 +2,7 @@
 #include "data/menu_maps.h"
 #include "frontend/overlays.h"
 #include "game/game_state.h"
+#include "game/world.h"
 #include "gfx/display.h"
 #include "gfx/font.h"
 #include "gfx/surface.h"
@@ -78,7 +79,8 @@ class OverlayFixture : public ::testing::Test {
         return std::vector<uint32_t>(BackBuffer->Row(top), BackBuffer->Row(bottom));
     }
 
-    Game g;
+    World w{};
+    Game& g = w.game;
 };
 
 // ---------------------------------------------------------------------------

@@ -117,11 +117,11 @@ void DrawLogo() {
 }
 
 // One bubble rising from somewhere in the lower left, under the reflection.
-void SpawnTitleBubble() {
+void SpawnTitleBubble(World& w) {
     const int s = Random() % 30;
     const int v = Random() % 200;
     const int h = Random() % 229;
-    SpawnTrail(1, h + 10, v + 400, 0, -(s + 10) / 10.0, 20, 1);
+    SpawnTrail(w, 1, h + 10, v + 400, 0, -(s + 10) / 10.0, 20, 1);
 }
 
 // The title's reflection in the water. With waves on, each row is first
@@ -173,7 +173,7 @@ int StartTypeOf(TitleStep step) {
 
 // Frames until a game has been played, the display was rebuilt, or the
 // loop must end.
-Leave RunFrames(TitleState& s) {
+Leave RunFrames(World& w, TitleState& s) {
     for (;;) {
         const uint64_t frameStart = FrameStart();
         if (QuitRequested) return Leave::Quit;
@@ -184,13 +184,13 @@ Leave RunFrames(TitleState& s) {
             const TitleStep step = TitleHandleMessage(s, m);
             if (step == TitleStep::Quit) return Leave::Quit;
             if (step != TitleStep::Stay) {
-                GameLoop(StartTypeOf(step));
+                GameLoop(w, StartTypeOf(step));
                 return Leave::SetUpAgain;
             }
             if (m.kind == MsgKind::Quit) return Leave::Quit;
             if (input == FrameInput::Rebuilt) return Leave::SetUpAgain;
         }
-        TitleDrawFrame(s);
+        TitleDrawFrame(w, s);
         FrameFinish(frameStart, kTitleFrameMs);
     }
 }
@@ -436,7 +436,7 @@ void TitleMermaidFrame(TitleState& s) {
     }
 }
 
-void TitleDrawFrame(TitleState& s) {
+void TitleDrawFrame(World& w, TitleState& s) {
     if (Settings.optBackground)
         TitleBackground(s);
     else
@@ -448,9 +448,9 @@ void TitleDrawFrame(TitleState& s) {
         return;
     }
     DrawLogo();
-    SpawnTitleBubble();
+    SpawnTitleBubble(w);
     DrawReflection(s);
-    UpdateParticles(); // only while the bubbles option is on
+    UpdateParticles(w); // only while the bubbles option is on
     SchoolMove(s.school);
     SchoolDraw(s.school);
     TitleDrawButtons(s);
@@ -459,18 +459,18 @@ void TitleDrawFrame(TitleState& s) {
     TitleMermaidFrame(s);
 }
 
-int TitleLoop() {
+int TitleLoop(World& w) {
     TitleState state{};
     LiveTitle live(state);
     if (WindowedDisplay != (Settings.windowed ? 1 : 0)) DDrawSwitchMode(1);
     ScoresReset(state);
-    std::fill(std::begin(particles), std::end(particles), Actor{});
+    std::fill(std::begin(w.particles), std::end(w.particles), Actor{});
     for (;;) {
         // Set-up: at the start, after every game and after a display rebuild.
         OnTitleScreen = 1;
         if (QuitRequested) break;
         SetUpTitle(state);
-        if (RunFrames(state) == Leave::Quit) break;
+        if (RunFrames(w, state) == Leave::Quit) break;
     }
     return 1;
 }

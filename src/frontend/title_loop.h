@@ -4,6 +4,7 @@
 #pragma once
 
 #include "frontend/school.h"
+#include "game/world.h"
 #include "gfx/surface.h"
 #include "platform/platform.h"
 
@@ -80,7 +81,7 @@ static_assert(sizeof(School) == kSchoolRecords * sizeof(SchoolFish) + sizeof(Sch
 extern TitleState* CurrentTitle;
 
 // Runs the title screen, starting games from it, until QuitRequested.
-int TitleLoop();
+int TitleLoop(World& w);
 
 // --- The pieces of the loop, for the tests --------------------------------
 
@@ -133,6 +134,6 @@ void TitleMermaidFrame(TitleState& s);
 
 // Composes one frame into the back buffer: the background, then the
 // high-score display or the title with its menu.
-void TitleDrawFrame(TitleState& s);
+void TitleDrawFrame(World& w, TitleState& s);
 
 } // namespace sirelle

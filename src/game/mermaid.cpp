@@ -63,7 +63,8 @@ void MermaidMouseMove(Game& g, int x, int y) {
     }
 }
 
-void MermaidFrame(Game& g) {
+void MermaidFrame(World& w) {
+    Game& g = w.game;
     if (g.facing == g.shownFacing && ++g.idleCount == 10) {
         g.idleCount = 0;
         g.sameDirCount = 0;
@@ -72,7 +73,7 @@ void MermaidFrame(Game& g) {
     if (!g.waiting) {
         const double dx = g.mermaidX - g.prevMermaidX, dy = g.mermaidY - g.prevMermaidY;
         if (std::fabs(dx) + std::fabs(dy) > 2)
-            SpawnTrail(1, g.mermaidX, g.mermaidY, -dx, -dy, 15, 0);
+            SpawnTrail(w, 1, g.mermaidX, g.mermaidY, -dx, -dy, 15, 0);
     }
 }
 

@@ -3,7 +3,7 @@
 // boxes; and the two claws that track her from level 16.
 #pragma once
 
-#include "game/game_state.h"
+#include "game/world.h"
 #include "gfx/surface.h"
 
 namespace sirelle {
@@ -23,7 +23,7 @@ int DirectionOfBearing(double a);
 // A pointer move to (x, y) inside the window.
 void MermaidMouseMove(Game& g, int x, int y);
 // Once per frame: the idle count and the trail of bubbles.
-void MermaidFrame(Game& g);
+void MermaidFrame(World& w);
 // A button press while the level runs: spends a held charge.
 void MermaidRightDown(Game& g);
 void MermaidLeftDown(Game& g);

@@ -68,10 +68,11 @@ void GrowOrRetract(Game& g, Actor& plant) {
 
 } // namespace
 
-void UpdatePlants(Game& g) {
+void UpdatePlants(World& w) {
+    Game& g = w.game;
     const int count = std::clamp(g.plantCount, 0, kPlantSlots);
     for (int i = 0; i < count; ++i) {
-        Actor& plant = plants[i];
+        Actor& plant = w.plants[i];
         if (!plant.active) continue;
         const double h = plant.vy;
         plant.hitRect = {int(plant.x - 9), int(plant.y - h), int(plant.x + 4), int(plant.y + 10)};

@@ -14,14 +14,15 @@ namespace {
 
 // The field is set up afresh for the first level of the next section, which
 // waits for the start click.
-void StartSection(Game& g) {
+void StartSection(World& w) {
+    Game& g = w.game;
     PlayEffect(Sfx::SectionComplete);
     Trace("Section %d complete!\n", (g.levelNumber - 1) / 5);
     CallOffHunters(g);
     EndModes(g);
     g.cleared = 0;
     Trace("Initing level: %d\n", g.levelNumber);
-    SetUpLevel(g, g.levelNumber);
+    SetUpLevel(w, g.levelNumber);
     Trace("New x and y, coins: %f, %f, %d\n", g.diverX, g.diverY, g.treasureCount);
     g.waiting = 1;
     g.perfectSection = 1;
@@ -30,11 +31,12 @@ void StartSection(Game& g) {
 
 // The last level is done: the field is swept clean and the game is over,
 // won. The start the menu would continue from is used up.
-void WinGame(Game& g) {
+void WinGame(World& w) {
+    Game& g = w.game;
     PlayEffect(Sfx::Victory);
-    DestroyAllBadFish(g, false);
-    RemoveAllEels(g, false);
-    for (Actor& plant : plants) plant.active = 0;
+    DestroyAllBadFish(w, false);
+    RemoveAllEels(w, false);
+    for (Actor& plant : w.plants) plant.active = 0;
     g.cleared = 1;
     g.dead = 1;
     g.gameWon = 1;
@@ -55,7 +57,8 @@ void WriteSectionStart(Game& g) {
     Settings.latest[CurrentDifficulty] = start;
 }
 
-void CoinCaught(Game& g, const Actor& coin) {
+void CoinCaught(World& w, const Actor& coin) {
+    Game& g = w.game;
     const int level = g.levelNumber;
     ++g.coinsThisLevel;
     // After the last level (a second coin caught in the frame that won the
@@ -64,13 +67,13 @@ void CoinCaught(Game& g, const Actor& coin) {
                           g.coinsThisLevel == coinQuota[CurrentDifficulty][level];
     if (!complete) {
         g.score += 10 * level;
-        AddPopup(int(coin.x), int(coin.y), 10 * level);
+        AddPopup(w, int(coin.x), int(coin.y), 10 * level);
         return;
     }
     Trace("Level %d complete!\n", level);
     g.coinsThisLevel = 0;
     g.score += 200 * level;
-    AddPopup(int(coin.x), int(coin.y), 200 * level);
+    AddPopup(w, int(coin.x), int(coin.y), 200 * level);
     g.levelTitleTimer = 100;
     g.bonusIndex = 0;
     AwardLevelBonus(g);
@@ -79,9 +82,9 @@ void CoinCaught(Game& g, const Actor& coin) {
         if ((g.levelNumber - 1) % 5 != 0)
             PlayEffect(Sfx::NextLevel);
         else
-            StartSection(g);
+            StartSection(w);
     }
-    if (g.levelNumber == kLevelCount + 1) WinGame(g);
+    if (g.levelNumber == kLevelCount + 1) WinGame(w);
     g.pickupDue = 1;
 }
 

@@ -11,6 +11,7 @@
 #include "data/settings.h"
 #include "frontend/title_loop.h"
 #include "game/game_loop.h"
+#include "game/world.h"
 #include "gfx/display.h"
 #include "input/input.h"
 #include "platform/platform.h"
@@ -19,6 +20,7 @@
 #include "shell/window.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace sirelle {
@@ -145,7 +147,7 @@ void FatalShutdown() {
 
 namespace {
 
-int RunSequence(const RunOptions& options) {
+int RunSequence(World& w, const RunOptions& options) {
     // A missing archive is said once here; the pictures, sounds and music are
     // left out, and the first thing the game cannot do without (the menu map)
     // ends it with a fatal error that names it.
@@ -174,16 +176,16 @@ int RunSequence(const RunOptions& options) {
     if (options.beforeFirstScreen) options.beforeFirstScreen();
     switch (options.firstScreen) {
     case FirstScreen::Title:
-        TitleLoop();
+        TitleLoop(w);
         break;
     case FirstScreen::NewGame:
-        GameLoop(kStartNewGame);
+        GameLoop(w, kStartNewGame);
         break;
     case FirstScreen::LatestGame:
-        GameLoop(kStartLatest);
+        GameLoop(w, kStartLatest);
         break;
     case FirstScreen::BestGame:
-        GameLoop(kStartBest);
+        GameLoop(w, kStartBest);
         break;
     }
     ShutdownStuff();
@@ -195,6 +197,12 @@ int RunSequence(const RunOptions& options) {
 } // namespace
 
 int RunGame(Platform& platform, const RunOptions& options) {
+    // The world (a thousand particles above all) is kept off the stack.
+    const auto world = std::make_unique<World>();
+    return RunGame(platform, options, *world);
+}
+
+int RunGame(Platform& platform, const RunOptions& options, World& world) {
     SetPlatform(&platform);
     ResetProcessFlags();
     Settings = SettingsRecord{};
@@ -206,7 +214,7 @@ int RunGame(Platform& platform, const RunOptions& options) {
     SetFatalShutdown(FatalShutdown);
     int exitCode;
     try {
-        exitCode = RunSequence(options);
+        exitCode = RunSequence(world, options);
     } catch (const FatalExit& fatal) {
         exitCode = fatal.exitCode;
     }

@@ -11,6 +11,7 @@
 #include "data/settings.h"
 #include "game/game_state.h"
 #include "game/tuning.h"
+#include "game/world.h"
 #include "platform/headless_platform.h"
 
 #include <algorithm>
@@ -20,6 +21,8 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <memory>
+#include <optional>
 
 namespace sirelle::sim {
 
@@ -103,14 +106,15 @@ bool CheckValue(Leaf leaf, std::string_view text, std::string& error) {
     return ParseLeaf(leaf, text, error);
 }
 
-bool ApplySet(const Command& c, bool write, std::string& error) {
+bool ApplySet(World& world, const Command& c, bool write, std::string& error) {
     Leaf leaf;
-    if (!FindVariable(c.name, leaf, error, write ? Screens::Running : Screens::Every)) return false;
+    if (!FindVariable(world, c.name, leaf, error, write ? Screens::Running : Screens::Every))
+        return false;
     return write ? ParseLeaf(leaf, c.value, error) : CheckValue(leaf, c.value, error);
 }
 
-bool ApplyActor(const Command& c, bool write, std::string& error) {
-    const ActorTableInfo* table = FindActorTable(c.table);
+bool ApplyActor(World& world, const Command& c, bool write, std::string& error) {
+    const std::optional<ActorTableInfo> table = FindActorTable(world, c.table);
     if (!table) {
         error = "no actor table named " + Quoted(c.table);
         return false;
@@ -155,7 +159,7 @@ class Runner {
         run.beforeFirstScreen = [this] { Prologue(); };
         runStart_ = Clock::now();
         SetTraceListener(&Runner::OnTrace, this);
-        const int gameStatus = RunGame(platform_, run);
+        const int gameStatus = RunGame(platform_, run, *world_);
         SetTraceListener(nullptr, nullptr);
         returned_ = true;
         if (!ended_) {
@@ -180,6 +184,8 @@ class Runner {
   private:
     const SimOptions& o_;
     HeadlessPlatform platform_;
+    // What the game plays on; kept after it returns, for the last dump.
+    std::unique_ptr<World> world_ = std::make_unique<World>();
     size_t next_ = 0;        // the next script command
     int64_t framesLeft_ = 0; // of the current `frames` block
     bool extraDone_ = false; // the --frames after the script have been granted
@@ -335,10 +341,10 @@ class Runner {
             platform_.Push(c.message);
             break;
         case Command::Kind::Set:
-            ok = ApplySet(c, true, error);
+            ok = ApplySet(*world_, c, true, error);
             break;
         case Command::Kind::SetActor:
-            ok = ApplyActor(c, true, error);
+            ok = ApplyActor(*world_, c, true, error);
             break;
         case Command::Kind::Dump:
             return WriteDump(c.file, c.all);
@@ -431,8 +437,8 @@ class Runner {
         traces_.clear();
         tracesDropped_ = 0;
         WriteTuning(w);
-        DescribeVariables(w);
-        DescribeActors(w, all || o_.dumpAll);
+        DescribeVariables(*world_, w);
+        DescribeActors(*world_, w, all || o_.dumpAll);
         return w.Finish();
     }
 
@@ -485,13 +491,15 @@ class Runner {
 } // namespace
 
 bool CheckScript(const std::vector<Command>& script, std::string& error) {
+    // Checked against a world of its own: nothing is written.
+    const auto world = std::make_unique<World>();
     for (const auto& c : script) {
         std::string why;
         bool ok = true;
         if (c.kind == Command::Kind::Set)
-            ok = ApplySet(c, false, why);
+            ok = ApplySet(*world, c, false, why);
         else if (c.kind == Command::Kind::SetActor)
-            ok = ApplyActor(c, false, why);
+            ok = ApplyActor(*world, c, false, why);
         if (!ok) {
             error = "line " + std::to_string(c.line) + ": " + why;
             return false;
