@@ -60,7 +60,7 @@ inline void FreshRules(World& w) {
     ResetProcessFlags();
     SettingsInstallDefaults(Settings);
     Settings.optBubbles = 0;
-    CurrentDifficulty = 0;
+    w.difficulty = 0;
     RandomSeed(1);
     NewGameState(w.game);
     Clear(w.treasure);

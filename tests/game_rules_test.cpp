@@ -228,39 +228,39 @@ TEST(MermaidControl, ClawsTrackHerFromLevel16) {
     g.mermaidY = 200;
     for (int level : {1, 15}) {
         g.levelNumber = level;
-        MoveClaws(g);
+        MoveClaws(w);
         EXPECT_EQ(g.clawX, start);
         EXPECT_EQ(g.clawY, start);
     }
     g.levelNumber = 16;
     g.waiting = 1; // the claws rest while the level waits
-    MoveClaws(g);
+    MoveClaws(w);
     EXPECT_EQ(g.clawX, start);
     g.waiting = 0;
-    CurrentDifficulty = 1;
-    MoveClaws(g);
+    w.difficulty = 1;
+    MoveClaws(w);
     EXPECT_EQ(g.clawX, 50.75);
     EXPECT_EQ(g.clawY, 50.75);
     // A claw closer than one step stays where it is.
     g.clawX = 299.5;
-    MoveClaws(g);
+    MoveClaws(w);
     EXPECT_EQ(g.clawX, 299.5);
     // Pushed away, they stop at the walls' ends.
     g.repelOn = 1;
     g.clawX = 50.2;
     g.clawY = 589.9;
     g.mermaidY = 100;
-    MoveClaws(g);
+    MoveClaws(w);
     EXPECT_EQ(g.clawX, 50);
     EXPECT_EQ(g.clawY, 590);
     // Won: they withdraw into the corner, even while waiting.
     g.gameWon = 1;
     g.waiting = 1;
     g.clawX = 51;
-    MoveClaws(g);
+    MoveClaws(w);
     EXPECT_EQ(g.clawX, 50);
     EXPECT_EQ(g.clawY, 588);
-    CurrentDifficulty = 0;
+    w.difficulty = 0;
 }
 
 TEST(MermaidSprite, TurnsWalkThroughTheTurningPoses) {
@@ -409,9 +409,8 @@ class GameStart : public ::testing::Test {
   protected:
     void SetUp() override {
         SettingsInstallDefaults(Settings);
-        CurrentDifficulty = 1;
+        w.difficulty = 1;
     }
-    void TearDown() override { CurrentDifficulty = 0; }
     test::InstalledPlatform installed;
     World w{};
     Game& g = w.game;

@@ -195,7 +195,7 @@ TEST_F(Hazards, APlantGrowsHoldsOrRetractsByHowFarSheIsToTheSide) {
     // The step grows with the difficulty.
     const double steps[] = {1.5, 2.25, 3};
     for (int d = 0; d < 3; ++d) {
-        CurrentDifficulty = d;
+        w.difficulty = d;
         PlaceHer(300, 100);
         Actor& p = Plant(0, 300, 10);
         UpdatePlants(w);
@@ -344,19 +344,19 @@ TEST_F(Hazards, TheClawsCatchWithinTheReachOfTheDifficulty) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "difficulty " << c.difficulty << " offset " << c.offset);
-        CurrentDifficulty = c.difficulty;
+        w.difficulty = c.difficulty;
         NewGameState(g);
         g.levelNumber = 16;
         PlaceHer(300, 200);
         // Both claws must be within reach; try each one out of it too.
         g.clawX = 300 + c.offset;
         g.clawY = 200;
-        ClawCatchTest(g);
+        ClawCatchTest(w);
         EXPECT_EQ(g.caught, c.caught ? 1 : 0);
         g.caught = g.dead = 0;
         g.clawX = 300;
         g.clawY = 200 + c.offset;
-        ClawCatchTest(g);
+        ClawCatchTest(w);
         EXPECT_EQ(g.caught, c.caught ? 1 : 0);
         EXPECT_EQ(g.dead, c.caught ? 1 : 0);
     }
@@ -371,7 +371,7 @@ TEST_F(Hazards, TheClawsCatchNobodyBeforeLevel16OrAfterTheBombOrThroughTheShield
         g.shielded = std::string(what) == "shielded";
         g.nameEntry = std::string(what) == "name entry";
         PlaceHer(50, 50);
-        ClawCatchTest(g);
+        ClawCatchTest(w);
         EXPECT_EQ(g.caught, 0);
     }
     // Waiting does not protect her.
@@ -379,7 +379,7 @@ TEST_F(Hazards, TheClawsCatchNobodyBeforeLevel16OrAfterTheBombOrThroughTheShield
     g.levelNumber = 16;
     g.waiting = 1;
     PlaceHer(50, 50);
-    ClawCatchTest(g);
+    ClawCatchTest(w);
     EXPECT_EQ(g.caught, 1);
 }
 

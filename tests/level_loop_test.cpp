@@ -239,7 +239,7 @@ class Entering : public LevelLoop {
 };
 
 TEST_F(Entering, EdgesSpeedsHeadingsAndBadFishSizes) {
-    CurrentDifficulty = 2;
+    w.difficulty = 2;
     const int level = 45;
     const int base = floaterBaseSpeed[2][level];
     ASSERT_LE(30 - base, floaterSpeedRange[2][level]);
@@ -504,7 +504,7 @@ TEST_F(LevelLoop, WhatEachPickupDoes) {
 }
 
 TEST_F(LevelLoop, TheTreasurePickupRefillsByDifficulty) {
-    CurrentDifficulty = 2;
+    w.difficulty = 2;
     MermaidEverywhere();
     g.treasureCount = 0;
     Floater(0, 16, 300, 300);
@@ -593,7 +593,7 @@ TEST_F(LevelLoop, NothingIsCaughtWhileWaitingOrWhileTheThanksShow) {
 // --- Treasure -------------------------------------------------------------------------------
 
 TEST_F(LevelLoop, TreasureAndPlantsKeepTheirDistance) {
-    CurrentDifficulty = 2;
+    w.difficulty = 2;
     for (uint32_t seed = 1; seed <= 40; ++seed) {
         RandomSeed(seed);
         SetUpLevel(w, 45);
@@ -821,7 +821,7 @@ TEST_F(LevelLoop, TheBestStartIsOnlyReplacedByAFurtherOrRicherOne) {
         Settings.best[0].score = 5000;
         g.levelNumber = c.level;
         g.score = c.score;
-        WriteSectionStart(g);
+        WriteSectionStart(w);
         EXPECT_EQ(Settings.best[0].score, c.replaces ? c.score : 5000);
         EXPECT_EQ(Settings.latest[0].levelNumber, c.level); // always the latest
         EXPECT_EQ(Settings.latest[0].score, c.score);

@@ -24,11 +24,11 @@ class WildStartRecord : public ::testing::Test {
   protected:
     void SetUp() override {
         SettingsInstallDefaults(Settings);
-        CurrentDifficulty = 1;
+        w.difficulty = 1;
         for (Actor& s : w.shots) s = Actor{};
     }
     void TearDown() override {
-        CurrentDifficulty = 0;
+        w.difficulty = 0;
         for (Actor& s : w.shots) s = Actor{};
     }
     test::InstalledPlatform installed;

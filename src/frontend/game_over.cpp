@@ -109,7 +109,8 @@ int Wrap(long long n, int m) {
     return r < 0 ? r + m : r;
 }
 
-void DrawValues(const Game& g) {
+void DrawValues(const World& w) {
+    const Game& g = w.game;
     const int fade = g.overFade;
     for (int i = 0; i < 4; ++i)
         TextDraw(kLabelRight - TextWidth(kLabels[i], kFontSmall), kLineY[i], kLabels[i], kFontSmall,
@@ -122,7 +123,7 @@ void DrawValues(const Game& g) {
                 fade);
 
     char text[32];
-    const int d = CurrentDifficulty;
+    const int d = w.difficulty;
     if (d >= 0 && d < kDifficulties)
         TextDraw(kValueLeft, kLineY[0], kDifficultyWords[d], kFontSmall, fade, nullptr);
     const int section = SectionOf(g.startSnapshot.levelNumber);
@@ -166,28 +167,29 @@ void MenuButton(Game& g, int code, int left, int top, int imageLeft, int imageTo
 
 } // namespace
 
-void DrawGameOver(Game& g) {
-    PlaceBestScores(g);
+void DrawGameOver(World& w) {
+    Game& g = w.game;
+    PlaceBestScores(w);
     const bool won = g.gameWon != 0;
     // The buttons are shown while dead; the one under the pointer is found
     // afresh each frame.
     if (g.dead) g.hoveredButton = kButtonNone;
     if (!won) {
-        DrawValues(g);
+        DrawValues(w);
         if (g.dead)
             MenuButton(g, kButtonContinue, kButtonHotLeft, kContinueTop, 0, kContinueImageTop);
     } else {
         DrawVictory(g);
     }
 
-    const int w = won ? 1 : 0;
+    const int shift = won ? 1 : 0;
     if (g.cleanRank || g.accumulatedRank) {
-        DrawPlaces(g, kWonShift * w);
+        DrawPlaces(g, kWonShift * shift);
         if (g.dead)
-            MenuButton(g, kButtonEndGame, kMenuButtonLeft, kEndGameTop + kWonShift * w, 0,
+            MenuButton(g, kButtonEndGame, kMenuButtonLeft, kEndGameTop + kWonShift * shift, 0,
                        kEndGameImageTop);
     } else if (g.dead) {
-        MenuButton(g, kButtonQuit, kMenuButtonLeft, kQuitTop + kQuitWonShift * w,
+        MenuButton(g, kButtonQuit, kMenuButtonLeft, kQuitTop + kQuitWonShift * shift,
                    won ? kQuitWonImageLeft : 0, won ? 0 : kQuitImageTop);
     }
 

@@ -93,8 +93,8 @@ bool OptionOn(int code) {
     }
 }
 
-int Look(const TitleState& s, int code) {
-    if (!s.optionsShown && TitleButtonDisabled(code)) return kLookDisabled;
+int Look(const World& w, const TitleState& s, int code) {
+    if (!s.optionsShown && TitleButtonDisabled(w, code)) return kLookDisabled;
     if (s.pressCode == code) return kLookPressed;
     if (s.pressCode == 0 && s.hoverCode == code) return kLookLit;
     return kLookNormal;
@@ -181,7 +181,7 @@ Leave RunFrames(World& w, TitleState& s) {
         Message m;
         const FrameInput input = FrameTakeMessage(m);
         if (input != FrameInput::None) {
-            const TitleStep step = TitleHandleMessage(s, m);
+            const TitleStep step = TitleHandleMessage(w, s, m);
             if (step == TitleStep::Quit) return Leave::Quit;
             if (step != TitleStep::Stay) {
                 GameLoop(w, StartTypeOf(step));
@@ -210,20 +210,20 @@ bool TitleInside(int x, int y) {
     return x >= 1 && x <= 799 && y >= 1 && y <= 599;
 }
 
-bool TitleButtonDisabled(int code) {
-    if (code == 1) return Settings.best[CurrentDifficulty].levelNumber < 5;
-    if (code == 2) return Settings.latest[CurrentDifficulty].levelNumber < 5;
+bool TitleButtonDisabled(const World& w, int code) {
+    if (code == 1) return Settings.best[w.difficulty].levelNumber < 5;
+    if (code == 2) return Settings.latest[w.difficulty].levelNumber < 5;
     return false;
 }
 
-int TitleRegionCode(const TitleState& s, int x, int y) {
+int TitleRegionCode(const World& w, const TitleState& s, int x, int y) {
     const int regions = HitMap[x * 600 + y];
     if (s.optionsShown) return regions >> 4;
     const int code = regions & 0x0F;
-    return TitleButtonDisabled(code) ? 0 : code;
+    return TitleButtonDisabled(w, code) ? 0 : code;
 }
 
-TitleStep TitleHandleMessage(TitleState& s, const Message& m) {
+TitleStep TitleHandleMessage(World& w, TitleState& s, const Message& m) {
     const bool move = m.kind == MsgKind::MouseMove;
     const bool down = m.kind == MsgKind::LeftDown || m.kind == MsgKind::LeftDoubleClick;
     const bool up = m.kind == MsgKind::LeftUp;
@@ -233,7 +233,7 @@ TitleStep TitleHandleMessage(TitleState& s, const Message& m) {
 
     if (move && inside) {
         if (!s.scoresShown) {
-            s.hoverCode = TitleRegionCode(s, x, y);
+            s.hoverCode = TitleRegionCode(w, s, x, y);
             s.lastActivity = TickNow();
         }
         s.lastMouseX = x;
@@ -250,7 +250,7 @@ TitleStep TitleHandleMessage(TitleState& s, const Message& m) {
             s.scoresShown = 0;
             s.lastActivity = TickNow();
             if (TitleInside(s.lastMouseX, s.lastMouseY))
-                s.hoverCode = TitleRegionCode(s, s.lastMouseX, s.lastMouseY);
+                s.hoverCode = TitleRegionCode(w, s, s.lastMouseX, s.lastMouseY);
         }
     }
     // The release: a button up, or a move without the button held (the
@@ -259,11 +259,11 @@ TitleStep TitleHandleMessage(TitleState& s, const Message& m) {
     const bool release = up || (move && !(m.wParam & kMkLButton));
     if (release && inside && s.pressCode != 0 && !s.scoresShown) {
         s.lastActivity = TickNow();
-        const int code = TitleRegionCode(s, x, y);
+        const int code = TitleRegionCode(w, s, x, y);
         if (code == s.pressCode) {
             s.hoverCode = code;
             s.pressCode = 0;
-            return TitleRunAction(s, code);
+            return TitleRunAction(w, s, code);
         }
         s.pressCode = 0;
         s.hoverCode = code;
@@ -271,7 +271,7 @@ TitleStep TitleHandleMessage(TitleState& s, const Message& m) {
     return TitleStep::Stay;
 }
 
-TitleStep TitleRunAction(TitleState& s, int code) {
+TitleStep TitleRunAction(World& w, TitleState& s, int code) {
     if (!s.optionsShown) {
         switch (code) {
         case 1:
@@ -284,8 +284,8 @@ TitleStep TitleRunAction(TitleState& s, int code) {
             s.optionsShown = 1;
             break;
         case 5:
-            CurrentDifficulty = (CurrentDifficulty + 1) % kDifficulties;
-            Settings.difficulty = CurrentDifficulty;
+            w.difficulty = (w.difficulty + 1) % kDifficulties;
+            Settings.difficulty = w.difficulty;
             break;
         case 6:
             TitleStartScores(s, 0);
@@ -337,8 +337,8 @@ void TitleCheckIdle(TitleState& s) {
     if (TickNow() > s.lastActivity + kTitleIdleMs) TitleStartScores(s, 1);
 }
 
-TitleButtonBlit TitleButtonPlace(const TitleState& s, int code) {
-    const int look = Look(s, code);
+TitleButtonBlit TitleButtonPlace(const World& w, const TitleState& s, int code) {
+    const int look = Look(w, s, code);
     if (s.optionsShown) {
         const Button& b = kOptionsButtons[code];
         const int sx = b.sx + look * b.w, sy = OptionOn(code) ? b.syOn : b.sy;
@@ -346,14 +346,14 @@ TitleButtonBlit TitleButtonPlace(const TitleState& s, int code) {
     }
     const Button& b = kMainButtons[code];
     if (code == 4) return {b.dst, OptionsButtonSource(look)};
-    const int sx = b.sx + look * b.w, sy = b.sy + (code == 5 ? 60 * CurrentDifficulty : 0);
+    const int sx = b.sx + look * b.w, sy = b.sy + (code == 5 ? 60 * w.difficulty : 0);
     return {b.dst, {sx, sy, sx + b.w, sy + b.h}};
 }
 
-void TitleDrawButtons(const TitleState& s) {
+void TitleDrawButtons(const World& w, const TitleState& s) {
     Surface* sheet = s.optionsShown ? SheetB5 : SheetB6;
     auto draw = [&](int code) {
-        const TitleButtonBlit blit = TitleButtonPlace(s, code);
+        const TitleButtonBlit blit = TitleButtonPlace(w, s, code);
         BltKeyed(BackBuffer, blit.dst, sheet, blit.src);
     };
     if (s.optionsShown)
@@ -444,7 +444,7 @@ void TitleDrawFrame(World& w, TitleState& s) {
     if (s.scoresShown) {
         SchoolMove(s.school);
         SchoolDraw(s.school);
-        ScoresFrame(s);
+        ScoresFrame(w, s);
         return;
     }
     DrawLogo();
@@ -453,7 +453,7 @@ void TitleDrawFrame(World& w, TitleState& s) {
     UpdateParticles(w); // only while the bubbles option is on
     SchoolMove(s.school);
     SchoolDraw(s.school);
-    TitleDrawButtons(s);
+    TitleDrawButtons(w, s);
     s.reflectionPhase += 0.1;
     if (s.reflectionPhase > 328) s.reflectionPhase = 0;
     TitleMermaidFrame(s);

@@ -101,16 +101,16 @@ bool TitleInside(int x, int y);
 // The code of the shown menu's button at a position inside: the region map's
 // low nibble in the main menu, its high nibble in the options menu. A
 // continue button without a start to continue from counts as no button.
-int TitleRegionCode(const TitleState& s, int x, int y);
+int TitleRegionCode(const World& w, const TitleState& s, int x, int y);
 // Whether main-menu button `code` is a continue button with nothing to
 // continue on the current difficulty.
-bool TitleButtonDisabled(int code);
+bool TitleButtonDisabled(const World& w, int code);
 
 // Applies the menu's rules for the mouse to one message; a click completed
 // on a button runs its action.
-TitleStep TitleHandleMessage(TitleState& s, const Message& m);
+TitleStep TitleHandleMessage(World& w, TitleState& s, const Message& m);
 // The action of button `code` of the shown menu.
-TitleStep TitleRunAction(TitleState& s, int code);
+TitleStep TitleRunAction(World& w, TitleState& s, int code);
 // Starts the high-score display with the easy tables.
 void TitleStartScores(TitleState& s, int automatic);
 // Starts the high-score display when the main menu has been left alone for
@@ -123,9 +123,9 @@ struct TitleButtonBlit {
     Rect dst;
     Rect src;
 };
-TitleButtonBlit TitleButtonPlace(const TitleState& s, int code);
+TitleButtonBlit TitleButtonPlace(const World& w, const TitleState& s, int code);
 // Draws the shown menu's buttons.
-void TitleDrawButtons(const TitleState& s);
+void TitleDrawButtons(const World& w, const TitleState& s);
 
 // The title mermaid as she is after the set-up.
 void TitleMermaidStart(TitleState& s);

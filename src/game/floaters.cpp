@@ -230,7 +230,7 @@ void ApplyPickup(World& w, const Actor& f) {
         if (!g.repelOn) g.repelCharges = 1;
         break;
     case PickupKind::TreasureRefill:
-        RefillTreasure(w, (Random() % 4 + 1) * (CurrentDifficulty + 1));
+        RefillTreasure(w, (Random() % 4 + 1) * (w.difficulty + 1));
         break;
     case PickupKind::FewerShots:
         if (g.shotsPerVolley > 0) --g.shotsPerVolley;
@@ -385,7 +385,7 @@ bool IsBadPickup(int kind) {
 
 void SpawnFloaters(World& w) {
     Game& g = w.game;
-    const int d = CurrentDifficulty, level = g.levelNumber;
+    const int d = w.difficulty, level = g.levelNumber;
     if (level < 1 || level > kLevelCount) return;
     const int slots = floaterMax[d][level] < kFloaterSlots ? floaterMax[d][level] : kFloaterSlots;
     for (int i = 0; i < slots; ++i) {

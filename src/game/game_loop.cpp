@@ -65,9 +65,10 @@ void LoadStart(Game& g, const ProgressRecord& stored) {
 
 // Every way out of the game-over menu counts as a continue in the record
 // the menu continues from.
-void CountContinue(Game& g) {
+void CountContinue(World& w) {
+    Game& g = w.game;
     ++g.continues;
-    Settings.latest[CurrentDifficulty].continues = g.continues;
+    Settings.latest[w.difficulty].continues = g.continues;
 }
 
 void ContinueGame(World& w) {
@@ -77,7 +78,7 @@ void ContinueGame(World& w) {
     g.dead = 0;
     RestoreFrom(g, g.startSnapshot);
     SetUpLevel(w, g.levelNumber);
-    CountContinue(g);
+    CountContinue(w);
     g.gameOverMenu = 0;
     g.overFade = 35;
     g.caught = g.sinking = g.plantDrag = 0;
@@ -86,7 +87,7 @@ void ContinueGame(World& w) {
 void EnterNameEntry(World& w) {
     Game& g = w.game;
     RestoreFrom(g, g.startSnapshot);
-    CountContinue(g);
+    CountContinue(w);
     g.levelTitleTimer = 0;
     g.nameEntry = 1;
     g.nameTextTimer = 100;
@@ -119,7 +120,7 @@ bool CompleteClick(World& w, int x, int y) {
             ContinueGame(w);
             break;
         case kButtonQuit:
-            CountContinue(g);
+            CountContinue(w);
             leave = true;
             break;
         case kButtonEndGame:
@@ -158,7 +159,7 @@ void RunFrame(World& w) {
             g.score += g.levelNumber;
         }
         if (!g.waiting) FireVolley(w);
-        MoveClaws(g);
+        MoveClaws(w);
     }
     DrawBackdrop(g);
     if (!g.nameEntry && g.levelNumber >= 6) DrawDiver(g);
@@ -187,11 +188,11 @@ void RunFrame(World& w) {
     UpdateFloaters(w);
     DiverKillTest(g);
     if (!g.nameEntry) UpdateBadFish(w);
-    ClawCatchTest(g);
+    ClawCatchTest(w);
     DrawSinking(g);
     DrawCreature(g);
     AdvanceWaveClock(g);
-    if (gOverlays) gOverlays->Draw(g);
+    if (gOverlays) gOverlays->Draw(w);
     CountFrame(g);
 }
 
@@ -209,7 +210,7 @@ void SetGameOverlays(GameOverlays* overlays) {
 void StartGame(World& w, int startType) {
     Game& g = w.game;
     NewGameState(g);
-    const int d = CurrentDifficulty;
+    const int d = w.difficulty;
     switch (startType) {
     case kStartLatest:
         Trace("Loading latest!\n");

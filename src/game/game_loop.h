@@ -19,7 +19,7 @@ int GameLoop(World& w, int startType);
 class GameOverlays {
   public:
     virtual ~GameOverlays() = default;
-    virtual void Draw(Game& g) = 0;
+    virtual void Draw(World& w) = 0;
 };
 void SetGameOverlays(GameOverlays* overlays);
 

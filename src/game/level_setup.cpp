@@ -67,7 +67,7 @@ void PlacePlant(World& w, int i) {
 
 void SetUpLevel(World& w, int levelNumber) {
     Game& g = w.game;
-    const int d = CurrentDifficulty;
+    const int d = w.difficulty;
     g.diverX = 400;
     g.diverY = -50;
     Trace("Setting x to %f and y to %f\n", g.diverX, g.diverY);
@@ -137,7 +137,7 @@ void UpdateTreasure(World& w) {
         if (kept < 0) kept = 0;
         AddPopup(w, int(coin.x), int(coin.y), kept - g.score);
         g.score = kept;
-        g.diverMaxSpeed += diverSpeedGain[CurrentDifficulty];
+        g.diverMaxSpeed += diverSpeedGain[w.difficulty];
         if (g.diverMaxSpeed > 15) g.diverMaxSpeed = 15;
     }
 }

@@ -85,9 +85,10 @@ void MermaidLeftDown(Game& g) {
     if (!g.waiting && g.repelCharges) StartChargedMode(g, ChargeButton::Left);
 }
 
-void MoveClaws(Game& g) {
+void MoveClaws(World& w) {
+    Game& g = w.game;
     if (g.nameEntry || (g.waiting && !g.gameWon) || g.levelNumber <= 15) return;
-    const double s = clawSpeed[CurrentDifficulty];
+    const double s = clawSpeed[w.difficulty];
     if (g.gameWon) {
         // They withdraw into the corner.
         if (g.clawX > 50) g.clawX -= 2;

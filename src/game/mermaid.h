@@ -28,7 +28,7 @@ void MermaidFrame(World& w);
 void MermaidRightDown(Game& g);
 void MermaidLeftDown(Game& g);
 // Once per frame: the claws follow (or flee) her from level 16.
-void MoveClaws(Game& g);
+void MoveClaws(World& w);
 
 // Her swim step advances when its timer runs out (every fifth frame); true
 // on a frame that steps. The body held by a plant keeps this rhythm too.

@@ -49,7 +49,7 @@ void FinishName(World& w) {
         if (g.nameBuffer[i] == kEmptyPlace) g.nameBuffer[i] = '\0';
     g.nameBuffer[kNamePlaces] = '\0';
     const char* name = g.nameBuffer;
-    const int d = CurrentDifficulty;
+    const int d = w.difficulty;
     if (g.cleanRank)
         InsertEntry(Settings.cleanScore[d], Settings.cleanName[d], g.cleanRank, g.bestCleanScore,
                     name);
@@ -99,10 +99,11 @@ void GlyphCaught(World& w, char ch) {
     }
 }
 
-void PlaceBestScores(Game& g) {
+void PlaceBestScores(World& w) {
+    Game& g = w.game;
     if (g.score > g.bestAccumulatedScore) g.bestAccumulatedScore = g.score;
     if (g.score > g.bestCleanScore && g.continues == 0) g.bestCleanScore = g.score;
-    const int d = CurrentDifficulty;
+    const int d = w.difficulty;
     if (const int place = PlaceIn(Settings.cleanScore[d], g.bestCleanScore)) g.cleanRank = place;
     if (const int place = PlaceIn(Settings.accumulatedScore[d], g.bestAccumulatedScore))
         g.accumulatedRank = place;

@@ -24,6 +24,6 @@ void GlyphCaught(World& w, char ch);
 // the place each would take in its table of the current difficulty. A score
 // must beat an entry to take its place; a place once found stays for the
 // rest of the game.
-void PlaceBestScores(Game& g);
+void PlaceBestScores(World& w);
 
 } // namespace sirelle

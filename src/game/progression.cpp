@@ -26,7 +26,7 @@ void StartSection(World& w) {
     Trace("New x and y, coins: %f, %f, %d\n", g.diverX, g.diverY, g.treasureCount);
     g.waiting = 1;
     g.perfectSection = 1;
-    WriteSectionStart(g);
+    WriteSectionStart(w);
 }
 
 // The last level is done: the field is swept clean and the game is over,
@@ -40,21 +40,22 @@ void WinGame(World& w) {
     g.cleared = 1;
     g.dead = 1;
     g.gameWon = 1;
-    Settings.latest[CurrentDifficulty].levelNumber = 1;
+    Settings.latest[w.difficulty].levelNumber = 1;
 }
 
 } // namespace
 
-void WriteSectionStart(Game& g) {
+void WriteSectionStart(World& w) {
+    Game& g = w.game;
     ProgressRecord start = SnapshotOf(g);
     start.continues = g.startSnapshot.continues;
     start.reserved = g.startSnapshot.reserved;
     g.startSnapshot = start;
-    ProgressRecord& best = Settings.best[CurrentDifficulty];
+    ProgressRecord& best = Settings.best[w.difficulty];
     if (start.levelNumber > best.levelNumber ||
         (start.levelNumber == best.levelNumber && start.score > best.score))
         best = start;
-    Settings.latest[CurrentDifficulty] = start;
+    Settings.latest[w.difficulty] = start;
 }
 
 void CoinCaught(World& w, const Actor& coin) {
@@ -63,8 +64,8 @@ void CoinCaught(World& w, const Actor& coin) {
     ++g.coinsThisLevel;
     // After the last level (a second coin caught in the frame that won the
     // game) there is no quota left to fill.
-    const bool complete = level >= 1 && level <= kLevelCount &&
-                          g.coinsThisLevel == coinQuota[CurrentDifficulty][level];
+    const bool complete =
+        level >= 1 && level <= kLevelCount && g.coinsThisLevel == coinQuota[w.difficulty][level];
     if (!complete) {
         g.score += 10 * level;
         AddPopup(w, int(coin.x), int(coin.y), 10 * level);

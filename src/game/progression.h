@@ -16,6 +16,6 @@ void CoinCaught(World& w, const Actor& coin);
 // present weapon, score and level (keeping its continues), and becomes the
 // `latest` record of the difficulty, and the `best` one when it is further
 // on, or as far with a higher score.
-void WriteSectionStart(Game& g);
+void WriteSectionStart(World& w);
 
 } // namespace sirelle

@@ -161,7 +161,7 @@ int RunSequence(World& w, const RunOptions& options) {
         FreeLibraries();
         return gStopExitCode;
     }
-    SettingsLoad();
+    w.difficulty = SettingsLoad();
     LoadWindowSettings(options);
     if (!CreateGameWindow()) {
         FreeLibraries();
@@ -206,7 +206,7 @@ int RunGame(Platform& platform, const RunOptions& options, World& world) {
     SetPlatform(&platform);
     ResetProcessFlags();
     Settings = SettingsRecord{};
-    CurrentDifficulty = 0;
+    world.difficulty = 0;
     DataFolder = options.dataFolder;
     InstallScreenServices();
     if (!DataFolder.empty() && DataFolder.back() != '/') DataFolder += '/';

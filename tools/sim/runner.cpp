@@ -71,8 +71,8 @@ std::string EntryName(char letter, int i) {
 
 // The tuning tables' values for the current difficulty and, while a game
 // runs on one of the fifty levels, for its level (null otherwise).
-void WriteTuning(JsonWriter& w) {
-    const int d = std::clamp(CurrentDifficulty, 0, 2);
+void WriteTuning(const World& world, JsonWriter& w) {
+    const int d = std::clamp(world.difficulty, 0, 2);
     const int level = CurrentGame ? CurrentGame->levelNumber : 0;
     const bool onLevel = level >= 1 && level <= kLevelCount;
     auto perLevel = [&](const char* name, const int32_t(&table)[3][kLevelCount + 1]) {
@@ -436,7 +436,7 @@ class Runner {
         w.Raw("tracesDropped", std::to_string(tracesDropped_));
         traces_.clear();
         tracesDropped_ = 0;
-        WriteTuning(w);
+        WriteTuning(*world_, w);
         DescribeVariables(*world_, w);
         DescribeActors(*world_, w, all || o_.dumpAll);
         return w.Finish();

@@ -209,7 +209,7 @@ namespace sim {
 
 namespace {
 
-void DescribeShared(Visitor& v) {
+void DescribeShared(World& w, Visitor& v) {
     Field(v, "QuitRequested", QuitRequested);
     Field(v, "NoSound", NoSound);
     Field(v, "NoMusic", NoMusic);
@@ -219,7 +219,7 @@ void DescribeShared(Visitor& v) {
     Field(v, "DontDraw", DontDraw);
     Field(v, "ModeSwitchRequested", ModeSwitchRequested);
     Field(v, "SwitchingMode", SwitchingMode);
-    Field(v, "CurrentDifficulty", CurrentDifficulty);
+    Field(v, "CurrentDifficulty", w.difficulty);
     Field(v, "settings", Settings);
 }
 
@@ -228,7 +228,7 @@ void DescribeShared(Visitor& v) {
 void DescribeEveryScreen(World& w, Visitor& v) {
     static TitleState standInTitle;
     static Game standInGame;
-    DescribeShared(v);
+    DescribeShared(w, v);
     Field(v, "title", CurrentTitle ? *CurrentTitle : standInTitle);
     Field(v, "game", CurrentGame ? *CurrentGame : standInGame);
 }
@@ -243,7 +243,7 @@ bool FindIn(Describer describe, std::string_view path, Leaf& out, std::string& e
 } // namespace
 
 void DescribeVariables(World& w, Visitor& v) {
-    DescribeShared(v);
+    DescribeShared(w, v);
     if (CurrentTitle) Field(v, "title", *CurrentTitle);
     if (CurrentGame) Field(v, "game", *CurrentGame);
 }
