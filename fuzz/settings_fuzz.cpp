@@ -21,6 +21,7 @@
 #include "game/game_loop.h"
 #include "game/game_state.h"
 #include "game/name_entry.h"
+#include "game/world.h"
 #include "pack_writer.h"
 #include "platform/headless_platform.h"
 #include "shell/frame.h"
@@ -79,6 +80,9 @@ void Click(HeadlessPlatform& p, uint64_t peek, uint64_t at, int x, int y) {
 // The machine stays up from one input to the next: starting the game (its
 // sheets are megabytes) costs more than the frames themselves.
 HeadlessPlatform gPlatform;
+// What the screens play on, kept from one input to the next as the game keeps
+// it from one screen to the next.
+World gWorld;
 
 struct Run {
     HeadlessPlatform& p = gPlatform;
@@ -150,9 +154,9 @@ struct Run {
         if (g.nameEntry && !nameFrom) {
             nameFrom = r;
             for (size_t i = 0; i < glyphCount && i < kMostGlyphs; ++i)
-                GlyphCaught(g, char(glyphs[i]));
+                GlyphCaught(gWorld, char(glyphs[i]));
         }
-        if (nameFrom && r == nameFrom + 1) GlyphCaught(g, '1');
+        if (nameFrom && r == nameFrom + 1) GlyphCaught(gWorld, '1');
         if (r == (nameFrom ? nameFrom + kThanksFrames : kMenuAt + 6 + kAfterMenuFrames))
             p.Push(Message{MsgKind::Destroy, 0, 0});
     }
@@ -199,7 +203,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     RunOptions options;
     options.seedGiven = true;
     if (!PackOpen("Data/D001") || !LoadLibraries()) std::abort();
-    SettingsLoad();
+    gWorld.difficulty = SettingsLoad();
     if (!CreateGameWindow() || !InitDevices(options) || !InitStuff()) std::abort();
     return 0;
 }
@@ -214,7 +218,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SettingsRecord stored;
     std::memcpy(&stored, file + 2, sizeof stored);
 
-    SettingsLoad();
+    gWorld.difficulty = SettingsLoad();
     RandomSeed(7);
     QuitRequested = 0;
     gPlatform.ClearMessages();
@@ -230,13 +234,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         switch ((run.control >> 2) & 3) {
         case 0:
         case 1:
-            TitleLoop();
+            TitleLoop(gWorld);
             break;
         case 2:
-            GameLoop(kStartLatest);
+            GameLoop(gWorld, kStartLatest);
             break;
         case 3:
-            GameLoop(kStartBest);
+            GameLoop(gWorld, kStartBest);
             break;
         }
     } catch (const FatalExit&) {

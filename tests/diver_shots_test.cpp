@@ -29,7 +29,7 @@ using test::Script;
 class DiverShots : public ::testing::Test {
   protected:
     void SetUp() override {
-        test::FreshRules(g);
+        test::FreshRules(w);
         g.waiting = 0;
         g.levelNumber = 6;
         g.prevMermaidX = g.mermaidX; // she has not moved yet
@@ -38,36 +38,36 @@ class DiverShots : public ::testing::Test {
     void TearDown() override { RandomScript(nullptr, 0); }
 
     // A still bad fish whose collision rectangle is already known.
-    static Actor& BadFish(int slot, double x, double y, int size = 1) {
-        Actor& f = test::Fresh(FloaterTable, slot, x, y);
+    Actor& BadFish(int slot, double x, double y, int size = 1) {
+        Actor& f = test::Fresh(w.FloaterTable, slot, x, y);
         f.kind = kBadFish;
         f.size = size;
         f.hitRect = {int(x) - 10, int(y) - 10, int(x) + 10, int(y) + 10};
         return f;
     }
-    static Actor& Shot(int slot, double x, double y, double vx = 0, double vy = 0, double life = 50,
-                       int kind = 0) {
-        Actor& s = test::Fresh(shots, slot, x, y);
+    Actor& Shot(int slot, double x, double y, double vx = 0, double vy = 0, double life = 50,
+                int kind = 0) {
+        Actor& s = test::Fresh(w.shots, slot, x, y);
         s.vx = vx;
         s.vy = vy;
         s.life = life;
         s.kind = kind;
         return s;
     }
-    static Actor& Coin(int slot, double x, double y) {
-        Actor& c = test::Fresh(treasure, slot, x, y);
+    Actor& Coin(int slot, double x, double y) {
+        Actor& c = test::Fresh(w.treasure, slot, x, y);
         c.vy = y;
         return c;
     }
-    static std::vector<int> ActiveShots() {
+    std::vector<int> ActiveShots() {
         std::vector<int> slots;
         for (int i = 0; i < kShotSlots; ++i)
-            if (shots[i].active) slots.push_back(i);
+            if (w.shots[i].active) slots.push_back(i);
         return slots;
     }
-    static std::vector<int> EffectKinds() {
+    std::vector<int> EffectKinds() {
         std::vector<int> kinds;
-        for (const Actor& e : effects)
+        for (const Actor& e : w.effects)
             if (e.active) kinds.push_back(e.kind);
         return kinds;
     }
@@ -80,7 +80,8 @@ class DiverShots : public ::testing::Test {
         g.fireCountdown = 1;
     }
 
-    Game g{};
+    World w{};
+    Game& g = w.game;
 };
 
 // --- Pure rules ---------------------------------------------------------------
@@ -166,10 +167,10 @@ TEST_F(DiverShots, HomeShotChasesTheNearestTarget) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Clear(FloaterTable);
+        Clear(w.FloaterTable);
         for (const FishAt& f : c.fish) BadFish(f.slot, f.x, f.y);
         double vx = 0, vy = 0;
-        HomeShot(200, 200, c.diverX, c.diverY, vx, vy, 2.0, c.level);
+        HomeShot(w, 200, 200, c.diverX, c.diverY, vx, vy, 2.0, c.level);
         EXPECT_DOUBLE_EQ(vx, c.vx);
         EXPECT_DOUBLE_EQ(vy, c.vy);
     }
@@ -181,7 +182,7 @@ TEST_F(DiverShots, HomeShotIgnoresWhatIsNoBadFish) {
     coin.kind = kCoin;
     BadFish(2, 400, 200);
     double vx = 0, vy = 0;
-    HomeShot(200, 200, 0, 0, vx, vy, 2.0, 5);
+    HomeShot(w, 200, 200, 0, 0, vx, vy, 2.0, 5);
     EXPECT_DOUBLE_EQ(vx, 0.15);
     EXPECT_DOUBLE_EQ(vy, 0);
 }
@@ -198,15 +199,15 @@ TEST_F(DiverShots, HomeShotTurnsOnlyWhileInsideTheSpeedCap) {
     };
     for (const Case& c : cases) {
         double vx = c.vx, vy = c.vy;
-        HomeShot(200, 200, 0, 0, vx, vy, 2.0, 5);
+        HomeShot(w, 200, 200, 0, 0, vx, vy, 2.0, 5);
         EXPECT_DOUBLE_EQ(vx, c.vxAfter);
         EXPECT_DOUBLE_EQ(vy, c.vyAfter);
     }
     // And the same at the cap the other way.
-    Clear(FloaterTable);
+    Clear(w.FloaterTable);
     BadFish(0, 100, 100);
     double vx = -2.0, vy = -1.0;
-    HomeShot(200, 200, 0, 0, vx, vy, 2.0, 5);
+    HomeShot(w, 200, 200, 0, 0, vx, vy, 2.0, 5);
     EXPECT_DOUBLE_EQ(vx, -2.0);
     EXPECT_DOUBLE_EQ(vy, -1.15);
 }
@@ -216,19 +217,19 @@ TEST_F(DiverShots, HomeShotTurnsOnlyWhileInsideTheSpeedCap) {
 TEST_F(DiverShots, TheFireWaitsWhileSheRestsAndWhilePeaceful) {
     g.weapon = 1;
     g.fireCountdown = 1;
-    FireVolley(g); // she has not moved since the last volley
+    FireVolley(w); // she has not moved since the last volley
     EXPECT_EQ(g.fireCountdown, 1);
     EXPECT_TRUE(ActiveShots().empty());
 
     MovedBy(10, 0);
     g.peaceful = 1;
-    FireVolley(g);
+    FireVolley(w);
     EXPECT_EQ(g.fireCountdown, 1);
     EXPECT_TRUE(ActiveShots().empty());
     EXPECT_EQ(g.prevMermaidX, 400); // her movement still counts for the next volley
 
     g.peaceful = 0;
-    FireVolley(g);
+    FireVolley(w);
     EXPECT_EQ(ActiveShots(), std::vector<int>{0});
     EXPECT_EQ(g.fireCountdown, g.fireInterval);
     EXPECT_EQ(g.prevMermaidX, 410);
@@ -242,13 +243,13 @@ TEST_F(DiverShots, TheCountdownRunsAndTheShotFliesBackAlongHerMovement) {
     g.shotLife = 77;
     MovedBy(10, 0);
     g.fireCountdown = 2;
-    FireVolley(g);
+    FireVolley(w);
     EXPECT_EQ(g.fireCountdown, 1);
     EXPECT_TRUE(ActiveShots().empty());
     EXPECT_EQ(g.prevMermaidX, 400); // kept until the volley
-    FireVolley(g);
+    FireVolley(w);
     ASSERT_EQ(ActiveShots(), std::vector<int>{0});
-    const Actor& s = shots[0];
+    const Actor& s = w.shots[0];
     EXPECT_EQ(s.x, 410);
     EXPECT_EQ(s.y, 400);
     EXPECT_EQ(s.life, 77);
@@ -259,10 +260,10 @@ TEST_F(DiverShots, TheCountdownRunsAndTheShotFliesBackAlongHerMovement) {
 
     // Swimming straight down sends the next one straight up.
     MovedBy(0, 10);
-    FireVolley(g);
+    FireVolley(w);
     ASSERT_EQ(ActiveShots(), (std::vector<int>{0, 1}));
-    EXPECT_NEAR(shots[1].vx, 0, 1e-5);
-    EXPECT_NEAR(shots[1].vy, -2.5, 1e-5);
+    EXPECT_NEAR(w.shots[1].vx, 0, 1e-5);
+    EXPECT_NEAR(w.shots[1].vy, -2.5, 1e-5);
 }
 
 TEST_F(DiverShots, SingleShotsAreLimitedToTheirSlots) {
@@ -270,15 +271,15 @@ TEST_F(DiverShots, SingleShotsAreLimitedToTheirSlots) {
     g.shotsPerVolley = 3;
     for (int i = 0; i < 4; ++i) {
         MovedBy(5, 5);
-        FireVolley(g);
+        FireVolley(w);
     }
     EXPECT_EQ(ActiveShots(), (std::vector<int>{0, 1, 2})); // the fourth volley found none free
     EXPECT_EQ(g.prevMermaidX, 420); // the empty volley still counts her movement
-    shots[1].active = 0;
+    w.shots[1].active = 0;
     MovedBy(5, 5);
-    FireVolley(g);
+    FireVolley(w);
     EXPECT_EQ(ActiveShots(), (std::vector<int>{0, 1, 2}));
-    EXPECT_EQ(shots[1].x, 425);
+    EXPECT_EQ(w.shots[1].x, 425);
 }
 
 TEST_F(DiverShots, FansFillTheirGroups) {
@@ -295,19 +296,19 @@ TEST_F(DiverShots, FansFillTheirGroups) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "weapon " << c.weapon << ", " << c.shotsPerVolley
                                           << " shots, fire " << c.fireInterval);
-        Clear(shots);
+        Clear(w.shots);
         g.weapon = c.weapon;
         g.shotsPerVolley = c.shotsPerVolley;
         g.fireInterval = c.fireInterval;
         MovedBy(-10, 0);
-        FireVolley(g);
+        FireVolley(w);
         EXPECT_EQ(ActiveShots(), c.afterOne);
         for (int i = 0; i < 3; ++i) {
             MovedBy(-10, 0);
-            FireVolley(g);
+            FireVolley(w);
         }
         EXPECT_EQ(ActiveShots(), c.afterFour);
-        for (int slot : ActiveShots()) EXPECT_EQ(shots[slot].kind, c.weapon == 3 ? 1 : 0);
+        for (int slot : ActiveShots()) EXPECT_EQ(w.shots[slot].kind, c.weapon == 3 ? 1 : 0);
     }
 }
 
@@ -317,16 +318,16 @@ TEST_F(DiverShots, AFanSpreadsAroundTheStraightShot) {
     g.fireInterval = 14;
     g.shotSpeed = 2;
     MovedBy(-10, 0); // she swam left: the straight shot goes right
-    FireVolley(g);
+    FireVolley(w);
     ASSERT_EQ(ActiveShots(), (std::vector<int>{0, 20, 40}));
-    EXPECT_NEAR(shots[40].vx, 2, 1e-5);
-    EXPECT_NEAR(shots[40].vy, 0, 1e-5);
+    EXPECT_NEAR(w.shots[40].vx, 2, 1e-5);
+    EXPECT_NEAR(w.shots[40].vy, 0, 1e-5);
     // Each side shot is a sixteenth of a turn off it, one each way.
     const double c = 2 * std::cos(0.392698875), s = 2 * std::sin(0.392698875);
-    EXPECT_NEAR(shots[0].vx, c, 1e-5);
-    EXPECT_NEAR(shots[20].vx, c, 1e-5);
-    EXPECT_NEAR(std::fabs(shots[0].vy), s, 1e-5);
-    EXPECT_NEAR(shots[0].vy, -shots[20].vy, 1e-5);
+    EXPECT_NEAR(w.shots[0].vx, c, 1e-5);
+    EXPECT_NEAR(w.shots[20].vx, c, 1e-5);
+    EXPECT_NEAR(std::fabs(w.shots[0].vy), s, 1e-5);
+    EXPECT_NEAR(w.shots[0].vy, -w.shots[20].vy, 1e-5);
 }
 
 TEST_F(DiverShots, RingsGoToTheFirstIdleGroupWithRandomDirections) {
@@ -339,16 +340,16 @@ TEST_F(DiverShots, RingsGoToTheFirstIdleGroupWithRandomDirections) {
         // She swam left: the ring's directions count from along her movement.
         Script script{0, 157, 314, 471};
         MovedBy(-10, 0);
-        FireVolley(g);
+        FireVolley(w);
         EXPECT_EQ(script.Left(), 0);
     }
     ASSERT_EQ(ActiveShots(), (std::vector<int>{0, 1, 2, 3}));
-    EXPECT_NEAR(shots[0].vx, -2, 0.01);
-    EXPECT_NEAR(shots[0].vy, 0, 0.01);
-    EXPECT_NEAR(shots[1].vx, 0, 0.01);
-    EXPECT_NEAR(shots[1].vy, 2, 0.01);
-    EXPECT_NEAR(shots[2].vx, 2, 0.01);
-    EXPECT_NEAR(shots[3].vy, -2, 0.01);
+    EXPECT_NEAR(w.shots[0].vx, -2, 0.01);
+    EXPECT_NEAR(w.shots[0].vy, 0, 0.01);
+    EXPECT_NEAR(w.shots[1].vx, 0, 0.01);
+    EXPECT_NEAR(w.shots[1].vy, 2, 0.01);
+    EXPECT_NEAR(w.shots[2].vx, 2, 0.01);
+    EXPECT_NEAR(w.shots[3].vy, -2, 0.01);
     EXPECT_EQ(g.ringCountdown, 3);
 
     // Every third volley is a ring, standing still or not; with a slow fire
@@ -357,7 +358,7 @@ TEST_F(DiverShots, RingsGoToTheFirstIdleGroupWithRandomDirections) {
         Script script{99};
         for (int i = 0; i < 3; ++i) {
             g.fireCountdown = 1;
-            FireVolley(g);
+            FireVolley(w);
         }
         EXPECT_EQ(ActiveShots(), (std::vector<int>{0, 1, 2, 3}));
         EXPECT_EQ(g.ringCountdown, 3);
@@ -369,19 +370,19 @@ TEST_F(DiverShots, RingsGoToTheFirstIdleGroupWithRandomDirections) {
     g.fireCountdown = 1;
     {
         Script script{1, 2, 3, 4};
-        FireVolley(g);
+        FireVolley(w);
         EXPECT_EQ(script.Left(), 0);
     }
     EXPECT_EQ(ActiveShots(), (std::vector<int>{0, 1, 2, 3, 20, 21, 22, 23}));
     g.ringCountdown = 1;
     g.fireCountdown = 1;
-    FireVolley(g);
+    FireVolley(w);
     EXPECT_EQ(ActiveShots().size(), 8u);
     g.fireInterval = 10;
     g.ringCountdown = 1;
     g.fireCountdown = 1;
-    shots[2].active = 0; // one gap in group 0 is not enough: a shot still flies
-    FireVolley(g);
+    w.shots[2].active = 0; // one gap in group 0 is not enough: a shot still flies
+    FireVolley(w);
     EXPECT_EQ(ActiveShots(), (std::vector<int>{0, 1, 3, 20, 21, 22, 23, 40, 41, 42, 43}));
 }
 
@@ -392,10 +393,10 @@ TEST_F(DiverShots, ARingAfterSwimmingRightIgnoresTheBearingTurn) {
     g.ringCountdown = 1;
     Script script{0};
     MovedBy(10, 0);
-    FireVolley(g);
+    FireVolley(w);
     ASSERT_EQ(ActiveShots(), std::vector<int>{0});
     // Without the turn a rightward movement measures as leftward.
-    EXPECT_NEAR(shots[0].vx, -2, 1e-5);
+    EXPECT_NEAR(w.shots[0].vx, -2, 1e-5);
 }
 
 // --- The diver's steering ------------------------------------------------------------
@@ -420,7 +421,7 @@ TEST_F(DiverShots, ACoinLuresHimOnlyWhenMuchNearerThanHer) {
         g.mermaidX = 400 - c.herDistance;
         g.mermaidY = 300;
         Coin(4, 500, 300);
-        MoveDiver(g);
+        MoveDiver(w);
         EXPECT_NEAR(g.diverX - 400, c.dx, 1e-9);
         EXPECT_NEAR(g.diverY - 300, c.dy, 1e-4);
     }
@@ -431,7 +432,7 @@ TEST_F(DiverShots, ACoinLuresHimOnlyWhenMuchNearerThanHer) {
     g.mermaidX = 0;
     Coin(0, 400, 200); // 100 up
     Coin(9, 400, 360); // 60 down
-    MoveDiver(g);
+    MoveDiver(w);
     EXPECT_NEAR(g.diverY, 301, 1e-6);
 }
 
@@ -443,18 +444,18 @@ TEST_F(DiverShots, AfterTheBombHeDriftsBackwardsAndIgnoresCoins) {
     g.mermaidX = 0;
     g.mermaidY = 300;
     Coin(0, 400, 200); // would lure him up, if he looked
-    MoveDiver(g);
+    MoveDiver(w);
     EXPECT_DOUBLE_EQ(g.diverSpeed, -4.97);
     EXPECT_NEAR(g.diverX, 404.97, 1e-9); // pushed away from her
     EXPECT_NEAR(g.diverY, 300, 1e-4);
     // He faces the way he is carried, after five frames.
-    for (int i = 0; i < 4; ++i) MoveDiver(g);
+    for (int i = 0; i < 4; ++i) MoveDiver(w);
     EXPECT_EQ(g.diverFacing, 0);
     // Back to 0 he sees the coin again.
     g.diverSpeed = -0.03;
-    MoveDiver(g);
+    MoveDiver(w);
     const double y = g.diverY;
-    MoveDiver(g);
+    MoveDiver(w);
     EXPECT_LT(g.diverY, y);
 }
 
@@ -479,7 +480,7 @@ TEST_F(DiverShots, WhenHeStaysStill) {
         g.diverY = 300;
         g.mermaidX = c.mermaidX;
         g.mermaidY = 500;
-        MoveDiver(g);
+        MoveDiver(w);
         EXPECT_EQ(g.diverX, 400);
         EXPECT_EQ(g.diverY, 300);
         EXPECT_EQ(g.diverSpeed, 0);
@@ -493,7 +494,7 @@ TEST_F(DiverShots, OnceTheGameIsWonHeSwimsStraightUp) {
     g.diverY = 300;
     g.mermaidX = 100;
     g.mermaidY = 300;
-    MoveDiver(g);
+    MoveDiver(w);
     EXPECT_EQ(g.diverX, 400);
     EXPECT_EQ(g.diverY, 298);
     EXPECT_DOUBLE_EQ(g.diverSpeed, 0.03);
@@ -506,7 +507,7 @@ TEST_F(DiverShots, RepelledHeSwimsAway) {
     g.diverSpeed = 1;
     g.mermaidX = 300;
     g.mermaidY = 300;
-    MoveDiver(g);
+    MoveDiver(w);
     EXPECT_NEAR(g.diverX, 401, 1e-9);
 }
 
@@ -518,21 +519,21 @@ TEST_F(DiverShots, HeTurnsAfterFiveFramesTheOtherWay) {
     g.mermaidX = 700;
     g.mermaidY = 300;
     for (int i = 1; i <= 4; ++i) {
-        MoveDiver(g);
+        MoveDiver(w);
         EXPECT_EQ(g.diverFacing, 1) << "frame " << i;
         EXPECT_EQ(g.turnRightCount, i);
     }
-    MoveDiver(g);
+    MoveDiver(w);
     EXPECT_EQ(g.diverFacing, 0);
     EXPECT_EQ(g.turnRightCount, 0);
 
     // Four frames back left, then one right: the count starts over.
     g.mermaidX = 100;
-    for (int i = 0; i < 4; ++i) MoveDiver(g);
+    for (int i = 0; i < 4; ++i) MoveDiver(w);
     EXPECT_EQ(g.turnLeftCount, 4);
     g.diverFacing = 1; // as if he had turned meanwhile
     g.mermaidX = 700;
-    MoveDiver(g);
+    MoveDiver(w);
     EXPECT_EQ(g.turnLeftCount, 0);
     EXPECT_EQ(g.turnRightCount, 1);
 }
@@ -561,7 +562,7 @@ TEST_F(DiverShots, HeIsKeptNearTheFieldOneSideAFrame) {
         g.diverY = c.y;
         g.mermaidX = c.mermaidX;
         g.mermaidY = c.mermaidY;
-        MoveDiver(g);
+        MoveDiver(w);
         if (!std::isnan(c.xAfter)) {
             EXPECT_EQ(g.diverX, c.xAfter);
         }
@@ -572,7 +573,7 @@ TEST_F(DiverShots, HeIsKeptNearTheFieldOneSideAFrame) {
     EXPECT_GT(g.diverY, 750);
     // The one left over is corrected next frame.
     g.repelOn = 0;
-    MoveDiver(g);
+    MoveDiver(w);
     EXPECT_GT(g.diverX, -100);
     EXPECT_EQ(g.diverY, 700);
 }
@@ -626,18 +627,18 @@ TEST_F(DiverShots, HeIsNeitherDrawnNorAnimatedBeforeLevelSix) {
 
 TEST_F(DiverShots, AShotIsTestedWhereItWasDrawnThenMovesAndAges) {
     Actor& s = Shot(7, 100.5, 200, 3, -1, 2);
-    UpdateShots(g);
+    UpdateShots(w);
     EXPECT_EQ(std::vector<int>({s.hitRect.left, s.hitRect.top, s.hitRect.right, s.hitRect.bottom}),
               std::vector<int>({98, 198, 103, 203}));
     EXPECT_EQ(s.x, 103.5);
     EXPECT_EQ(s.y, 199);
     EXPECT_EQ(s.life, 1);
     EXPECT_EQ(s.active, 1);
-    UpdateShots(g);
+    UpdateShots(w);
     EXPECT_EQ(s.active, 0);
     ASSERT_EQ(EffectKinds(), std::vector<int>{5});
-    EXPECT_EQ(effects[0].x, 106);
-    EXPECT_EQ(effects[0].y, 198);
+    EXPECT_EQ(w.effects[0].x, 106);
+    EXPECT_EQ(w.effects[0].y, 198);
 }
 
 TEST_F(DiverShots, HomingShotsSteerAfterMoving) {
@@ -647,11 +648,11 @@ TEST_F(DiverShots, HomingShotsSteerAfterMoving) {
     Shot(0, 99, 100, 1, 0, 50, 1);
     Shot(1, 99, 100, 1, 0, 50, 0);
     g.levelNumber = 5;
-    UpdateShots(g);
-    EXPECT_DOUBLE_EQ(shots[0].vx, 0.85);
-    EXPECT_DOUBLE_EQ(shots[0].vy, 0.15);
-    EXPECT_DOUBLE_EQ(shots[1].vx, 1);
-    EXPECT_DOUBLE_EQ(shots[1].vy, 0);
+    UpdateShots(w);
+    EXPECT_DOUBLE_EQ(w.shots[0].vx, 0.85);
+    EXPECT_DOUBLE_EQ(w.shots[0].vy, 0.15);
+    EXPECT_DOUBLE_EQ(w.shots[1].vx, 1);
+    EXPECT_DOUBLE_EQ(w.shots[1].vy, 0);
 }
 
 TEST_F(DiverShots, AShotDestroysABadFish) {
@@ -659,23 +660,23 @@ TEST_F(DiverShots, AShotDestroysABadFish) {
     Actor& fish = BadFish(3, 300, 300, 2);
     fish.phase = 0; // bobbing 4 below its y
     Shot(0, 305, 302);
-    UpdateShots(g);
+    UpdateShots(w);
     EXPECT_EQ(fish.active, 0);
-    EXPECT_EQ(shots[0].active, 0);
+    EXPECT_EQ(w.shots[0].active, 0);
     EXPECT_EQ(g.score, 125);
     EXPECT_EQ(g.LevelStats.fishKilled, 1);
-    EXPECT_EQ(PopupValues(), std::vector<int>{25});
+    EXPECT_EQ(PopupValues(w), std::vector<int>{25});
     ASSERT_EQ(EffectKinds(), (std::vector<int>{5, 4})); // the shot's puff, the big fish bursting
-    EXPECT_EQ(effects[1].x, 300);
-    EXPECT_EQ(effects[1].y, 304);
+    EXPECT_EQ(w.effects[1].x, 300);
+    EXPECT_EQ(w.effects[1].y, 304);
 
     // Not while the level waits for its start.
     g.waiting = 1;
     Actor& other = BadFish(4, 300, 300);
     Shot(0, 305, 302);
-    UpdateShots(g);
+    UpdateShots(w);
     EXPECT_EQ(other.active, 1);
-    EXPECT_EQ(shots[0].active, 1);
+    EXPECT_EQ(w.shots[0].active, 1);
 }
 
 TEST_F(DiverShots, AShotKnocksTheDiverToACrawl) {
@@ -685,7 +686,7 @@ TEST_F(DiverShots, AShotKnocksTheDiverToACrawl) {
     };
     for (const Case& c : {Case{6, true}, Case{5, false}}) {
         SCOPED_TRACE(::testing::Message() << "level " << c.level);
-        Clear(popups);
+        Clear(w.popups);
         g.levelNumber = c.level;
         g.score = 50;
         g.diverSpeed = 3;
@@ -693,12 +694,12 @@ TEST_F(DiverShots, AShotKnocksTheDiverToACrawl) {
         g.diverBoxA = {0, 0, 0, 0};
         g.diverBoxB = {290, 290, 310, 310};
         Shot(0, 300, 300);
-        UpdateShots(g);
-        EXPECT_EQ(shots[0].active, c.hit ? 0 : 1);
+        UpdateShots(w);
+        EXPECT_EQ(w.shots[0].active, c.hit ? 0 : 1);
         EXPECT_EQ(g.diverSpeed, c.hit ? 0.5 : 3);
         EXPECT_EQ(g.score, c.hit ? 55 : 50);
         EXPECT_EQ(g.LevelStats.diverShots, c.hit ? 1 : 0);
-        EXPECT_EQ(PopupValues(), c.hit ? std::vector<int>{5} : std::vector<int>{});
+        EXPECT_EQ(PopupValues(w), c.hit ? std::vector<int>{5} : std::vector<int>{});
     }
 }
 
@@ -710,9 +711,9 @@ TEST_F(DiverShots, AShotThatHasEndedStrikesNothingMore) {
     BadFish(2, 300, 300);
     BadFish(6, 302, 298);
     Shot(0, 300, 300);
-    UpdateShots(g);
-    EXPECT_EQ(FloaterTable[2].active, 0);
-    EXPECT_EQ(FloaterTable[6].active, 1);
+    UpdateShots(w);
+    EXPECT_EQ(w.FloaterTable[2].active, 0);
+    EXPECT_EQ(w.FloaterTable[6].active, 1);
     EXPECT_EQ(g.LevelStats.fishKilled, 1);
     EXPECT_EQ(g.LevelStats.diverShots, 0);
     EXPECT_EQ(g.diverSpeed, 3);
@@ -720,8 +721,8 @@ TEST_F(DiverShots, AShotThatHasEndedStrikesNothingMore) {
 
     // One whose life runs out over them strikes nothing at all.
     Shot(0, 300, 300, 0, 0, 1);
-    UpdateShots(g);
-    EXPECT_EQ(FloaterTable[6].active, 1);
+    UpdateShots(w);
+    EXPECT_EQ(w.FloaterTable[6].active, 1);
     EXPECT_EQ(g.LevelStats.fishKilled, 1);
     EXPECT_EQ(g.LevelStats.diverShots, 0);
     EXPECT_EQ(g.score, 25);

@@ -37,9 +37,9 @@ class FieldDrawing : public ::testing::Test {
             for (int y = 0; y < (*sheet)->height; ++y)
                 for (int x = 0; x < (*sheet)->width; ++x) (*sheet)->Row(y)[x] = Coded(x, y);
         }
-        for (Actor& a : popups) a = Actor{};
-        for (Actor& a : effects) a = Actor{};
-        for (Actor& a : particles) a = Actor{};
+        for (Actor& a : w.popups) a = Actor{};
+        for (Actor& a : w.effects) a = Actor{};
+        for (Actor& a : w.particles) a = Actor{};
     }
     void TearDown() override {
         for (Surface** s : {&BackBuffer, &SheetB6, &SheetB8, &SheetB9}) ReleaseSurface(*s);
@@ -57,6 +57,7 @@ class FieldDrawing : public ::testing::Test {
             for (int x = 0; x < 800; ++x) n += BackBuffer->At(x, y) != kBack;
         return n;
     }
+    World w{};
 };
 
 TEST_F(FieldDrawing, PopupDigitsAreCentredOnXAndStandOnY) {
@@ -74,9 +75,9 @@ TEST_F(FieldDrawing, PopupDigitsAreCentredOnXAndStandOnY) {
     };
     for (const Case& c : cases) {
         FillSurface(BackBuffer, kBack);
-        popups[0].x = c.x;
-        popups[0].y = c.y;
-        DrawNumber(0, c.value);
+        w.popups[0].x = c.x;
+        w.popups[0].y = c.y;
+        DrawNumber(w, 0, c.value);
         const int n = int(c.digits.size());
         const int left = int(c.x - 5 * n), top = int(c.y - 13);
         for (int i = 0; i < n; ++i) {
@@ -87,22 +88,22 @@ TEST_F(FieldDrawing, PopupDigitsAreCentredOnXAndStandOnY) {
         EXPECT_EQ(Drawn(), 10 * 13 * n) << c.value;
     }
     FillSurface(BackBuffer, kBack);
-    DrawNumber(0, 1000000);
+    DrawNumber(w, 0, 1000000);
     EXPECT_EQ(Drawn(), 7 * 10 * 13);
 }
 
 TEST_F(FieldDrawing, PopupsRiseForFortyFramesThenGo) {
-    popups[2] = Actor{};
-    popups[2].active = 1;
-    popups[2].x = 200;
-    popups[2].y = 300;
-    popups[2].life = 40;
-    popups[2].size = 5;
-    for (int frame = 0; frame < 39; ++frame) UpdatePopups();
-    EXPECT_EQ(popups[2].active, 1);
-    EXPECT_EQ(popups[2].y, 261);
-    UpdatePopups();
-    EXPECT_EQ(popups[2].active, 0);
+    w.popups[2] = Actor{};
+    w.popups[2].active = 1;
+    w.popups[2].x = 200;
+    w.popups[2].y = 300;
+    w.popups[2].life = 40;
+    w.popups[2].size = 5;
+    for (int frame = 0; frame < 39; ++frame) UpdatePopups(w);
+    EXPECT_EQ(w.popups[2].active, 1);
+    EXPECT_EQ(w.popups[2].y, 261);
+    UpdatePopups(w);
+    EXPECT_EQ(w.popups[2].active, 0);
 }
 
 TEST_F(FieldDrawing, EffectsShowEachFrameForTheirDelayThenFree) {
@@ -119,39 +120,39 @@ TEST_F(FieldDrawing, EffectsShowEachFrameForTheirDelayThenFree) {
     };
     for (const Case& c : cases) {
         FillSurface(BackBuffer, kBack);
-        AddEffect(c.kind, 300, 200, 5);
-        DrawEffects(c.kind, c.kind);
+        AddEffect(w, c.kind, 300, 200, 5);
+        DrawEffects(w, c.kind, c.kind);
         EXPECT_EQ(WhereIs(c.firstCell.first, c.firstCell.second), c.drawnAt) << c.kind;
         int frames = 1;
-        while (effects[0].active && frames < 100) {
-            DrawEffects(c.kind, c.kind);
+        while (w.effects[0].active && frames < 100) {
+            DrawEffects(w, c.kind, c.kind);
             ++frames;
         }
         EXPECT_EQ(frames, c.visibleFrames) << c.kind;
     }
     // Other kinds are neither drawn nor run.
-    AddEffect(1, 300, 200, 5);
-    DrawEffects(2, 4);
-    EXPECT_EQ(effects[0].frameTimer, 5);
+    AddEffect(w, 1, 300, 200, 5);
+    DrawEffects(w, 2, 4);
+    EXPECT_EQ(w.effects[0].frameTimer, 5);
 }
 
 TEST_F(FieldDrawing, ParticlesAreSinglePixelsThatRiseFasterAndFasterWhileBubblesAreOn) {
-    particles[4].active = 1;
-    particles[4].x = 10.7;
-    particles[4].y = 20.2;
-    particles[4].vy = -1;
-    particles[4].life = 2;
+    w.particles[4].active = 1;
+    w.particles[4].x = 10.7;
+    w.particles[4].y = 20.2;
+    w.particles[4].vy = -1;
+    w.particles[4].life = 2;
     Settings.optBubbles = 0;
-    UpdateParticles();
-    EXPECT_EQ(particles[4].y, 20.2); // off: not drawn, not moved
+    UpdateParticles(w);
+    EXPECT_EQ(w.particles[4].y, 20.2); // off: not drawn, not moved
     EXPECT_EQ(Drawn(), 0);
     Settings.optBubbles = 1;
-    UpdateParticles();
+    UpdateParticles(w);
     EXPECT_EQ(Drawn(), 1);
     EXPECT_NE(BackBuffer->At(10, 20), kBack);
-    EXPECT_DOUBLE_EQ(particles[4].vy, -1.005);
-    UpdateParticles();
-    EXPECT_EQ(particles[4].active, 0);
+    EXPECT_DOUBLE_EQ(w.particles[4].vy, -1.005);
+    UpdateParticles(w);
+    EXPECT_EQ(w.particles[4].active, 0);
 }
 
 TEST_F(FieldDrawing, TheMermaidsCellIsDrawnAroundHerWithoutTheEdgeCorrection) {

@@ -11,6 +11,7 @@
 #include "data/settings.h"
 #include "game/actors.h"
 #include "game/game_state.h"
+#include "game/world.h"
 #include "gfx/display.h"
 #include "gfx/surface.h"
 #include "platform/headless_platform.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace sirelle {
@@ -159,6 +161,8 @@ TEST(GameFramePicture, TheKillFrameShowsHerAndHerBodyTheNextOnlyTheBody) {
     test::ScratchDir dir;
     HeadlessPlatform p;
     p.quiet = true;
+    const auto world = std::make_unique<World>();
+    World& w = *world;
     constexpr uint64_t kKillFrame = 5;
     struct Seen {
         bool mermaid = false;
@@ -178,7 +182,7 @@ TEST(GameFramePicture, TheKillFrameShowsHerAndHerBodyTheNextOnlyTheBody) {
             g->levelNumber = 3;
             g->mermaidX = 400;
             g->mermaidY = 366;
-            Actor& fish = FloaterTable[19];
+            Actor& fish = w.FloaterTable[19];
             fish = Actor{};
             fish.active = 1;
             fish.kind = 60;
@@ -215,7 +219,7 @@ TEST(GameFramePicture, TheKillFrameShowsHerAndHerBodyTheNextOnlyTheBody) {
     options.seedGiven = true;
     options.firstScreen = FirstScreen::NewGame;
     options.dataFolder = SIRELLE_DATA_DIR;
-    ASSERT_EQ(RunGame(p, options), 0);
+    ASSERT_EQ(RunGame(p, options, w), 0);
     EXPECT_TRUE(seen[kKillFrame].mermaid);
     EXPECT_TRUE(seen[kKillFrame].body);
     EXPECT_FALSE(seen[kKillFrame + 1].mermaid);

@@ -1,5 +1,5 @@
-// What the tests of the game's rules share: a clean game on easy with empty
-// actor tables, and a scripted random generator.
+// What the tests of the game's rules share: a clean world on easy (a new game,
+// every actor table empty), and a scripted random generator.
 #pragma once
 
 #include "core/process.h"
@@ -7,6 +7,7 @@
 #include "data/settings.h"
 #include "game/actors.h"
 #include "game/game_state.h"
+#include "game/world.h"
 
 #include <initializer_list>
 #include <vector>
@@ -45,8 +46,8 @@ template <int N> Actor& Fresh(Actor (&table)[N], int slot, double x, double y) {
 }
 
 // A still floater of `kind` at (x, y), its animation at the start.
-inline Actor& StillFloater(int slot, int kind, double x, double y, int size) {
-    Actor& f = Fresh(FloaterTable, slot, x, y);
+inline Actor& StillFloater(World& w, int slot, int kind, double x, double y, int size) {
+    Actor& f = Fresh(w.FloaterTable, slot, x, y);
     f.kind = kind;
     f.size = size;
     f.frameDelay = f.frameTimer = 9;
@@ -55,27 +56,27 @@ inline Actor& StillFloater(int slot, int kind, double x, double y, int size) {
 
 // Default settings on easy without bubbles (trails would draw from the
 // generator), a seeded generator, a new game and every actor table empty.
-inline void FreshRules(Game& g) {
+inline void FreshRules(World& w) {
     ResetProcessFlags();
     SettingsInstallDefaults(Settings);
     Settings.optBubbles = 0;
-    CurrentDifficulty = 0;
+    w.difficulty = 0;
     RandomSeed(1);
-    NewGameState(g);
-    Clear(treasure);
-    Clear(plants);
-    Clear(FloaterTable);
-    Clear(eels);
-    Clear(shots);
-    Clear(effects);
-    Clear(particles);
-    Clear(popups);
+    NewGameState(w.game);
+    Clear(w.treasure);
+    Clear(w.plants);
+    Clear(w.FloaterTable);
+    Clear(w.eels);
+    Clear(w.shots);
+    Clear(w.effects);
+    Clear(w.particles);
+    Clear(w.popups);
 }
 
 // The numbers of the popups on screen, in slot order.
-inline std::vector<int> PopupValues() {
+inline std::vector<int> PopupValues(const World& w) {
     std::vector<int> values;
-    for (const Actor& p : popups)
+    for (const Actor& p : w.popups)
         if (p.active) values.push_back(p.size);
     return values;
 }

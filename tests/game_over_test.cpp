@@ -55,10 +55,9 @@ class EndOfGame : public ::testing::Test {
   protected:
     void SetUp() override {
         savedSettings_ = Settings;
-        savedDifficulty_ = CurrentDifficulty;
         std::memset(&Settings, 0, sizeof Settings);
         SettingsInstallDefaults(Settings);
-        CurrentDifficulty = 1;
+        w.difficulty = 1;
         BackBuffer = CreateOffscreenSurface(800, 600, 0);
         AttachRectClipper(BackBuffer, {0, 0, 800, 600});
         FillSurface(BackBuffer, kBack);
@@ -69,8 +68,8 @@ class EndOfGame : public ::testing::Test {
         SheetB8 = Patterned(1000, 776, MakeColour(255, 0, 0), kTagB8);
         SheetB9 = Patterned(1000, 700, white, kTagB9);
         std::memset(ButtonMask, 0, sizeof ButtonMask);
-        for (Actor& a : FloaterTable) a = Actor{};
-        for (Actor& a : effects) a = Actor{};
+        for (Actor& a : w.FloaterTable) a = Actor{};
+        for (Actor& a : w.effects) a = Actor{};
         NewGameState(g);
         g.startSnapshot.levelNumber = 1;
         g.dead = 1;
@@ -83,15 +82,14 @@ class EndOfGame : public ::testing::Test {
         for (Surface** s : {&BackBuffer, &SheetB1, &SheetB3, &SheetB6, &SheetB8, &SheetB9})
             ReleaseSurface(*s);
         std::memset(ButtonMask, 0, sizeof ButtonMask);
-        for (Actor& a : FloaterTable) a = Actor{};
-        for (Actor& a : effects) a = Actor{};
+        for (Actor& a : w.FloaterTable) a = Actor{};
+        for (Actor& a : w.effects) a = Actor{};
         Settings = savedSettings_;
-        CurrentDifficulty = savedDifficulty_;
     }
 
     void SetMask(int column, int row) { ButtonMask[column * 53 + row] = 1; }
     void Catch(const char* glyphs) {
-        for (const char* c = glyphs; *c; ++c) GlyphCaught(g, *c);
+        for (const char* c = glyphs; *c; ++c) GlyphCaught(w, *c);
     }
 
     // How many back-buffer pixels came from the tagged sheet.
@@ -123,11 +121,11 @@ class EndOfGame : public ::testing::Test {
         return ::testing::AssertionSuccess();
     }
 
-    Game g;
+    World w{};
+    Game& g = w.game;
 
   private:
     SettingsRecord savedSettings_;
-    int32_t savedDifficulty_ = 0;
 };
 
 // ---------------------------------------------------------------------------
@@ -140,7 +138,7 @@ TEST_F(NameEntryGlyphs, NineLettersFillTheLineAndTheLastPlaceTakesTheRest) {
                             "ABCDEF--", "ABCDEFG-", "ABCDEFGH", "ABCDEFGI"};
     const int cursor[9] = {1, 2, 3, 4, 5, 6, 7, 7, 7};
     for (int i = 0; i < 9; ++i) {
-        GlyphCaught(g, char('A' + i));
+        GlyphCaught(w, char('A' + i));
         EXPECT_STREQ(g.nameBuffer, after[i]) << "letter " << i + 1;
         EXPECT_EQ(g.nameLength, cursor[i]) << "letter " << i + 1;
     }
@@ -171,7 +169,7 @@ TEST_F(NameEntryGlyphs, RubOutClearAndTheSpace) {
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(testing::Message() << "glyph '" << s.glyph << "'");
-        GlyphCaught(g, s.glyph);
+        GlyphCaught(w, s.glyph);
         EXPECT_STREQ(g.nameBuffer, s.buffer);
         EXPECT_EQ(g.nameLength, s.cursor);
     }
@@ -230,7 +228,7 @@ TEST_F(NameEntryGlyphs, TheEndGlyphInsertsIntoTheTablesOfTheDifficultyAndTheFour
         SettingsInstallDefaults(Settings);
         Settings.cleanScore[2][4] = Settings.accumulatedScore[2][4] = 777; // the spare slot
         const SettingsRecord before = Settings;
-        CurrentDifficulty = 2;
+        w.difficulty = 2;
         NewGameState(g);
         std::memcpy(g.nameBuffer, "Nix-----", 8);
         g.nameLength = 3;
@@ -300,26 +298,26 @@ TEST_F(NameEntryGlyphs, TheEndGlyphMakesTheFallingGlyphsBurstWhereTheyAreDrawn) 
         {19, 779.9, -5.5, 1.0, 779, -3},       // -5.5 + 2.16 toward zero
     };
     for (const Falling& f : falling) {
-        Actor& a = FloaterTable[f.slot];
+        Actor& a = w.FloaterTable[f.slot];
         a.active = 1;
         a.x = f.x;
         a.y = f.y;
         a.phase = f.phase;
         a.kind = 7;
     }
-    FloaterTable[5].x = 55; // an empty slot bursts into nothing
+    w.FloaterTable[5].x = 55; // an empty slot bursts into nothing
     Catch("1");
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(effects[i].active, 1);
-        EXPECT_EQ(effects[i].kind, 1);
-        EXPECT_EQ(effects[i].x, falling[i].effectX);
-        EXPECT_EQ(effects[i].y, falling[i].effectY);
-        EXPECT_EQ(effects[i].frameDelay, 5);
-        EXPECT_EQ(effects[i].frameTimer, 5);
+        EXPECT_EQ(w.effects[i].active, 1);
+        EXPECT_EQ(w.effects[i].kind, 1);
+        EXPECT_EQ(w.effects[i].x, falling[i].effectX);
+        EXPECT_EQ(w.effects[i].y, falling[i].effectY);
+        EXPECT_EQ(w.effects[i].frameDelay, 5);
+        EXPECT_EQ(w.effects[i].frameTimer, 5);
     }
-    EXPECT_EQ(effects[3].active, 0);
-    for (const Actor& a : FloaterTable) {
+    EXPECT_EQ(w.effects[3].active, 0);
+    for (const Actor& a : w.FloaterTable) {
         EXPECT_EQ(a.active, 0);
         EXPECT_EQ(a.kind, 0);
     }
@@ -360,7 +358,7 @@ TEST_F(BestScores, AScoreMustBeatAnEntryToTakeItsPlace) {
         NewGameState(g);
         g.dead = 1;
         g.score = c.score;
-        PlaceBestScores(g);
+        PlaceBestScores(w);
         EXPECT_EQ(g.bestCleanScore, c.score);
         EXPECT_EQ(g.bestAccumulatedScore, c.score);
         EXPECT_EQ(g.cleanRank, c.cleanRank);
@@ -370,17 +368,17 @@ TEST_F(BestScores, AScoreMustBeatAnEntryToTakeItsPlace) {
 
 TEST_F(BestScores, TheCleanScoreStopsGrowingAtTheFirstContinue) {
     g.score = 50001;
-    PlaceBestScores(g);
+    PlaceBestScores(w);
     EXPECT_EQ(g.cleanRank, 3);
     // A continue: the score restarts from the section's start, then grows
     // beyond anything before.
     g.continues = 1;
     g.score = 20000;
-    PlaceBestScores(g);
+    PlaceBestScores(w);
     EXPECT_EQ(g.bestCleanScore, 50001);
     EXPECT_EQ(g.bestAccumulatedScore, 50001);
     g.score = 136000;
-    PlaceBestScores(g);
+    PlaceBestScores(w);
     EXPECT_EQ(g.bestCleanScore, 50001);
     EXPECT_EQ(g.cleanRank, 3);
     EXPECT_EQ(g.bestAccumulatedScore, 136000);
@@ -391,12 +389,12 @@ TEST_F(BestScores, APlaceOnceFoundIsNeverCleared) {
     g.cleanRank = 3;
     g.accumulatedRank = 2;
     g.score = 10;
-    PlaceBestScores(g);
+    PlaceBestScores(w);
     EXPECT_EQ(g.cleanRank, 3);
     EXPECT_EQ(g.accumulatedRank, 2);
     // It may still improve.
     g.score = 70000;
-    PlaceBestScores(g);
+    PlaceBestScores(w);
     EXPECT_EQ(g.cleanRank, 1);
     EXPECT_EQ(g.accumulatedRank, 2);
 }
@@ -455,11 +453,11 @@ TEST_F(GameOverScreen, ExclamationByDeathsAndTheStartThePlayerWouldContinueFrom)
         g.dead = c.dead;
         g.gameOverMenu = c.dead;
         g.overFade = 65;
-        CurrentDifficulty = c.difficulty;
+        w.difficulty = c.difficulty;
         g.startSnapshot.levelNumber = c.level;
         g.startSnapshot.score = 4321;
         g.score = 12; // no place in any table
-        DrawGameOver(g);
+        DrawGameOver(w);
         const auto label = [](const char* text, int y) {
             return Line{text, kFontSmall, 65, 400 - TextWidth(text, kFontSmall), y};
         };
@@ -485,7 +483,7 @@ TEST_F(GameOverScreen, PlaceMessagesSitAboveButton2AndMoveDownAfterAVictory) {
         PlaceBoth();
         g.gameWon = won;
         FillSurface(BackBuffer, kBack);
-        DrawGameOver(g);
+        DrawGameOver(w);
         EXPECT_EQ(g.cleanRank, 2);
         EXPECT_EQ(g.accumulatedRank, 1);
         EXPECT_TRUE(Shows({340, 440 + 45 * won, 459, 492 + 45 * won}, kTagB6, 0, 104));
@@ -513,7 +511,7 @@ TEST_F(GameOverScreen, PlaceMessagesSitAboveButton2AndMoveDownAfterAVictory) {
         g.bestCleanScore = c.bestClean;
         g.score = c.score;
         g.continues = c.continues;
-        DrawGameOver(g);
+        DrawGameOver(w);
         EXPECT_TRUE(TextsAre({Centred(c.message, kFontSmall, 65, 390, 440)}));
     }
 }
@@ -543,7 +541,7 @@ TEST_F(GameOverScreen, ButtonsShownByDeathVictoryAndPlace) {
         g.score = c.placed ? 140000 : 12; // the fourth accumulated place
         g.hoveredButton = 9;
         FillSurface(BackBuffer, kBack);
-        DrawGameOver(g);
+        DrawGameOver(w);
         for (int code : c.buttons) {
             const Place p = ButtonPlace(code, c.won);
             EXPECT_TRUE(Shows(p.dest, kTagB6, p.imageLeft, p.imageTop)) << "button " << code;
@@ -588,7 +586,7 @@ TEST_F(GameOverScreen, HoverUsesTheHotAreaFrom341AndEachButtonsOwnMaskRows) {
         g.cursorY = c.y;
         g.hoveredButton = 3;
         FillSurface(BackBuffer, kBack);
-        DrawGameOver(g);
+        DrawGameOver(w);
         EXPECT_EQ(g.hoveredButton, c.hovered);
         if (c.hovered != kButtonNone) {
             const Place p = ButtonPlace(c.hovered, c.won);
@@ -604,7 +602,7 @@ TEST_F(GameOverScreen, APressedButtonIsDrawnPressedAndNoOtherLights) {
     g.pressedButton = kEndGame;
     g.cursorX = 351;
     g.cursorY = 265; // on the continue button
-    DrawGameOver(g);
+    DrawGameOver(w);
     EXPECT_EQ(g.hoveredButton, kContinue);
     EXPECT_TRUE(Shows({341, 255, 460, 307}, kTagB6, 0, 52)) << "not lit while 2 is pressed";
     EXPECT_TRUE(Shows({340, 440, 459, 492}, kTagB6, 238, 104));
@@ -615,16 +613,16 @@ TEST_F(GameOverScreen, APressedButtonIsDrawnPressedAndNoOtherLights) {
     g.cleanRank = g.accumulatedRank = 0;
     g.pressedButton = kQuit;
     FillSurface(BackBuffer, kBack);
-    DrawGameOver(g);
+    DrawGameOver(w);
     EXPECT_TRUE(Shows({340, 428, 459, 480}, kTagB6, 357 + 238, 0));
 }
 
 TEST_F(GameOverScreen, FadeHoldsAt65WhileTheMenuWaitsAndRunsOutAfterAChoice) {
     g.bonusTextTimer = -20;
     g.overFade = 85;
-    for (int i = 0; i < 20; ++i) DrawOverlays(g);
+    for (int i = 0; i < 20; ++i) DrawOverlays(w);
     EXPECT_EQ(g.overFade, 65);
-    for (int i = 0; i < 50; ++i) DrawOverlays(g);
+    for (int i = 0; i < 50; ++i) DrawOverlays(w);
     EXPECT_EQ(g.overFade, 65);
     // Continue: the screen fades out from 35, then the level title shows.
     g.dead = 0;
@@ -632,12 +630,12 @@ TEST_F(GameOverScreen, FadeHoldsAt65WhileTheMenuWaitsAndRunsOutAfterAChoice) {
     g.overFade = 35;
     g.continues = 1;
     g.levelTitleTimer = 100;
-    for (int i = 0; i < 34; ++i) DrawOverlays(g);
+    for (int i = 0; i < 34; ++i) DrawOverlays(w);
     EXPECT_EQ(g.overFade, 1);
     EXPECT_EQ(g.levelTitleTimer, 100);
-    DrawOverlays(g);
+    DrawOverlays(w);
     EXPECT_EQ(g.overFade, 0);
-    DrawOverlays(g);
+    DrawOverlays(w);
     EXPECT_EQ(g.overFade, 0);
     EXPECT_EQ(g.levelTitleTimer, 99);
 }
@@ -653,7 +651,7 @@ TEST_F(GameOverScreen, VictoryPicturesWithAFrameThatChangesEveryTenFrames) {
     for (int frame = 0; frame < 65; ++frame) {
         SCOPED_TRACE(frame);
         FillSurface(BackBuffer, kBack);
-        DrawGameOver(g);
+        DrawGameOver(w);
         const Cell& c = frames[frame / 10 % 6];
         ASSERT_TRUE(Shows({190, 72, 590, 354}, c.tag, c.x, c.y));
     }

@@ -107,15 +107,11 @@ TEST(MermaidControl, BearingAndSectorOfAMove) {
     for (const auto& b : borders) EXPECT_EQ(DirectionOfBearing(b.a), b.direction) << b.a;
 }
 
-Game FreshGame() {
-    Game g;
-    NewGameState(g);
-    return g;
-}
-
 TEST(MermaidControl, FourMovesTheSameWayTurnHerAndStillnessMakesHerIdle) {
     test::InstalledPlatform installed;
-    Game g = FreshGame();
+    World w{};
+    Game& g = w.game;
+    NewGameState(g);
     g.waiting = 0;
     int x = 400;
     for (int i = 0; i < 3; ++i) MermaidMouseMove(g, x += 5, 400);
@@ -140,13 +136,13 @@ TEST(MermaidControl, FourMovesTheSameWayTurnHerAndStillnessMakesHerIdle) {
     // Ten still frames once the sprite has caught up make her idle; during
     // name entry she faces up instead.
     g.shownFacing = g.facing;
-    for (int i = 0; i < 9; ++i) MermaidFrame(g);
+    for (int i = 0; i < 9; ++i) MermaidFrame(w);
     EXPECT_EQ(g.facing, kFacingRight);
-    MermaidFrame(g);
+    MermaidFrame(w);
     EXPECT_EQ(g.facing, kFacingIdle);
     g.shownFacing = kFacingIdle;
     g.nameEntry = 1;
-    for (int i = 0; i < 10; ++i) MermaidFrame(g);
+    for (int i = 0; i < 10; ++i) MermaidFrame(w);
     EXPECT_EQ(g.facing, kFacingUp);
 }
 
@@ -154,33 +150,37 @@ TEST(MermaidControl, TrailBubblesFollowALongEnoughMoveOnly) {
     test::InstalledPlatform installed;
     SettingsInstallDefaults(Settings);
     Settings.optBubbles = 1;
-    for (Actor& p : particles) p = Actor{};
-    Game g = FreshGame();
+    World w{};
+    for (Actor& p : w.particles) p = Actor{};
+    Game& g = w.game;
+    NewGameState(g);
     g.waiting = 0;
     g.prevMermaidX = 400;
     g.prevMermaidY = 400;
     g.mermaidX = 401; // |dx| + |dy| = 2: no bubble
     g.mermaidY = 401;
-    MermaidFrame(g);
-    EXPECT_EQ(particles[0].active, 0);
+    MermaidFrame(w);
+    EXPECT_EQ(w.particles[0].active, 0);
     g.mermaidX = 402;
-    MermaidFrame(g);
-    EXPECT_EQ(particles[0].active, 1);
-    EXPECT_EQ(particles[1].active, 0);
-    EXPECT_LT(particles[0].vx, 0); // drifting back along her way
+    MermaidFrame(w);
+    EXPECT_EQ(w.particles[0].active, 1);
+    EXPECT_EQ(w.particles[1].active, 0);
+    EXPECT_LT(w.particles[0].vx, 0); // drifting back along her way
     // None while the level waits, none with the bubbles off.
     g.waiting = 1;
-    MermaidFrame(g);
+    MermaidFrame(w);
     g.waiting = 0;
     Settings.optBubbles = 0;
-    MermaidFrame(g);
-    EXPECT_EQ(particles[1].active, 0);
-    particles[0] = Actor{};
+    MermaidFrame(w);
+    EXPECT_EQ(w.particles[1].active, 0);
+    w.particles[0] = Actor{};
 }
 
 TEST(MermaidControl, ButtonsSpendOnlyAHeldChargeWhileTheLevelRuns) {
     test::InstalledPlatform installed;
-    Game g = FreshGame();
+    World w{};
+    Game& g = w.game;
+    NewGameState(g);
     g.waiting = 0;
     g.shielded = 1;
     MermaidRightDown(g); // no charge: nothing, not even a sound
@@ -220,45 +220,47 @@ TEST(MermaidControl, ButtonsSpendOnlyAHeldChargeWhileTheLevelRuns) {
 
 TEST(MermaidControl, ClawsTrackHerFromLevel16) {
     const double start = 50;
-    Game g = FreshGame();
+    World w{};
+    Game& g = w.game;
+    NewGameState(g);
     g.waiting = 0;
     g.mermaidX = 300;
     g.mermaidY = 200;
     for (int level : {1, 15}) {
         g.levelNumber = level;
-        MoveClaws(g);
+        MoveClaws(w);
         EXPECT_EQ(g.clawX, start);
         EXPECT_EQ(g.clawY, start);
     }
     g.levelNumber = 16;
     g.waiting = 1; // the claws rest while the level waits
-    MoveClaws(g);
+    MoveClaws(w);
     EXPECT_EQ(g.clawX, start);
     g.waiting = 0;
-    CurrentDifficulty = 1;
-    MoveClaws(g);
+    w.difficulty = 1;
+    MoveClaws(w);
     EXPECT_EQ(g.clawX, 50.75);
     EXPECT_EQ(g.clawY, 50.75);
     // A claw closer than one step stays where it is.
     g.clawX = 299.5;
-    MoveClaws(g);
+    MoveClaws(w);
     EXPECT_EQ(g.clawX, 299.5);
     // Pushed away, they stop at the walls' ends.
     g.repelOn = 1;
     g.clawX = 50.2;
     g.clawY = 589.9;
     g.mermaidY = 100;
-    MoveClaws(g);
+    MoveClaws(w);
     EXPECT_EQ(g.clawX, 50);
     EXPECT_EQ(g.clawY, 590);
     // Won: they withdraw into the corner, even while waiting.
     g.gameWon = 1;
     g.waiting = 1;
     g.clawX = 51;
-    MoveClaws(g);
+    MoveClaws(w);
     EXPECT_EQ(g.clawX, 50);
     EXPECT_EQ(g.clawY, 588);
-    CurrentDifficulty = 0;
+    w.difficulty = 0;
 }
 
 TEST(MermaidSprite, TurnsWalkThroughTheTurningPoses) {
@@ -360,18 +362,19 @@ TEST(Field, SpritePlaceGivesBackThePixelTruncationTookAtTheLeftOrTop) {
 }
 
 TEST(Field, SpawnsTakeTheFirstFreeSlotsAndGiveUpSilently) {
+    World w{};
     SettingsInstallDefaults(Settings);
     Settings.optBubbles = 1;
     RandomSeed(3);
-    for (Actor& p : particles) p = Actor{};
-    particles[0].active = 1;
-    particles[2].active = 1;
-    SpawnTrail(2, 100, 200, 10, -40, 15, 0);
-    EXPECT_EQ(particles[1].active, 1);
-    EXPECT_EQ(particles[3].active, 1);
-    EXPECT_EQ(particles[4].active, 0);
+    for (Actor& p : w.particles) p = Actor{};
+    w.particles[0].active = 1;
+    w.particles[2].active = 1;
+    SpawnTrail(w, 2, 100, 200, 10, -40, 15, 0);
+    EXPECT_EQ(w.particles[1].active, 1);
+    EXPECT_EQ(w.particles[3].active, 1);
+    EXPECT_EQ(w.particles[4].active, 0);
     for (int i : {1, 3}) {
-        const Actor& p = particles[i];
+        const Actor& p = w.particles[i];
         // Within 15 pixels of the point before the velocity's offset.
         EXPECT_GE(p.x - 15 * 10 / 2, 100 - 15);
         EXPECT_LE(p.x - 15 * 10 / 2, 100 + 15);
@@ -384,21 +387,21 @@ TEST(Field, SpawnsTakeTheFirstFreeSlotsAndGiveUpSilently) {
         EXPECT_GE(p.life, 20);
         EXPECT_LE(p.life, 49);
     }
-    for (Actor& p : particles) p.active = 1;
-    SpawnBurst(5, 0, 0, 1, 1); // full: nothing happens
-    for (Actor& p : particles) p = Actor{};
+    for (Actor& p : w.particles) p.active = 1;
+    SpawnBurst(w, 5, 0, 0, 1, 1); // full: nothing happens
+    for (Actor& p : w.particles) p = Actor{};
     Settings.optBubbles = 0;
-    SpawnTrail(3, 1, 1, 1, 1, 5, 1);
-    SpawnBurst(3, 1, 1, 1, 1);
-    EXPECT_EQ(particles[0].active, 0);
+    SpawnTrail(w, 3, 1, 1, 1, 1, 5, 1);
+    SpawnBurst(w, 3, 1, 1, 1, 1);
+    EXPECT_EQ(w.particles[0].active, 0);
 
-    for (Actor& e : effects) e.active = 1;
-    effects[7] = Actor{};
-    AddEffect(1, 30, 40, 5);
-    AddEffect(2, 30, 40, 5); // no free slot left
-    EXPECT_EQ(effects[7].kind, 1);
-    EXPECT_EQ(effects[7].frameTimer, 5);
-    for (Actor& e : effects) e = Actor{};
+    for (Actor& e : w.effects) e.active = 1;
+    w.effects[7] = Actor{};
+    AddEffect(w, 1, 30, 40, 5);
+    AddEffect(w, 2, 30, 40, 5); // no free slot left
+    EXPECT_EQ(w.effects[7].kind, 1);
+    EXPECT_EQ(w.effects[7].frameTimer, 5);
+    for (Actor& e : w.effects) e = Actor{};
 }
 
 // The start types and what they read and write in the stored start records.
@@ -406,11 +409,11 @@ class GameStart : public ::testing::Test {
   protected:
     void SetUp() override {
         SettingsInstallDefaults(Settings);
-        CurrentDifficulty = 1;
+        w.difficulty = 1;
     }
-    void TearDown() override { CurrentDifficulty = 0; }
     test::InstalledPlatform installed;
-    Game g{};
+    World w{};
+    Game& g = w.game;
 };
 
 TEST_F(GameStart, ANewGameWritesItsStartIntoLatest) {
@@ -418,7 +421,7 @@ TEST_F(GameStart, ANewGameWritesItsStartIntoLatest) {
     Settings.latest[1].continues = 4;
     Settings.latest[1].reserved = 9;
     Settings.best[1].levelNumber = 35;
-    StartGame(g, kStartNewGame);
+    StartGame(w, kStartNewGame);
     const ProgressRecord& r = Settings.latest[1];
     EXPECT_EQ(r.levelNumber, 1);
     EXPECT_EQ(r.fireInterval, 30);
@@ -442,7 +445,7 @@ TEST_F(GameStart, ContinuesLoadTheirRecordIntoTheGameAndItsSnapshot) {
     Settings.best[1] = best;
     for (int type : {kStartLatest, kStartBest}) {
         const ProgressRecord& r = type == kStartLatest ? latest : best;
-        StartGame(g, type);
+        StartGame(w, type);
         EXPECT_EQ(g.levelNumber, r.levelNumber);
         EXPECT_EQ(g.score, r.score);
         EXPECT_EQ(g.fireInterval, r.fireInterval);
@@ -466,36 +469,36 @@ TEST_F(GameStart, ADamagedStartRecordStaysInsideTheTables) {
     Settings.latest[1].levelNumber = 4000;
     Settings.latest[1].weapon = -3;
     Settings.latest[1].shotsPerVolley = 99;
-    StartGame(g, kStartLatest);
+    StartGame(w, kStartLatest);
     EXPECT_EQ(g.levelNumber, 50);
     EXPECT_EQ(g.weapon, 0);
     EXPECT_EQ(g.shotsPerVolley, 20);
     Settings.best[1].levelNumber = 0;
-    StartGame(g, kStartBest);
+    StartGame(w, kStartBest);
     EXPECT_EQ(g.levelNumber, 1);
 }
 
 // Press and release of the in-game buttons; the overlays report the button
 // under the pointer in hoveredButton.
 TEST_F(GameStart, TheStartButtonStartsTheLevelOnlyWhenReleasedOverIt) {
-    StartGame(g, kStartNewGame);
+    StartGame(w, kStartNewGame);
     auto msg = [](MsgKind kind, int x, int y, uint32_t buttons = 0) {
         return Message{kind, buttons, MakeLParam(x, y)};
     };
     g.hoveredButton = 3;
-    GameHandleMessage(g, msg(MsgKind::LeftDown, 400, 360, kMkLButton));
+    GameHandleMessage(w, msg(MsgKind::LeftDown, 400, 360, kMkLButton));
     EXPECT_EQ(g.pressedButton, 3);
     g.hoveredButton = 0; // dragged off the button
-    GameHandleMessage(g, msg(MsgKind::LeftUp, 600, 100));
+    GameHandleMessage(w, msg(MsgKind::LeftUp, 600, 100));
     EXPECT_EQ(g.pressedButton, 0);
     EXPECT_EQ(g.waiting, 1);
 
     // A move with the button already up completes the click like a release.
     g.hoveredButton = 3;
-    GameHandleMessage(g, msg(MsgKind::LeftDoubleClick, 400, 360, kMkLButton));
-    GameHandleMessage(g, msg(MsgKind::MouseMove, 410, 370, kMkLButton)); // still held
+    GameHandleMessage(w, msg(MsgKind::LeftDoubleClick, 400, 360, kMkLButton));
+    GameHandleMessage(w, msg(MsgKind::MouseMove, 410, 370, kMkLButton)); // still held
     EXPECT_EQ(g.waiting, 1);
-    GameHandleMessage(g, msg(MsgKind::MouseMove, 420, 380));
+    GameHandleMessage(w, msg(MsgKind::MouseMove, 420, 380));
     EXPECT_EQ(g.waiting, 0);
     EXPECT_EQ(g.mermaidX, 420);
     EXPECT_EQ(g.mermaidY, 380);
@@ -503,7 +506,7 @@ TEST_F(GameStart, TheStartButtonStartsTheLevelOnlyWhenReleasedOverIt) {
     EXPECT_EQ(g.pressedButton, 0);
 
     // While the level runs a press on nothing presses nothing.
-    GameHandleMessage(g, msg(MsgKind::LeftDown, 400, 360, kMkLButton));
+    GameHandleMessage(w, msg(MsgKind::LeftDown, 400, 360, kMkLButton));
     EXPECT_EQ(g.pressedButton, 0);
 }
 
@@ -518,10 +521,10 @@ TEST_F(GameStart, TheGameOverButtonsContinueLeaveOrEnterAName) {
     };
     auto click = [&](int button) {
         g.hoveredButton = button;
-        GameHandleMessage(g, Message{MsgKind::LeftDown, kMkLButton, MakeLParam(400, 280)});
-        return GameHandleMessage(g, Message{MsgKind::LeftUp, 0, MakeLParam(400, 280)});
+        GameHandleMessage(w, Message{MsgKind::LeftDown, kMkLButton, MakeLParam(400, 280)});
+        return GameHandleMessage(w, Message{MsgKind::LeftUp, 0, MakeLParam(400, 280)});
     };
-    StartGame(g, kStartLatest);
+    StartGame(w, kStartLatest);
     die();
     EXPECT_EQ(g.gameOverMenu, 1);
     EXPECT_EQ(g.waiting, 1);
@@ -545,13 +548,13 @@ TEST_F(GameStart, TheGameOverButtonsContinueLeaveOrEnterAName) {
     EXPECT_STREQ(g.nameBuffer, "Coralie9");
     EXPECT_EQ(g.nameLength, 7);
 
-    StartGame(g, kStartLatest);
+    StartGame(w, kStartLatest);
     die();
     EXPECT_TRUE(click(4)); // quit
     EXPECT_EQ(Settings.latest[1].continues, 3);
 
     std::strcpy(Settings.playerName, "Ana");
-    StartGame(g, kStartLatest);
+    StartGame(w, kStartLatest);
     die();
     click(2);
     EXPECT_STREQ(g.nameBuffer, "Ana-----");

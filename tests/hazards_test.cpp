@@ -29,7 +29,7 @@ using test::Script;
 class Hazards : public ::testing::Test {
   protected:
     void SetUp() override {
-        test::FreshRules(g);
+        test::FreshRules(w);
         g.waiting = 0;
         PlaceHer(400, 300);
     }
@@ -47,24 +47,25 @@ class Hazards : public ::testing::Test {
     void HerEverywhere() { g.mermaidBox[0] = g.mermaidBox[1] = {-1000, -1000, 2000, 2000}; }
 
     Actor& Eel(int slot, int heading, double x, double y) {
-        Actor& e = test::Fresh(eels, slot, x, y);
+        Actor& e = test::Fresh(w.eels, slot, x, y);
         e.heading = heading;
         e.frameDelay = e.frameTimer = 7;
         return e;
     }
     Actor& Plant(int slot, double x, double length) {
-        Actor& p = test::Fresh(plants, slot, x, 590);
+        Actor& p = test::Fresh(w.plants, slot, x, 590);
         p.vy = length;
         g.plantCount = std::max(g.plantCount, slot + 1);
         return p;
     }
-    static Actor& Fish(int slot, double x, double y, int size) {
-        Actor& f = test::StillFloater(slot, kBadFish, x, y, size);
+    Actor& Fish(int slot, double x, double y, int size) {
+        Actor& f = test::StillFloater(w, slot, kBadFish, x, y, size);
         f.phase = 3.14159265358979 / 2; // no bob
         return f;
     }
 
-    Game g{};
+    World w{};
+    Game& g = w.game;
 };
 
 // --- Eels --------------------------------------------------------------------------------
@@ -75,23 +76,23 @@ TEST_F(Hazards, ASecondEelSwimsAgainstTheFirst) {
         // Slot 0 starts with a random heading (1: from the right), slot 1
         // then finds it on the field and takes the other way.
         Script s{0, 1, 150, 0, 20};
-        SpawnEels(g);
+        SpawnEels(w);
         EXPECT_EQ(s.Left(), 0);
     }
-    EXPECT_EQ(eels[0].heading, 1);
-    EXPECT_EQ(eels[0].x, 800);
-    EXPECT_EQ(eels[0].y, 250);
-    EXPECT_EQ(eels[1].heading, 0);
-    EXPECT_EQ(eels[1].x, -150);
-    EXPECT_EQ(eels[1].y, 120);
-    EXPECT_EQ(eels[1].frameTimer, 7);
+    EXPECT_EQ(w.eels[0].heading, 1);
+    EXPECT_EQ(w.eels[0].x, 800);
+    EXPECT_EQ(w.eels[0].y, 250);
+    EXPECT_EQ(w.eels[1].heading, 0);
+    EXPECT_EQ(w.eels[1].x, -150);
+    EXPECT_EQ(w.eels[1].y, 120);
+    EXPECT_EQ(w.eels[1].frameTimer, 7);
     {
         // Both on the field: no draw at all. The third slot is never used.
         Script s{0};
-        SpawnEels(g);
+        SpawnEels(w);
         EXPECT_EQ(s.Left(), 1);
     }
-    EXPECT_EQ(eels[2].active, 0);
+    EXPECT_EQ(w.eels[2].active, 0);
 }
 
 TEST_F(Hazards, AnEelSweepsHerRowUntilItHasPassedHer) {
@@ -111,14 +112,14 @@ TEST_F(Hazards, AnEelSweepsHerRowUntilItHasPassedHer) {
         PlaceHer(c.mermaidX, 100);
         Actor& e = Eel(0, c.heading, c.x, 400);
         g.eelCount = 1;
-        UpdateEels(g);
+        UpdateEels(w);
         EXPECT_EQ(e.y, c.drifts ? 398 : 400);
         EXPECT_EQ(g.dead, 0);
     }
     // Closing in, it comes to rest within two pixels of her height.
     PlaceHer(700, 301);
     Actor& e = Eel(0, 0, 0, 304);
-    for (int i = 0; i < 5; ++i) UpdateEels(g);
+    for (int i = 0; i < 5; ++i) UpdateEels(w);
     EXPECT_EQ(e.y, 302);
 }
 
@@ -128,12 +129,12 @@ TEST_F(Hazards, WhileSheRepelsAnEelFleesHerHeightButStaysNearTheField) {
     PlaceHer(700, 400);
     Actor& above = Eel(0, 0, 0, -46);
     Actor& below = Eel(1, 0, 0, 646);
-    for (int i = 0; i < 5; ++i) UpdateEels(g);
+    for (int i = 0; i < 5; ++i) UpdateEels(w);
     EXPECT_EQ(above.y, -50);
     EXPECT_EQ(below.y, 650);
     // When the mode ends it comes back towards her.
     g.repelOn = 0;
-    UpdateEels(g);
+    UpdateEels(w);
     EXPECT_EQ(above.y, -48);
     EXPECT_EQ(below.y, 648);
 }
@@ -143,11 +144,11 @@ TEST_F(Hazards, AnEelKillsAnUnshieldedMermaidAndLeavesTheField) {
     g.eelCount = 1;
     Actor& e = Eel(0, 0, 400, 295);
     g.shielded = 1;
-    UpdateEels(g);
+    UpdateEels(w);
     EXPECT_EQ(g.dead, 0);
     EXPECT_EQ(e.active, 1); // she passes through unharmed, and it stays
     g.shielded = 0;
-    UpdateEels(g);
+    UpdateEels(w);
     EXPECT_EQ(g.dead, 1);
     EXPECT_EQ(g.sinking, 1);
     EXPECT_EQ(g.deathX, 470);
@@ -161,9 +162,9 @@ TEST_F(Hazards, AnEelKillsAnUnshieldedMermaidAndLeavesTheField) {
     g.dead = 0;
     HerEverywhere();
     Eel(0, 0, 799, 300);
-    UpdateEels(g);
+    UpdateEels(w);
     EXPECT_EQ(g.dead, 0);
-    EXPECT_EQ(eels[0].active, 0);
+    EXPECT_EQ(w.eels[0].active, 0);
 }
 
 // --- Plants ------------------------------------------------------------------------------
@@ -188,16 +189,16 @@ TEST_F(Hazards, APlantGrowsHoldsOrRetractsByHowFarSheIsToTheSide) {
         SCOPED_TRACE(c.what);
         PlaceHer(300 + c.offset, 100);
         Actor& p = Plant(0, 300, c.length);
-        UpdatePlants(g);
+        UpdatePlants(w);
         EXPECT_EQ(p.vy, c.after);
     }
     // The step grows with the difficulty.
     const double steps[] = {1.5, 2.25, 3};
     for (int d = 0; d < 3; ++d) {
-        CurrentDifficulty = d;
+        w.difficulty = d;
         PlaceHer(300, 100);
         Actor& p = Plant(0, 300, 10);
-        UpdatePlants(g);
+        UpdatePlants(w);
         EXPECT_EQ(p.vy, 10 + steps[d]);
     }
 }
@@ -206,19 +207,19 @@ TEST_F(Hazards, APlantOnlyGrowsWhileSheIsAboveItsTipAndTheLevelRuns) {
     PlaceHer(300, 590 - 30);
     g.mermaidBox[0] = g.mermaidBox[1] = {-50, -50, -40, -40}; // out of the stalk's way
     Actor& p = Plant(0, 300, 30);
-    UpdatePlants(g);
+    UpdatePlants(w);
     EXPECT_EQ(p.vy, 30); // level with the tip: holds
     g.waiting = 1;
     PlaceHer(300, 100);
-    UpdatePlants(g);
+    UpdatePlants(w);
     EXPECT_EQ(p.vy, 30); // waiting: no growth, but within reach it holds
     PlaceHer(380, 100);
-    UpdatePlants(g);
+    UpdatePlants(w);
     EXPECT_EQ(p.vy, 28.5); // and beyond it, it retracts
     g.waiting = 0;
     g.repelOn = 1;
     PlaceHer(300, 100);
-    UpdatePlants(g);
+    UpdatePlants(w);
     EXPECT_EQ(p.vy, 27); // repelled: retracts right under her
 }
 
@@ -226,7 +227,7 @@ TEST_F(Hazards, AShieldedMermaidStopsAPlantAtHerHeight) {
     g.shielded = 1;
     PlaceHer(300, 540);
     Actor& p = Plant(0, 300, 0);
-    for (int i = 0; i < 100; ++i) UpdatePlants(g);
+    for (int i = 0; i < 100; ++i) UpdatePlants(w);
     EXPECT_EQ(g.dead, 0);
     EXPECT_GE(p.vy, 50);
     EXPECT_LE(p.vy, 51.5);
@@ -235,7 +236,7 @@ TEST_F(Hazards, AShieldedMermaidStopsAPlantAtHerHeight) {
 TEST_F(Hazards, APlantCatchesHerAndDragsTheBodyDown) {
     // A stalk of length 0 reaches 10 pixels below its foot.
     Actor& bare = Plant(0, 300, 0);
-    UpdatePlants(g);
+    UpdatePlants(w);
     EXPECT_EQ(bare.hitRect.left, 291);
     EXPECT_EQ(bare.hitRect.top, 590);
     EXPECT_EQ(bare.hitRect.right, 304);
@@ -246,7 +247,7 @@ TEST_F(Hazards, APlantCatchesHerAndDragsTheBodyDown) {
     Actor& first = Plant(0, 300, 40);
     Actor& second = Plant(1, 600, 40);
     PlaceHer(295, 555);
-    UpdatePlants(g);
+    UpdatePlants(w);
     EXPECT_EQ(g.dead, 1);
     EXPECT_EQ(g.plantDrag, 1);
     EXPECT_EQ(g.plantSinkFree, 1); // both retract at once, and let go
@@ -263,7 +264,7 @@ TEST_F(Hazards, APlantCatchesHerAndDragsTheBodyDown) {
     g.plantCount = 0;
     Plant(0, 300, 0);
     PlaceHer(300, 590);
-    UpdatePlants(g);
+    UpdatePlants(w);
     EXPECT_EQ(g.plantDrag, 1);
     EXPECT_EQ(g.plantSinkFree, 1);
     EXPECT_EQ(g.deathY, 590);
@@ -272,7 +273,7 @@ TEST_F(Hazards, APlantCatchesHerAndDragsTheBodyDown) {
     g.waiting = 0;
     g.shielded = 1;
     PlaceHer(300, 590);
-    UpdatePlants(g);
+    UpdatePlants(w);
     EXPECT_EQ(g.dead, 0);
 }
 
@@ -343,19 +344,19 @@ TEST_F(Hazards, TheClawsCatchWithinTheReachOfTheDifficulty) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "difficulty " << c.difficulty << " offset " << c.offset);
-        CurrentDifficulty = c.difficulty;
+        w.difficulty = c.difficulty;
         NewGameState(g);
         g.levelNumber = 16;
         PlaceHer(300, 200);
         // Both claws must be within reach; try each one out of it too.
         g.clawX = 300 + c.offset;
         g.clawY = 200;
-        ClawCatchTest(g);
+        ClawCatchTest(w);
         EXPECT_EQ(g.caught, c.caught ? 1 : 0);
         g.caught = g.dead = 0;
         g.clawX = 300;
         g.clawY = 200 + c.offset;
-        ClawCatchTest(g);
+        ClawCatchTest(w);
         EXPECT_EQ(g.caught, c.caught ? 1 : 0);
         EXPECT_EQ(g.dead, c.caught ? 1 : 0);
     }
@@ -370,7 +371,7 @@ TEST_F(Hazards, TheClawsCatchNobodyBeforeLevel16OrAfterTheBombOrThroughTheShield
         g.shielded = std::string(what) == "shielded";
         g.nameEntry = std::string(what) == "name entry";
         PlaceHer(50, 50);
-        ClawCatchTest(g);
+        ClawCatchTest(w);
         EXPECT_EQ(g.caught, 0);
     }
     // Waiting does not protect her.
@@ -378,7 +379,7 @@ TEST_F(Hazards, TheClawsCatchNobodyBeforeLevel16OrAfterTheBombOrThroughTheShield
     g.levelNumber = 16;
     g.waiting = 1;
     PlaceHer(50, 50);
-    ClawCatchTest(g);
+    ClawCatchTest(w);
     EXPECT_EQ(g.caught, 1);
 }
 
@@ -434,7 +435,7 @@ TEST_F(Hazards, ABadFishIsHitInsideItsCellByTheInsetsOfItsNextFrame) {
     Actor& f = Fish(0, 400, 300, 0);
     f.heading = 3;
     f.frameTimer = 1;
-    UpdateBadFish(g);
+    UpdateBadFish(w);
     EXPECT_EQ(f.frame, 1);
     EXPECT_EQ(f.hitRect.left, 379 + 19);
     EXPECT_EQ(f.hitRect.right, 421 - 9);
@@ -442,12 +443,12 @@ TEST_F(Hazards, ABadFishIsHitInsideItsCellByTheInsetsOfItsNextFrame) {
 
 TEST_F(Hazards, ABadFishKillsHerAndSwimsOn) {
     Fish(3, 400, 300, 1).vx = 1;
-    UpdateBadFish(g);
+    UpdateBadFish(w);
     EXPECT_EQ(g.dead, 1);
     EXPECT_EQ(g.sinking, 1);
     EXPECT_EQ(g.deathX, 400);
-    EXPECT_EQ(FloaterTable[3].active, 1);
-    EXPECT_EQ(FloaterTable[3].x, 401);
+    EXPECT_EQ(w.FloaterTable[3].active, 1);
+    EXPECT_EQ(w.FloaterTable[3].x, 401);
 }
 
 TEST_F(Hazards, AShieldedMermaidEatsABadFish) {
@@ -457,15 +458,15 @@ TEST_F(Hazards, AShieldedMermaidEatsABadFish) {
     Fish(0, 400, 300, 2);
     // The diver is there too, but a fish eaten by the shield is gone.
     g.diverBoxA = {380, 280, 420, 320};
-    UpdateBadFish(g);
+    UpdateBadFish(w);
     EXPECT_EQ(g.dead, 0);
-    EXPECT_EQ(FloaterTable[0].active, 0);
+    EXPECT_EQ(w.FloaterTable[0].active, 0);
     EXPECT_EQ(g.score, 140);
     EXPECT_EQ(g.LevelStats.fishKilled, 1);
     EXPECT_EQ(g.diverSpeed, 0);
-    EXPECT_EQ(effects[0].active, 1);
-    EXPECT_EQ(effects[0].kind, 4);
-    EXPECT_EQ(popups[0].size, 40);
+    EXPECT_EQ(w.effects[0].active, 1);
+    EXPECT_EQ(w.effects[0].kind, 4);
+    EXPECT_EQ(w.popups[0].size, 40);
 }
 
 TEST_F(Hazards, TheDiverEatsBadFishFromLevelSixEvenWhileTheLevelWaits) {
@@ -479,9 +480,9 @@ TEST_F(Hazards, TheDiverEatsBadFishFromLevelSixEvenWhileTheLevelWaits) {
         HerEverywhere(); // but the level waits: she cannot be touched
         Fish(0, 400, 300, 0);
         g.diverBoxB = {380, 280, 420, 320};
-        UpdateBadFish(g);
+        UpdateBadFish(w);
         EXPECT_EQ(g.dead, 0);
-        EXPECT_EQ(FloaterTable[0].active, level == 6 ? 0 : 1);
+        EXPECT_EQ(w.FloaterTable[0].active, level == 6 ? 0 : 1);
         EXPECT_EQ(g.score, level == 6 ? 18 : 0);
         EXPECT_EQ(g.diverSpeed, level == 6 ? 0.5 : 1);
     }

@@ -32,9 +32,7 @@ using test::Script;
 
 class LevelLoop : public ::testing::Test {
   protected:
-    void SetUp() override {
-        test::FreshRules(g);
-    }
+    void SetUp() override { test::FreshRules(w); }
     void TearDown() override { RandomScript(nullptr, 0); }
 
     // A mermaid whose boxes cover the whole field: everything touches her.
@@ -44,11 +42,12 @@ class LevelLoop : public ::testing::Test {
         g.mermaidBox[1] = g.mermaidBox[0];
     }
     // A still floater of `kind` at (x, y).
-    static Actor& Floater(int slot, int kind, double x, double y, int size = 2) {
-        return test::StillFloater(slot, kind, x, y, size);
+    Actor& Floater(int slot, int kind, double x, double y, int size = 2) {
+        return test::StillFloater(w, slot, kind, x, y, size);
     }
 
-    Game g{};
+    World w{};
+    Game& g = w.game;
 };
 
 Upgrades Weapon(int weapon, int shotsPerVolley, double shotSpeed, int fireInterval, int level) {
@@ -229,18 +228,18 @@ class Entering : public LevelLoop {
   protected:
     // Only slot 0 is free, so one spawn draws exactly the scripted results.
     Actor& SpawnOne(int level, const std::vector<int>& draws) {
-        for (int i = 1; i < kFloaterSlots; ++i) FloaterTable[i].active = 1;
+        for (int i = 1; i < kFloaterSlots; ++i) w.FloaterTable[i].active = 1;
         g.levelNumber = level;
         RandomScript(draws.data(), int(draws.size()));
-        SpawnFloaters(g);
+        SpawnFloaters(w);
         EXPECT_EQ(RandomScriptLeft(), 0);
         RandomScript(nullptr, 0);
-        return FloaterTable[0];
+        return w.FloaterTable[0];
     }
 };
 
 TEST_F(Entering, EdgesSpeedsHeadingsAndBadFishSizes) {
-    CurrentDifficulty = 2;
+    w.difficulty = 2;
     const int level = 45;
     const int base = floaterBaseSpeed[2][level];
     ASSERT_LE(30 - base, floaterSpeedRange[2][level]);
@@ -279,7 +278,7 @@ TEST_F(Entering, EdgesSpeedsHeadingsAndBadFishSizes) {
         EXPECT_EQ(f.heading, c.heading);
         EXPECT_EQ(f.size, c.sizeAfter);
         EXPECT_EQ(f.frameDelay, c.fish ? 9 : 10);
-        FloaterTable[0] = Actor{};
+        w.FloaterTable[0] = Actor{};
     }
 }
 
@@ -289,13 +288,13 @@ TEST_F(Entering, DriftAlongTheEdgeOnlyAfterLevelTen) {
         const Actor& f = SpawnOne(10, {0, 0, 1, 1, 0, 0, 0});
         EXPECT_EQ(f.vy, 0);
     }
-    FloaterTable[0] = Actor{};
+    w.FloaterTable[0] = Actor{};
     {
         // Level 50: from -1 up to just under +1 pixel a frame.
         const Actor& f = SpawnOne(50, {0, 0, 1, 1, 0, 0, 0, 0});
         EXPECT_DOUBLE_EQ(f.vy, -1.0);
     }
-    FloaterTable[0] = Actor{};
+    w.FloaterTable[0] = Actor{};
     {
         const Actor& f = SpawnOne(50, {0, 0, 1, 1, 2, 0, 199, 0});
         EXPECT_DOUBLE_EQ(f.vx, 0.99);
@@ -310,7 +309,7 @@ TEST_F(Entering, APickupAfterALevelEndIsTheUpgradeChoice) {
     const Actor& f = SpawnOne(6, {0, 2, 0, 0, 0});
     EXPECT_EQ(f.kind, 0);
     EXPECT_EQ(g.pickupDue, 0);
-    FloaterTable[0] = Actor{};
+    w.FloaterTable[0] = Actor{};
     // One floater in ten is a random pick-up; its mode pick-up is flagged.
     const Actor& p = SpawnOne(6, {0, 2, 0, 5, 0, 0, 0});
     EXPECT_EQ(p.kind, 8);
@@ -323,10 +322,10 @@ TEST_F(Entering, OnlyTheLevelsNumberOfSlotsIsUsed) {
     RandomSeed(7);
     int highest = -1;
     for (int frame = 0; frame < 2000; ++frame) {
-        SpawnFloaters(g);
+        SpawnFloaters(w);
         for (int i = 0; i < kFloaterSlots; ++i)
-            if (FloaterTable[i].active) highest = std::max(highest, i);
-        if (frame % 50 == 0) Clear(FloaterTable);
+            if (w.FloaterTable[i].active) highest = std::max(highest, i);
+        if (frame % 50 == 0) Clear(w.FloaterTable);
     }
     EXPECT_EQ(highest, 4);
 }
@@ -338,16 +337,16 @@ TEST_F(LevelLoop, BeforeTheStartClickOnlyClearAndDoneFallInTurn) {
     g.waiting = 1;
     g.glyphCycle = 21;
     Script none{};
-    SpawnGlyph(g); // 20: "done" on the right
-    EXPECT_EQ(FloaterTable[0].kind, 5);
-    EXPECT_EQ(FloaterTable[0].x, 550);
-    EXPECT_EQ(FloaterTable[0].vy, 4);
-    for (int i = 0; i < 19; ++i) SpawnGlyph(g);
-    EXPECT_EQ(FloaterTable[1].active, 0);
-    SpawnGlyph(g); // 40: "clear" on the left
+    SpawnGlyph(w); // 20: "done" on the right
+    EXPECT_EQ(w.FloaterTable[0].kind, 5);
+    EXPECT_EQ(w.FloaterTable[0].x, 550);
+    EXPECT_EQ(w.FloaterTable[0].vy, 4);
+    for (int i = 0; i < 19; ++i) SpawnGlyph(w);
+    EXPECT_EQ(w.FloaterTable[1].active, 0);
+    SpawnGlyph(w); // 40: "clear" on the left
     EXPECT_EQ(g.glyphCycle, 40);
-    EXPECT_EQ(FloaterTable[1].kind, 145);
-    EXPECT_EQ(FloaterTable[1].x, 250);
+    EXPECT_EQ(w.FloaterTable[1].kind, 145);
+    EXPECT_EQ(w.FloaterTable[1].x, 250);
     EXPECT_EQ(kGlyphString[5], '1');
     EXPECT_EQ(kGlyphString[145], '3');
 }
@@ -359,26 +358,26 @@ TEST_F(LevelLoop, LettersFallInTheStringsOrderAndAFullNameGetsOnlyDoneOrRubOut) 
     {
         // Slot 0 passes, slot 1 starts: x by slot, speed 2 + r/10.
         Script script{1, 0, 15};
-        SpawnGlyph(g);
-        EXPECT_EQ(FloaterTable[1].kind, 144);
-        EXPECT_EQ(FloaterTable[1].x, 60);
-        EXPECT_DOUBLE_EQ(FloaterTable[1].vy, 3.5);
+        SpawnGlyph(w);
+        EXPECT_EQ(w.FloaterTable[1].kind, 144);
+        EXPECT_EQ(w.FloaterTable[1].x, 60);
+        EXPECT_DOUBLE_EQ(w.FloaterTable[1].vy, 3.5);
         EXPECT_EQ(g.glyphIndex, 0);
     }
     g.nameLength = 7;
     for (int pick : {0, 1}) {
         Script script{0, pick, 0};
-        Clear(FloaterTable);
-        SpawnGlyph(g);
-        EXPECT_EQ(FloaterTable[0].kind, pick == 0 ? 5 : 11);
-        EXPECT_EQ(kGlyphString[FloaterTable[0].kind], pick == 0 ? '1' : '2');
+        Clear(w.FloaterTable);
+        SpawnGlyph(w);
+        EXPECT_EQ(w.FloaterTable[0].kind, pick == 0 ? 5 : 11);
+        EXPECT_EQ(kGlyphString[w.FloaterTable[0].kind], pick == 0 ? '1' : '2');
     }
     // While the thanks show nothing falls, and nothing is drawn.
     g.thankYouTimer = 50;
-    Clear(FloaterTable);
+    Clear(w.FloaterTable);
     Script none{};
-    SpawnGlyph(g);
-    for (const Actor& f : FloaterTable) EXPECT_EQ(f.active, 0);
+    SpawnGlyph(w);
+    for (const Actor& f : w.FloaterTable) EXPECT_EQ(f.active, 0);
 }
 
 // --- Coins and pick-ups moving and caught -----------------------------------------
@@ -399,8 +398,8 @@ TEST_F(LevelLoop, CatchRectanglesAreTheDrawnCellLessTheInsets) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "kind " << c.kind << " size " << c.size);
         Floater(0, c.kind, 100, 200, c.size);
-        UpdateFloaters(g);
-        const HitRect& r = FloaterTable[0].hitRect;
+        UpdateFloaters(w);
+        const HitRect& r = w.FloaterTable[0].hitRect;
         EXPECT_EQ(r.left, c.rect.left);
         EXPECT_EQ(r.top, c.rect.top);
         EXPECT_EQ(r.right, c.rect.right);
@@ -426,11 +425,11 @@ TEST_F(LevelLoop, EarlyAndLateCoinsByTheirHeading) {
         g.coinsThisLevel = 0;
         MermaidEverywhere();
         Floater(0, kCoin, c.x, c.y, 1).heading = c.heading;
-        UpdateFloaters(g);
+        UpdateFloaters(w);
         EXPECT_EQ(g.LevelStats.coinsBySize[1], 1);
         EXPECT_EQ(g.LevelStats.coinsEarly, c.early);
         EXPECT_EQ(g.LevelStats.coinsLate, c.late);
-        EXPECT_EQ(FloaterTable[0].active, 0);
+        EXPECT_EQ(w.FloaterTable[0].active, 0);
     }
 }
 
@@ -489,23 +488,23 @@ TEST_F(LevelLoop, WhatEachPickupDoes) {
         NewGameState(g);
         g.levelNumber = 2;
         MermaidEverywhere();
-        Clear(popups);
-        Clear(effects);
+        Clear(w.popups);
+        Clear(w.effects);
         c.before(g);
         Floater(0, c.kind, 300, 300);
-        UpdateFloaters(g);
+        UpdateFloaters(w);
         c.check(g);
-        EXPECT_EQ(FloaterTable[0].active, 0);
+        EXPECT_EQ(w.FloaterTable[0].active, 0);
         EXPECT_EQ(g.LevelStats.pickupsTaken, 1);
         EXPECT_EQ(g.LevelStats.badPickupsTaken, IsBadPickup(c.kind) ? 1 : 0);
-        EXPECT_EQ(PopupValues(), c.popup ? std::vector<int>{c.popup} : std::vector<int>{});
-        EXPECT_EQ(effects[0].active, 1); // the pick-up's sparkle
-        EXPECT_EQ(effects[0].kind, 0);
+        EXPECT_EQ(PopupValues(w), c.popup ? std::vector<int>{c.popup} : std::vector<int>{});
+        EXPECT_EQ(w.effects[0].active, 1); // the pick-up's sparkle
+        EXPECT_EQ(w.effects[0].kind, 0);
     }
 }
 
 TEST_F(LevelLoop, TheTreasurePickupRefillsByDifficulty) {
-    CurrentDifficulty = 2;
+    w.difficulty = 2;
     MermaidEverywhere();
     g.treasureCount = 0;
     Floater(0, 16, 300, 300);
@@ -513,11 +512,11 @@ TEST_F(LevelLoop, TheTreasurePickupRefillsByDifficulty) {
     std::vector<int> draws{1};
     for (int i = 0; i < 6; ++i) draws.insert(draws.end(), {i * 100, (i % 3) * 100, 0});
     RandomScript(draws.data(), int(draws.size()));
-    UpdateFloaters(g);
+    UpdateFloaters(w);
     EXPECT_EQ(RandomScriptLeft(), 0);
     RandomScript(nullptr, 0);
     int active = 0;
-    for (const Actor& t : treasure) active += t.active;
+    for (const Actor& t : w.treasure) active += t.active;
     EXPECT_EQ(active, 6);
     EXPECT_EQ(g.treasureCount, 20);
 }
@@ -533,8 +532,8 @@ TEST_F(LevelLoop, LeavingTheFieldCountsWhatWasMissed) {
         g.LevelStats = LevelStatistics{};
         g.modePickupOut = 1;
         Floater(0, c.kind, 851, 300);
-        UpdateFloaters(g);
-        EXPECT_EQ(FloaterTable[0].active, 0);
+        UpdateFloaters(w);
+        EXPECT_EQ(w.FloaterTable[0].active, 0);
         EXPECT_EQ(g.LevelStats.coinsMissed, c.coinsMissed);
         EXPECT_EQ(g.LevelStats.pickupsMissed, c.pickupsMissed);
         EXPECT_EQ(g.LevelStats.goodPickupsMissed, c.goodMissed);
@@ -544,8 +543,8 @@ TEST_F(LevelLoop, LeavingTheFieldCountsWhatWasMissed) {
     g.nameEntry = 1;
     g.LevelStats = LevelStatistics{};
     Floater(0, kCoin, 400, 651);
-    UpdateFloaters(g);
-    EXPECT_EQ(FloaterTable[0].active, 0);
+    UpdateFloaters(w);
+    EXPECT_EQ(w.FloaterTable[0].active, 0);
     EXPECT_EQ(g.LevelStats.coinsMissed, 0);
 }
 
@@ -553,13 +552,13 @@ TEST_F(LevelLoop, FloatersMoveBySpeedFactorAndCoinsJumpTowardsAnAttractingMermai
     g.waiting = 0;
     g.speedFactor = 0.5;
     Floater(0, kCoin, 100, 100).vx = 3;
-    FloaterTable[0].vy = -2;
+    w.FloaterTable[0].vy = -2;
     Floater(1, kBadFish, 100, 100).vx = 3; // bad fish are not moved here
-    UpdateFloaters(g);
-    EXPECT_DOUBLE_EQ(FloaterTable[0].x, 101.5);
-    EXPECT_DOUBLE_EQ(FloaterTable[0].y, 99);
-    EXPECT_DOUBLE_EQ(FloaterTable[0].phase, 0.05);
-    EXPECT_DOUBLE_EQ(FloaterTable[1].x, 100);
+    UpdateFloaters(w);
+    EXPECT_DOUBLE_EQ(w.FloaterTable[0].x, 101.5);
+    EXPECT_DOUBLE_EQ(w.FloaterTable[0].y, 99);
+    EXPECT_DOUBLE_EQ(w.FloaterTable[0].phase, 0.05);
+    EXPECT_DOUBLE_EQ(w.FloaterTable[1].x, 100);
 
     // 100 pixels to her right: 2 pixels closer. Straight above her: the
     // same distance, straight down.
@@ -570,37 +569,37 @@ TEST_F(LevelLoop, FloatersMoveBySpeedFactorAndCoinsJumpTowardsAnAttractingMermai
     Floater(0, kCoin, 500, 300);
     Floater(1, kCoin, 400, 200);
     Floater(2, 4, 500, 300); // pick-ups are not attracted
-    UpdateFloaters(g);
-    EXPECT_NEAR(FloaterTable[0].x, 498, 1e-5);
-    EXPECT_NEAR(FloaterTable[0].y, 300, 1e-5);
-    EXPECT_NEAR(FloaterTable[1].x, 400, 1e-5);
-    EXPECT_NEAR(FloaterTable[1].y, 202, 1e-5);
-    EXPECT_DOUBLE_EQ(FloaterTable[2].x, 500);
+    UpdateFloaters(w);
+    EXPECT_NEAR(w.FloaterTable[0].x, 498, 1e-5);
+    EXPECT_NEAR(w.FloaterTable[0].y, 300, 1e-5);
+    EXPECT_NEAR(w.FloaterTable[1].x, 400, 1e-5);
+    EXPECT_NEAR(w.FloaterTable[1].y, 202, 1e-5);
+    EXPECT_DOUBLE_EQ(w.FloaterTable[2].x, 500);
 }
 
 TEST_F(LevelLoop, NothingIsCaughtWhileWaitingOrWhileTheThanksShow) {
     MermaidEverywhere();
     g.waiting = 1;
     Floater(0, kCoin, 300, 300);
-    UpdateFloaters(g);
-    EXPECT_EQ(FloaterTable[0].active, 1);
+    UpdateFloaters(w);
+    EXPECT_EQ(w.FloaterTable[0].active, 1);
     g.waiting = 0;
     g.nameEntry = 1;
     g.closeTimer = 10;
-    UpdateFloaters(g);
-    EXPECT_EQ(FloaterTable[0].active, 1);
+    UpdateFloaters(w);
+    EXPECT_EQ(w.FloaterTable[0].active, 1);
 }
 
 // --- Treasure -------------------------------------------------------------------------------
 
 TEST_F(LevelLoop, TreasureAndPlantsKeepTheirDistance) {
-    CurrentDifficulty = 2;
+    w.difficulty = 2;
     for (uint32_t seed = 1; seed <= 40; ++seed) {
         RandomSeed(seed);
-        SetUpLevel(g, 45);
+        SetUpLevel(w, 45);
         ASSERT_EQ(g.treasureCount, treasureCountTable[45]);
         for (int i = 0; i < g.treasureCount; ++i) {
-            const Actor& a = treasure[i];
+            const Actor& a = w.treasure[i];
             EXPECT_EQ(a.active, 1);
             EXPECT_GE(a.x, 100);
             EXPECT_LE(a.x, 699);
@@ -608,17 +607,17 @@ TEST_F(LevelLoop, TreasureAndPlantsKeepTheirDistance) {
             EXPECT_LE(a.vy, 499);
             EXPECT_LT(a.y, -50); // it drops in from above the field
             for (int j = 0; j < i; ++j) {
-                const bool near =
-                    std::fabs(a.x - treasure[j].x) <= 80 && std::fabs(a.vy - treasure[j].vy) <= 80;
+                const bool near = std::fabs(a.x - w.treasure[j].x) <= 80 &&
+                                  std::fabs(a.vy - w.treasure[j].vy) <= 80;
                 EXPECT_FALSE(near) << "seed " << seed << " coins " << j << " and " << i;
             }
         }
         for (int i = 0; i < g.plantCount; ++i) {
-            if (!plants[i].active) continue;
-            EXPECT_EQ(plants[i].y, 590);
+            if (!w.plants[i].active) continue;
+            EXPECT_EQ(w.plants[i].y, 590);
             for (int j = 0; j < i; ++j) {
-                if (plants[j].active) {
-                    EXPECT_GT(std::fabs(plants[i].x - plants[j].x), 30) << "seed " << seed;
+                if (w.plants[j].active) {
+                    EXPECT_GT(std::fabs(w.plants[i].x - w.plants[j].x), 30) << "seed " << seed;
                 }
             }
         }
@@ -629,38 +628,38 @@ TEST_F(LevelLoop, ASetUpClearsTheStatisticsAndTheTables) {
     g.LevelStats.treasureLost = 3;
     g.LevelStats.coinsMissed = 2;
     Floater(4, kCoin, 1, 1);
-    popups[3].active = 1;
-    SetUpLevel(g, 1);
+    w.popups[3].active = 1;
+    SetUpLevel(w, 1);
     EXPECT_EQ(g.LevelStats.treasureLost, 0);
     EXPECT_EQ(g.LevelStats.coinsMissed, 0);
-    EXPECT_EQ(FloaterTable[4].active, 0);
-    EXPECT_EQ(popups[3].active, 0);
+    EXPECT_EQ(w.FloaterTable[4].active, 0);
+    EXPECT_EQ(w.popups[3].active, 0);
 }
 
 TEST_F(LevelLoop, ARefillFillsOnlyFreeSlotsAndStops) {
     g.treasureCount = 7;
-    for (int i = 0; i < 15; ++i) treasure[i].active = 1;
-    RefillTreasure(g, 8);
+    for (int i = 0; i < 15; ++i) w.treasure[i].active = 1;
+    RefillTreasure(w, 8);
     int active = 0;
-    for (const Actor& t : treasure) active += t.active;
+    for (const Actor& t : w.treasure) active += t.active;
     EXPECT_EQ(active, 20);
     EXPECT_EQ(g.treasureCount, 20);
 
     // A new coin keeps away from the coins below it: (350, 250) is refused
     // next to (300, 300), (600, 300) is taken.
-    Clear(treasure);
-    for (Actor& t : treasure) t.active = 1;
-    treasure[0].x = 300;
-    treasure[0].vy = 300;
-    treasure[1].active = 0;
+    Clear(w.treasure);
+    for (Actor& t : w.treasure) t.active = 1;
+    w.treasure[0].x = 300;
+    w.treasure[0].vy = 300;
+    w.treasure[1].active = 0;
     const int draws[] = {250, 150, 0, 500, 200, 0};
     RandomScript(draws, 6);
-    RefillTreasure(g, 1);
+    RefillTreasure(w, 1);
     EXPECT_EQ(RandomScriptLeft(), 0);
     RandomScript(nullptr, 0);
-    EXPECT_EQ(treasure[1].active, 1);
-    EXPECT_EQ(treasure[1].x, 600);
-    EXPECT_EQ(treasure[1].vy, 300);
+    EXPECT_EQ(w.treasure[1].active, 1);
+    EXPECT_EQ(w.treasure[1].x, 600);
+    EXPECT_EQ(w.treasure[1].vy, 300);
 }
 
 TEST_F(LevelLoop, ACoinThatFindsNoRoomStaysOut) {
@@ -669,21 +668,21 @@ TEST_F(LevelLoop, ACoinThatFindsNoRoomStaysOut) {
     int slot = 0;
     for (int x : {170, 330, 490, 650}) {
         for (int rest : {180, 340, 500}) {
-            treasure[slot].active = 1;
-            treasure[slot].x = x;
-            treasure[slot].vy = rest;
+            w.treasure[slot].active = 1;
+            w.treasure[slot].x = x;
+            w.treasure[slot].vy = rest;
             ++slot;
         }
     }
-    for (; slot < kTreasureSlots - 1; ++slot) treasure[slot] = treasure[0];
-    RefillTreasure(g, 1);
-    EXPECT_EQ(treasure[kTreasureSlots - 1].active, 0);
+    for (; slot < kTreasureSlots - 1; ++slot) w.treasure[slot] = w.treasure[0];
+    RefillTreasure(w, 1);
+    EXPECT_EQ(w.treasure[kTreasureSlots - 1].active, 0);
     EXPECT_EQ(g.treasureCount, kTreasureSlots);
 }
 
 TEST_F(LevelLoop, TreasureSinksToRestAndGlints) {
     g.treasureCount = 1;
-    Actor& coin = treasure[0];
+    Actor& coin = w.treasure[0];
     coin.active = 1;
     coin.x = 300;
     coin.y = 0;
@@ -692,7 +691,7 @@ TEST_F(LevelLoop, TreasureSinksToRestAndGlints) {
     std::vector<double> heights;
     for (int frame = 0; frame < 200 && coin.y != coin.vy; ++frame) {
         const double before = coin.y;
-        UpdateTreasure(g);
+        UpdateTreasure(w);
         EXPECT_GE(coin.y - before, std::min(1.0, coin.vy - before));
         heights.push_back(coin.y);
     }
@@ -701,7 +700,7 @@ TEST_F(LevelLoop, TreasureSinksToRestAndGlints) {
     // It glints: a new frame every six.
     coin.frame = 0;
     coin.frameTimer = 6;
-    for (int i = 0; i < 6; ++i) UpdateTreasure(g);
+    for (int i = 0; i < 6; ++i) UpdateTreasure(w);
     EXPECT_EQ(coin.frame, 1);
     EXPECT_EQ(coin.hitRect.left, 291);
     EXPECT_EQ(coin.hitRect.bottom, 109);
@@ -722,21 +721,21 @@ TEST_F(LevelLoop, TheDiverTakesTreasureFromLevelSix) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "level " << c.level << " score " << c.score);
         NewGameState(g);
-        Clear(popups);
+        Clear(w.popups);
         g.levelNumber = c.level;
         g.score = c.score;
         g.waiting = c.waiting;
         g.diverMaxSpeed = 14.9;
         g.diverBoxB = {290, 290, 310, 310};
         g.treasureCount = 1;
-        treasure[0] = {};
-        treasure[0].active = 1;
-        treasure[0].x = treasure[0].y = treasure[0].vy = 300;
-        UpdateTreasure(g);
-        EXPECT_EQ(treasure[0].active, c.taken ? 0 : 1);
+        w.treasure[0] = {};
+        w.treasure[0].active = 1;
+        w.treasure[0].x = w.treasure[0].y = w.treasure[0].vy = 300;
+        UpdateTreasure(w);
+        EXPECT_EQ(w.treasure[0].active, c.taken ? 0 : 1);
         EXPECT_EQ(g.score, c.scoreAfter);
         EXPECT_EQ(g.LevelStats.treasureLost, c.taken ? 1 : 0);
-        EXPECT_EQ(PopupValues(), c.taken ? std::vector<int>{c.popup} : std::vector<int>{});
+        EXPECT_EQ(PopupValues(w), c.taken ? std::vector<int>{c.popup} : std::vector<int>{});
         EXPECT_EQ(g.diverMaxSpeed, c.taken ? 15.0 : 14.9); // the gain stops at 15
     }
 }
@@ -749,7 +748,7 @@ TEST_F(LevelLoop, OnEasyTheFifthCoinEndsLevelOne) {
     coin.y = 80;
     g.waiting = 0;
     for (int i = 1; i <= 4; ++i) {
-        CoinCaught(g, coin);
+        CoinCaught(w, coin);
         EXPECT_EQ(g.score, 10 * i);
         EXPECT_EQ(g.levelNumber, 1);
     }
@@ -760,7 +759,7 @@ TEST_F(LevelLoop, OnEasyTheFifthCoinEndsLevelOne) {
     g.LevelStats.framesPlayed = 300;
     g.LevelStats.framesTop = g.LevelStats.framesBottom = 150;
     g.LevelStats.framesLeft = g.LevelStats.framesRight = 150;
-    CoinCaught(g, coin);
+    CoinCaught(w, coin);
     EXPECT_EQ(g.levelNumber, 2);
     EXPECT_EQ(g.coinsThisLevel, 0);
     EXPECT_EQ(g.levelTitleTimer, 100);
@@ -768,7 +767,7 @@ TEST_F(LevelLoop, OnEasyTheFifthCoinEndsLevelOne) {
     EXPECT_EQ(g.waiting, 0);    // the next level of the section follows at once
     EXPECT_EQ(g.bonusIndex, 0); // nothing earned: only the coins
     EXPECT_EQ(g.score, 40 + 200);
-    EXPECT_EQ(PopupValues(), (std::vector<int>{10, 10, 10, 10, 200}));
+    EXPECT_EQ(PopupValues(w), (std::vector<int>{10, 10, 10, 10, 200}));
     EXPECT_EQ(g.perfectSection, 0); // a coin got away
 }
 
@@ -787,7 +786,7 @@ TEST_F(LevelLoop, TheEndOfASectionSetsUpTheNextAndStoresItsStart) {
     g.waiting = 0;
     Floater(3, kCoin, 10, 10);
     Actor coin{};
-    CoinCaught(g, coin);
+    CoinCaught(w, coin);
     EXPECT_EQ(g.levelNumber, 6);
     EXPECT_EQ(g.waiting, 1);
     EXPECT_EQ(g.perfectSection, 1);
@@ -798,7 +797,7 @@ TEST_F(LevelLoop, TheEndOfASectionSetsUpTheNextAndStoresItsStart) {
     EXPECT_EQ(g.cleared, 0);
     EXPECT_EQ(g.speedFactor, 1);
     EXPECT_EQ(g.treasureCount, treasureCountTable[6]);
-    EXPECT_EQ(FloaterTable[3].active, 0);
+    EXPECT_EQ(w.FloaterTable[3].active, 0);
     const int score = g.score;
     for (const ProgressRecord* r : {&g.startSnapshot, &Settings.latest[0], &Settings.best[0]}) {
         EXPECT_EQ(r->levelNumber, 6);
@@ -822,7 +821,7 @@ TEST_F(LevelLoop, TheBestStartIsOnlyReplacedByAFurtherOrRicherOne) {
         Settings.best[0].score = 5000;
         g.levelNumber = c.level;
         g.score = c.score;
-        WriteSectionStart(g);
+        WriteSectionStart(w);
         EXPECT_EQ(Settings.best[0].score, c.replaces ? c.score : 5000);
         EXPECT_EQ(Settings.latest[0].levelNumber, c.level); // always the latest
         EXPECT_EQ(Settings.latest[0].score, c.score);
@@ -837,32 +836,32 @@ TEST_F(LevelLoop, CompletingLevelFiftyWinsAndSweepsTheField) {
     Floater(2, kBadFish, 100, 100);
     Floater(5, kBadFish, 200, 100);
     Floater(6, 4, 300, 100); // a pick-up stays
-    eels[1].active = 1;
-    eels[1].x = 30;
-    eels[1].y = 40;
-    for (Actor& p : plants) p.active = 1;
+    w.eels[1].active = 1;
+    w.eels[1].x = 30;
+    w.eels[1].y = 40;
+    for (Actor& p : w.plants) p.active = 1;
     Actor coin{};
-    CoinCaught(g, coin);
+    CoinCaught(w, coin);
     EXPECT_EQ(g.levelNumber, 51);
     EXPECT_EQ(g.dead, 1);
     EXPECT_EQ(g.gameWon, 1);
     EXPECT_EQ(g.cleared, 1);
     EXPECT_EQ(g.pickupDue, 1);
     EXPECT_EQ(Settings.latest[0].levelNumber, 1);
-    EXPECT_EQ(FloaterTable[2].active, 0);
-    EXPECT_EQ(FloaterTable[5].active, 0);
-    EXPECT_EQ(FloaterTable[6].active, 1);
-    EXPECT_EQ(eels[1].active, 0);
-    for (const Actor& p : plants) EXPECT_EQ(p.active, 0);
+    EXPECT_EQ(w.FloaterTable[2].active, 0);
+    EXPECT_EQ(w.FloaterTable[5].active, 0);
+    EXPECT_EQ(w.FloaterTable[6].active, 1);
+    EXPECT_EQ(w.eels[1].active, 0);
+    for (const Actor& p : w.plants) EXPECT_EQ(p.active, 0);
     EXPECT_EQ(g.LevelStats.fishKilled, 2);
     // The coin's 200 x 50, then the sweep at 51.
-    EXPECT_EQ(PopupValues(), (std::vector<int>{10000, 255, 255, 1275}));
-    EXPECT_EQ(popups[3].x, 100);
+    EXPECT_EQ(PopupValues(w), (std::vector<int>{10000, 255, 255, 1275}));
+    EXPECT_EQ(w.popups[3].x, 100);
 
     // A second coin caught in the same frame finds no quota past the last
     // level: it only scores.
     const int score = g.score;
-    CoinCaught(g, coin);
+    CoinCaught(w, coin);
     EXPECT_EQ(g.levelNumber, 51);
     EXPECT_EQ(g.score, score + 510);
 }
@@ -1018,16 +1017,16 @@ TEST_F(LevelLoop, FramesAreCountedOnlyInLivePlay) {
 }
 
 TEST_F(LevelLoop, PopupsTakeTheFirstFreeSlotAndAreLostWhenAllAreInUse) {
-    popups[0].active = 1;
-    AddPopup(-3, 7, -25);
-    EXPECT_EQ(popups[1].active, 1);
-    EXPECT_EQ(popups[1].size, -25);
-    EXPECT_EQ(popups[1].life, 40);
-    EXPECT_EQ(popups[1].x, -3);
-    for (Actor& p : popups) p.active = 1;
-    popups[7].size = 9;
-    AddPopup(0, 0, 5);
-    EXPECT_EQ(popups[7].size, 9);
+    w.popups[0].active = 1;
+    AddPopup(w, -3, 7, -25);
+    EXPECT_EQ(w.popups[1].active, 1);
+    EXPECT_EQ(w.popups[1].size, -25);
+    EXPECT_EQ(w.popups[1].life, 40);
+    EXPECT_EQ(w.popups[1].x, -3);
+    for (Actor& p : w.popups) p.active = 1;
+    w.popups[7].size = 9;
+    AddPopup(w, 0, 0, 5);
+    EXPECT_EQ(w.popups[7].size, 9);
 }
 
 // --- The bomb and the modes the pick-ups start --------------------------------------
@@ -1035,26 +1034,26 @@ TEST_F(LevelLoop, PopupsTakeTheFirstFreeSlotAndAreLostWhenAllAreInUse) {
 TEST_F(LevelLoop, TheBombClearsTheFieldAndThrowsTheDiverBack) {
     g.levelNumber = 10;
     g.plantCount = 3;
-    for (int i = 0; i < 5; ++i) plants[i].active = 1;
+    for (int i = 0; i < 5; ++i) w.plants[i].active = 1;
     Floater(0, kBadFish, 100, 100, 2);
     Floater(1, kCoin, 100, 100);
-    eels[0].active = 1;
-    Bomb(g);
+    w.eels[0].active = 1;
+    Bomb(w);
     EXPECT_EQ(g.cleared, 1);
-    EXPECT_EQ(FloaterTable[0].active, 0);
-    EXPECT_EQ(FloaterTable[1].active, 1);
-    EXPECT_EQ(eels[0].active, 0);
-    EXPECT_EQ(plants[2].active, 0);
-    EXPECT_EQ(plants[3].active, 1); // beyond the count
+    EXPECT_EQ(w.FloaterTable[0].active, 0);
+    EXPECT_EQ(w.FloaterTable[1].active, 1);
+    EXPECT_EQ(w.eels[0].active, 0);
+    EXPECT_EQ(w.plants[2].active, 0);
+    EXPECT_EQ(w.plants[3].active, 1); // beyond the count
     EXPECT_EQ(g.plantCount, 0);
     EXPECT_EQ(g.diverSpeed, -5);
     EXPECT_EQ(g.diverMaxSpeed, 1);
     EXPECT_EQ(g.score, 50 + 250);
-    EXPECT_EQ(effects[0].kind, 4); // a large fish's burst
+    EXPECT_EQ(w.effects[0].kind, 4); // a large fish's burst
     // With an empty field it still clears and throws the diver back.
     NewGameState(g);
-    Clear(FloaterTable);
-    Bomb(g);
+    Clear(w.FloaterTable);
+    Bomb(w);
     EXPECT_EQ(g.cleared, 1);
     EXPECT_EQ(g.diverSpeed, -5);
     EXPECT_EQ(g.score, 0);
@@ -1080,15 +1079,15 @@ TEST_F(LevelLoop, BadFishSwimAcrossAndEscape) {
     g.mermaidX = 400;
     g.mermaidY = 100;
     Floater(0, kBadFish, 849, 300, 1).vx = 2;
-    FloaterTable[0].frameDelay = FloaterTable[0].frameTimer = 10;
+    w.FloaterTable[0].frameDelay = w.FloaterTable[0].frameTimer = 10;
     Floater(1, kBadFish, 100, 300, 1).vx = 2;
-    UpdateBadFish(g);
-    EXPECT_EQ(FloaterTable[0].active, 0);
+    UpdateBadFish(w);
+    EXPECT_EQ(w.FloaterTable[0].active, 0);
     EXPECT_EQ(g.LevelStats.badFishEscaped, 1);
-    EXPECT_EQ(FloaterTable[1].y, 300); // no homing before level 35
+    EXPECT_EQ(w.FloaterTable[1].y, 300); // no homing before level 35
     g.levelNumber = 35;
-    UpdateBadFish(g);
-    EXPECT_EQ(FloaterTable[1].y, 299); // half its speed towards her line
+    UpdateBadFish(w);
+    EXPECT_EQ(w.FloaterTable[1].y, 299); // half its speed towards her line
     const Insets in = BadFishInsets(0, 3, 2);
     EXPECT_EQ(in.left, 21);
     EXPECT_EQ(in.bottom, 4);

@@ -2,6 +2,7 @@
 #include "data/menu_maps.h"
 #include "frontend/overlays.h"
 #include "game/game_state.h"
+#include "game/world.h"
 #include "gfx/display.h"
 #include "gfx/font.h"
 #include "gfx/surface.h"
@@ -78,7 +79,8 @@ class OverlayFixture : public ::testing::Test {
         return std::vector<uint32_t>(BackBuffer->Row(top), BackBuffer->Row(bottom));
     }
 
-    Game g;
+    World w{};
+    Game& g = w.game;
 };
 
 // ---------------------------------------------------------------------------
@@ -108,7 +110,7 @@ TEST_F(Hud, ShowsThePanelAndOnlyTheIconOfTheWeaponHeld) {
         FillSurface(BackBuffer, kBack);
         g.weapon = weapon;
         g.shotsPerVolley = 5;
-        DrawOverlays(g);
+        DrawOverlays(w);
         if (weapon == 0) {
             // The score covers the panel's lower middle.
             EXPECT_TRUE(Shows({619, 515, 795, 572}, kTagB8, 0, 0)) << "the panel";
@@ -147,7 +149,7 @@ TEST_F(Hud, GaugePipsLightByFireIntervalAndShotSpeed) {
         FillSurface(BackBuffer, kBack);
         g.fireInterval = c.fireInterval;
         g.shotSpeed = c.shotSpeed;
-        DrawOverlays(g);
+        DrawOverlays(w);
         for (int k = 0; k < 5; ++k) {
             EXPECT_EQ(bool(Shows(Gauge(fire[k][0], fire[k][1], 6, 12), kTagB8, 39, 78)),
                       c.fireLit[k] == '1')
@@ -171,7 +173,7 @@ TEST_F(Hud, OneVolleyDotPerShotInTheDotTableOrder) {
         SCOPED_TRACE(volley);
         FillSurface(BackBuffer, kBack);
         g.shotsPerVolley = volley;
-        DrawOverlays(g);
+        DrawOverlays(w);
         for (int p = 0; p < 20; ++p)
             EXPECT_EQ(bool(Shows(Gauge(dots[p][0], dots[p][1], 5, 6), kTagB8, 33, 78)), p < volley)
                 << "dot " << p;
@@ -180,7 +182,7 @@ TEST_F(Hud, OneVolleyDotPerShotInTheDotTableOrder) {
     // A volley larger than the table shows the twenty dots there are.
     FillSurface(BackBuffer, kBack);
     g.shotsPerVolley = 25;
-    DrawOverlays(g);
+    DrawOverlays(w);
     EXPECT_EQ(PixelsFrom(kTagB8, kDot), 20 * 30);
 }
 
@@ -204,7 +206,7 @@ TEST_F(Hud, ChargeIconsShowWhileHeldAndBlinkWhileTheirModeRuns) {
             g.attractCharges = repel ? 0 : c.charges;
             g.attractOn = repel ? 0 : c.on;
             g.modeTimer = c.modeTimer;
-            DrawOverlays(g);
+            DrawOverlays(w);
             EXPECT_EQ(bool(Shows(repelDest, kTagB8, 0, 78)), repel && c.shown);
             EXPECT_EQ(bool(Shows(attractDest, kTagB8, 18, 78)), !repel && c.shown);
         }
@@ -219,7 +221,7 @@ TEST_F(Hud, ChargeIconsIgnoreTheColourKeyAndTheRestHonoursIt) {
     SheetB8->Row(130)[10] = key; // in the icon of weapon 1
     g.repelCharges = g.attractCharges = 1;
     g.weapon = 1;
-    DrawOverlays(g);
+    DrawOverlays(w);
     EXPECT_EQ(BackBuffer->At(623 + 5, 548 + 2), key);
     EXPECT_EQ(BackBuffer->At(774 + 2, 547 + 2), key);
     EXPECT_EQ(BackBuffer->At(619 + 100, 515 + 10), kBack);
@@ -233,7 +235,7 @@ TEST_F(Hud, ModeBarShrinksAndShimmersBesideTheBadge) {
         SCOPED_TRACE(t);
         FillSurface(BackBuffer, kBack);
         g.modeTimer = t;
-        DrawOverlays(g);
+        DrawOverlays(w);
         EXPECT_TRUE(Shows({15, 15, 69, 56}, kTagB8, 177, 0)) << "badge";
         // The badge covers the bar's first 12 columns; the rest is 6 + t wide.
         const int sourceLeft = 150 * (t % 3) - t + 365;
@@ -243,7 +245,7 @@ TEST_F(Hud, ModeBarShrinksAndShimmersBesideTheBadge) {
     FillSurface(BackBuffer, kBack);
     g.modeActive = 0;
     g.modeTimer = 40;
-    DrawOverlays(g);
+    DrawOverlays(w);
     EXPECT_EQ(PixelsFrom(kTagB8, {177, 0, 1000, 42}), 0) << "neither bar nor badge";
 }
 
@@ -289,7 +291,7 @@ TEST_F(Score, SevenOverlappingDigitCellsWithoutLeadingZeroSuppression) {
 TEST_F(Score, IsTheLastThingDrawn) {
     g.score = 1234;
     // The panel lies under the digits.
-    DrawOverlays(g);
+    DrawOverlays(w);
     EXPECT_TRUE(Shows({654, 572, 669, 591}, kTagB9, 547, 91));
     EXPECT_TRUE(Shows({744, 572, 760, 591}, kTagB9, 547 + 16 * 4, 91));
 }
@@ -309,7 +311,7 @@ class OverlayText : public OverlayFixture {
     // Draws DrawOverlays' frame, then the expected lines alone, and compares
     // the upper field (above the start button and the head-up display).
     ::testing::AssertionResult DrawsExactly(std::initializer_list<Line> lines) {
-        DrawOverlays(g);
+        DrawOverlays(w);
         const std::vector<uint32_t> drawn = Rows(0, 330);
         FillSurface(BackBuffer, kBack);
         for (const Line& l : lines) {
@@ -418,7 +420,7 @@ TEST_F(OverlayText, NothingInTheMiddleWhileDeadOrPausingOrWithoutABonus) {
 class OverlayTimers : public OverlayFixture {
   protected:
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) DrawOverlays(g);
+        for (int i = 0; i < n; ++i) DrawOverlays(w);
     }
 };
 
@@ -490,7 +492,7 @@ TEST_F(OverlayTimers, NameEntryReplacesEverythingButTheStartButton) {
     g.levelTitleTimer = 100;
     g.weapon = 1;
     g.score = 1234;
-    DrawOverlays(g);
+    DrawOverlays(w);
     EXPECT_TRUE(Shows({341, 340, 460, 392}, kTagB6, 0, 0)) << "the start button";
     EXPECT_EQ(PixelsFrom(kTagB8, {0, 0, 1000, 776}), 0) << "no head-up display";
     // The prompt is the only text; no digit cell is used, so no score.
@@ -501,7 +503,7 @@ TEST_F(OverlayTimers, NameEntryReplacesEverythingButTheStartButton) {
 
     // While the game-over screen fades out the overlays stay.
     g.overFade = 30;
-    DrawOverlays(g);
+    DrawOverlays(w);
     EXPECT_GT(PixelsFrom(kTagB8, {0, 0, 176, 78}), 0);
     EXPECT_EQ(g.modeTextTimer, 49);
 }
@@ -544,10 +546,10 @@ TEST_F(OverlayButton, AppearsTheFrameAfterTheLevelTitleReaches65) {
     g.levelNumber = 1;
     g.levelTitleTimer = 100;
     g.waiting = 1;
-    for (int frame = 0; frame < 35; ++frame) DrawOverlays(g);
+    for (int frame = 0; frame < 35; ++frame) DrawOverlays(w);
     EXPECT_EQ(g.levelTitleTimer, 65);
     EXPECT_EQ(PixelsFrom(kTagB6, {0, 0, 816, 600}), 0);
-    DrawOverlays(g);
+    DrawOverlays(w);
     EXPECT_TRUE(Shows(kDest, kTagB6, 0, 0));
 }
 

@@ -24,15 +24,16 @@ class WildStartRecord : public ::testing::Test {
   protected:
     void SetUp() override {
         SettingsInstallDefaults(Settings);
-        CurrentDifficulty = 1;
-        for (Actor& s : shots) s = Actor{};
+        w.difficulty = 1;
+        for (Actor& s : w.shots) s = Actor{};
     }
     void TearDown() override {
-        CurrentDifficulty = 0;
-        for (Actor& s : shots) s = Actor{};
+        w.difficulty = 0;
+        for (Actor& s : w.shots) s = Actor{};
     }
     test::InstalledPlatform installed;
-    Game g{};
+    World w{};
+    Game& g = w.game;
 };
 
 // A sound record as a game writes it.
@@ -87,7 +88,7 @@ TEST_F(WildStartRecord, PlaysFromBoundedValuesAndKeepsTheStoredOnes) {
             ProgressRecord stored = Sound();
             c.damage(stored);
             (type == kStartLatest ? Settings.latest : Settings.best)[1] = stored;
-            StartGame(g, type);
+            StartGame(w, type);
             EXPECT_TRUE(c.played(g));
             // The snapshot a continue goes back to is the bounded one too.
             EXPECT_EQ(g.startSnapshot.fireInterval, g.fireInterval);
@@ -103,7 +104,7 @@ TEST_F(WildStartRecord, PlaysFromBoundedValuesAndKeepsTheStoredOnes) {
 TEST_F(WildStartRecord, ASoundRecordIsPlayedExactlyAsStored) {
     const ProgressRecord stored = Sound();
     Settings.latest[1] = stored;
-    StartGame(g, kStartLatest);
+    StartGame(w, kStartLatest);
     EXPECT_EQ(g.fireInterval, stored.fireInterval);
     EXPECT_EQ(g.shotLife, stored.shotLife);
     EXPECT_EQ(g.shotSpeed, stored.shotSpeed);
@@ -121,20 +122,20 @@ TEST_F(WildStartRecord, ContinuingAndFiringStayInRange) {
     stored.shotSpeed = std::numeric_limits<double>::quiet_NaN();
     stored.weapon = 1; // single shots
     Settings.latest[1] = stored;
-    StartGame(g, kStartLatest);
+    StartGame(w, kStartLatest);
 
     g.waiting = 0;
     g.fireCountdown = 1;
     g.prevMermaidX = g.mermaidX - 3;
-    FireVolley(g);
-    ASSERT_TRUE(shots[0].active);
-    EXPECT_TRUE(std::isfinite(shots[0].vx) && std::isfinite(shots[0].vy));
-    EXPECT_LE(std::hypot(shots[0].vx, shots[0].vy), 2.0 + 1e-9);
+    FireVolley(w);
+    ASSERT_TRUE(w.shots[0].active);
+    EXPECT_TRUE(std::isfinite(w.shots[0].vx) && std::isfinite(w.shots[0].vy));
+    EXPECT_LE(std::hypot(w.shots[0].vx, w.shots[0].vy), 2.0 + 1e-9);
 
     g.dead = 1;
     DeathTakesEffect(g);
     g.hoveredButton = g.pressedButton = kButtonContinue;
-    GameHandleMessage(g, Message{MsgKind::LeftUp, 0, MakeLParam(400, 281)});
+    GameHandleMessage(w, Message{MsgKind::LeftUp, 0, MakeLParam(400, 281)});
     EXPECT_EQ(g.dead, 0);
     EXPECT_EQ(g.continues, 1000000);
     EXPECT_EQ(Settings.latest[1].continues, 1000000);

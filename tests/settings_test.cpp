@@ -57,15 +57,16 @@ class SettingsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         Settings = SettingsRecord{};
-        CurrentDifficulty = -1;
+        played = -1;
     }
     ScratchDir dir;
+    int32_t played; // the difficulty SettingsLoad gives to play
 };
 
 TEST_F(SettingsTest, MissingFileGivesTheDefaults) {
-    SettingsLoad();
+    played = SettingsLoad();
     ExpectDefaults(Settings);
-    EXPECT_EQ(CurrentDifficulty, 1);
+    EXPECT_EQ(played, 1);
 }
 
 TEST_F(SettingsTest, DefaultsLeaveFieldsTheyDoNotNameAsTheyWere) {
@@ -99,9 +100,9 @@ TEST_F(SettingsTest, SaveThenLoadRoundTripsEveryByte) {
     EXPECT_FALSE(fs::exists("Settings/S001.tmp"));
 
     Settings = SettingsRecord{};
-    SettingsLoad();
+    played = SettingsLoad();
     EXPECT_EQ(std::memcmp(&Settings, &saved, sizeof saved), 0);
-    EXPECT_EQ(CurrentDifficulty, 2);
+    EXPECT_EQ(played, 2);
 }
 
 TEST_F(SettingsTest, StoredLayoutMatchesTheFieldOffsets) {
@@ -197,10 +198,10 @@ TEST_F(SettingsTest, APipeWhereTheFileShouldBeGivesTheDefaultsWithoutWaiting) {
 
 TEST_F(SettingsTest, AllZeroRecordIsTakenUnchanged) {
     WriteBytes("Settings/S001", FileWithLength(680, 680, 0));
-    SettingsLoad();
+    played = SettingsLoad();
     const SettingsRecord zero{};
     EXPECT_EQ(std::memcmp(&Settings, &zero, sizeof zero), 0);
-    EXPECT_EQ(CurrentDifficulty, 0);
+    EXPECT_EQ(played, 0);
 }
 
 TEST_F(SettingsTest, LongerFileWithTheRightLengthIsReadUpToTheRecord) {
@@ -208,9 +209,9 @@ TEST_F(SettingsTest, LongerFileWithTheRightLengthIsReadUpToTheRecord) {
     std::fill(bytes.begin() + 2, bytes.begin() + 682, 0);
     bytes[2 + 388] = 2; // difficulty hard
     WriteBytes("Settings/S001", bytes);
-    SettingsLoad();
+    played = SettingsLoad();
     EXPECT_EQ(Settings.difficulty, 2);
-    EXPECT_EQ(CurrentDifficulty, 2);
+    EXPECT_EQ(played, 2);
 }
 
 TEST_F(SettingsTest, OutOfRangeValuesAreBoundedForUseButStoredAsTheyWere) {
@@ -219,10 +220,10 @@ TEST_F(SettingsTest, OutOfRangeValuesAreBoundedForUseButStoredAsTheyWere) {
         SCOPED_TRACE(difficulty);
         std::memcpy(bytes.data() + 2 + 388, &difficulty, 4);
         WriteBytes("Settings/S001", bytes);
-        SettingsLoad();
+        played = SettingsLoad();
         EXPECT_EQ(Settings.difficulty, difficulty);
-        EXPECT_GE(CurrentDifficulty, 0);
-        EXPECT_LE(CurrentDifficulty, 2);
+        EXPECT_GE(played, 0);
+        EXPECT_LE(played, 2);
     }
     EXPECT_EQ(StoredNameLength(Settings.playerName), 10u);
     EXPECT_EQ(StoredNameLength(Settings.cleanName[2][3]), 10u);

@@ -65,13 +65,14 @@ TEST(SimState, EveryFieldOfTheRecordsIsNamed) {
 }
 
 TEST(SimState, EveryDumpedVariableIsFoundByItsPath) {
+    World w{};
     PathCollector all;
-    sim::DescribeVariables(all);
+    sim::DescribeVariables(w, all);
     ASSERT_GT(all.entries.size(), 100u);
     for (const auto& e : all.entries) {
         Leaf found;
         std::string error;
-        ASSERT_TRUE(sim::FindVariable(e.path, found, error)) << e.path << ": " << error;
+        ASSERT_TRUE(sim::FindVariable(w, e.path, found, error)) << e.path << ": " << error;
         EXPECT_EQ(found.p, e.leaf.p) << e.path;
         EXPECT_EQ(found.type, e.leaf.type) << e.path;
     }
@@ -87,6 +88,7 @@ TEST(SimState, EveryDumpedVariableIsFoundByItsPath) {
 }
 
 TEST(SimState, PathsThatAreNotOneVariable) {
+    World w{};
     struct Case {
         const char* path;
         const char* why;
@@ -105,12 +107,13 @@ TEST(SimState, PathsThatAreNotOneVariable) {
     for (const auto& c : cases) {
         Leaf leaf;
         std::string error;
-        EXPECT_FALSE(sim::FindVariable(c.path, leaf, error)) << c.path;
+        EXPECT_FALSE(sim::FindVariable(w, c.path, leaf, error)) << c.path;
         EXPECT_NE(error.find(c.why), std::string::npos) << c.path << ": " << error;
     }
 }
 
 TEST(SimState, ValuesAreCheckedAgainstTheirVariable) {
+    World w{};
     struct Case {
         const char* path;
         const char* text;
@@ -135,14 +138,14 @@ TEST(SimState, ValuesAreCheckedAgainstTheirVariable) {
     for (const auto& c : cases) {
         Leaf leaf;
         std::string error;
-        ASSERT_TRUE(sim::FindVariable(c.path, leaf, error)) << c.path;
+        ASSERT_TRUE(sim::FindVariable(w, c.path, leaf, error)) << c.path;
         EXPECT_EQ(sim::ParseLeaf(leaf, c.text, error), c.ok) << c.path << " " << c.text;
     }
     // A refused value leaves the variable as it was; text is NUL-padded.
     Settings = SettingsRecord{};
     Leaf name;
     std::string error;
-    ASSERT_TRUE(sim::FindVariable("settings.playerName", name, error));
+    ASSERT_TRUE(sim::FindVariable(w, "settings.playerName", name, error));
     ASSERT_TRUE(sim::ParseLeaf(name, "Ondine", error));
     EXPECT_FALSE(sim::ParseLeaf(name, "far too long a name", error));
     EXPECT_STREQ(Settings.playerName, "Ondine");

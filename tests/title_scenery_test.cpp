@@ -595,6 +595,7 @@ TEST_F(SceneryTest, TheSeaDriftsEverySecondFrame) {
 
 class ScoreDisplayTest : public SceneryTest {
   protected:
+    World w{};
     TitleState s{};
 
     void SetUp() override {
@@ -639,7 +640,7 @@ TEST_F(ScoreDisplayTest, EachDifficultyIsShownFor245Frames) {
         for (int frame = 1; frame <= 1000 && s.scoresShown; ++frame) {
             const int before = s.scoreDifficulty;
             installed.platform.now += 32;
-            ScoresFrame(s);
+            ScoresFrame(w, s);
             if (!arrived && s.lineOffset[0] == 0) arrived = frame;
             if (s.scoreDifficulty != before) {
                 changes.push_back(frame);
@@ -676,7 +677,7 @@ TEST_F(ScoreDisplayTest, EachDifficultyIsShownFor245Frames) {
     s = TitleState{};
     TitleStartScores(s, 1);
     s.scoreDifficulty = 2;
-    for (int frame = 1; frame <= 245; ++frame) ScoresFrame(s);
+    for (int frame = 1; frame <= 245; ++frame) ScoresFrame(w, s);
     EXPECT_EQ(s.scoresShown, 0);
     EXPECT_EQ(s.hoverCode, 0);
 }
@@ -694,7 +695,7 @@ TEST_F(ScoreDisplayTest, CharactersFadeInWhileTheHeaderMovesAndOutScattered) {
         for (int i = 0; i < kScoreLines; ++i) s.lineHold[i] = 50;
         s.lineOffset[0] = 100;
         s.charFade[c.row][3] = c.fade;
-        ScoresFrame(s);
+        ScoresFrame(w, s);
         EXPECT_EQ(s.charFade[c.row][3], c.after) << "row " << c.row << " from " << c.fade;
     }
 
@@ -705,11 +706,11 @@ TEST_F(ScoreDisplayTest, CharactersFadeInWhileTheHeaderMovesAndOutScattered) {
         s.lineHold[i] = 50;
     }
     FadesAll(60);
-    ScoresFrame(s);
+    ScoresFrame(w, s);
     for (const auto& row : s.charFade)
         for (const int fade : row) ASSERT_EQ(fade, 60);
     s.lineHold[3] = -1;
-    ScoresFrame(s);
+    ScoresFrame(w, s);
     int fading = 0;
     for (int r = 0; r < kFadeRows; ++r) {
         for (int k = 0; k < kFadeColumns; ++k) {
@@ -775,7 +776,7 @@ TEST_F(ScoreDisplayTest, BothTablesAndTheDifficultyInTheirPlaces) {
         for (int r = 0; r < kFadeRows; ++r)
             std::fill(std::begin(s.charFade[r]), std::end(s.charFade[r]), rowFade(r));
         FillSurface(BackBuffer, 0);
-        ScoresFrame(s);
+        ScoresFrame(w, s);
         const std::vector<uint32_t> shown = Screen();
 
         FillSurface(BackBuffer, 0);
@@ -820,7 +821,7 @@ TEST_F(ScoreDisplayTest, TheDifficultyWordDropsInAndRisesOut) {
         s.lineOffset[0] = c.offset;
         s.lineHold[0] = c.hold;
         FillSurface(BackBuffer, 0);
-        ScoresFrame(s);
+        ScoresFrame(w, s);
         int left = 800, bottom = -1;
         for (int y = 0; y < 600; ++y)
             for (int x = 0; x < 800; ++x)

@@ -59,6 +59,7 @@ Where OptionsAt(int code) {
 class TitleMenuTest : public ::testing::Test {
   protected:
     test::InstalledPlatform installed;
+    World w{};
     TitleState s{};
     std::vector<uint8_t> savedMap;
 
@@ -71,7 +72,7 @@ class TitleMenuTest : public ::testing::Test {
         }
         SettingsInstallDefaults(Settings);
         Settings.difficulty = 0;
-        CurrentDifficulty = 0;
+        w.difficulty = 0;
         ASSERT_EQ(StartTickClock(), 1);
         Wait(1000);
         s.lastActivity = TickNow();
@@ -80,7 +81,7 @@ class TitleMenuTest : public ::testing::Test {
 
     static void Paint(Where w, uint8_t regions) { HitMap[w.x * 600 + w.y] = regions; }
     void Wait(uint64_t ms) { installed.platform.now += ms; }
-    TitleStep Send(const Message& m) { return TitleHandleMessage(s, m); }
+    TitleStep Send(const Message& m) { return TitleHandleMessage(w, s, m); }
     TitleStep Click(Where w) {
         Send(Move(w.x, w.y));
         Send(Down(w.x, w.y));
@@ -128,7 +129,7 @@ TEST_F(TitleMenuTest, EachMenuReadsItsOwnHalfOfTheMap) {
     s.optionsShown = 1;
     Send(Move(400, 400));
     EXPECT_EQ(s.hoverCode, 5);
-    EXPECT_EQ(TitleRegionCode(s, MainAt(4).x, MainAt(4).y), 0);
+    EXPECT_EQ(TitleRegionCode(w, s, MainAt(4).x, MainAt(4).y), 0);
 }
 
 TEST_F(TitleMenuTest, PressAndReleaseOnOneButtonRunsItsAction) {
@@ -138,18 +139,18 @@ TEST_F(TitleMenuTest, PressAndReleaseOnOneButtonRunsItsAction) {
     EXPECT_EQ(s.pressCode, 0);
     for (MsgKind down : {MsgKind::LeftDown, MsgKind::LeftDoubleClick}) {
         SCOPED_TRACE(int(down));
-        const int before = CurrentDifficulty;
+        const int before = w.difficulty;
         Wait(40);
         EXPECT_EQ(Send(Down(d.x, d.y, down)), TitleStep::Stay);
         EXPECT_EQ(s.pressCode, 5);
         EXPECT_EQ(s.lastActivity, TickNow());
-        EXPECT_EQ(CurrentDifficulty, before) << "nothing happens before the release";
+        EXPECT_EQ(w.difficulty, before) << "nothing happens before the release";
         Wait(40);
         EXPECT_EQ(Send(Up(d.x, d.y)), TitleStep::Stay);
         EXPECT_EQ(s.pressCode, 0);
         EXPECT_EQ(s.hoverCode, 5);
         EXPECT_EQ(s.lastActivity, TickNow());
-        EXPECT_EQ(CurrentDifficulty, (before + 1) % 3);
+        EXPECT_EQ(w.difficulty, (before + 1) % 3);
     }
 }
 
@@ -160,24 +161,24 @@ TEST_F(TitleMenuTest, ReleaseOnAnotherButtonOnlyClearsThePress) {
     // Dragging over the quit button lights nothing while the press holds.
     Send(Move(q.x, q.y, true));
     EXPECT_EQ(s.pressCode, 5);
-    EXPECT_EQ(TitleButtonPlace(s, 7).src.left, 0) << "quit drawn normal";
-    EXPECT_EQ(TitleButtonPlace(s, 5).src.left, 2 * 138) << "difficulty drawn pressed";
+    EXPECT_EQ(TitleButtonPlace(w, s, 7).src.left, 0) << "quit drawn normal";
+    EXPECT_EQ(TitleButtonPlace(w, s, 5).src.left, 2 * 138) << "difficulty drawn pressed";
     // A second press while one is pending changes nothing.
     Send(Down(q.x, q.y));
     EXPECT_EQ(s.pressCode, 5);
     EXPECT_EQ(Send(Up(q.x, q.y)), TitleStep::Stay);
     EXPECT_EQ(QuitRequested, 0);
-    EXPECT_EQ(CurrentDifficulty, 0);
+    EXPECT_EQ(w.difficulty, 0);
     EXPECT_EQ(s.pressCode, 0);
     EXPECT_EQ(s.hoverCode, 7);
-    EXPECT_EQ(TitleButtonPlace(s, 7).src.left, 138) << "quit now lit";
+    EXPECT_EQ(TitleButtonPlace(w, s, 7).src.left, 138) << "quit now lit";
     // Released on no button at all.
     Send(Move(d.x, d.y));
     Send(Down(d.x, d.y));
     Send(Up(300, 300));
     EXPECT_EQ(s.pressCode, 0);
     EXPECT_EQ(s.hoverCode, 0);
-    EXPECT_EQ(CurrentDifficulty, 0);
+    EXPECT_EQ(w.difficulty, 0);
 }
 
 TEST_F(TitleMenuTest, APressNeedsALitButton) {
@@ -206,7 +207,7 @@ TEST_F(TitleMenuTest, ReleaseOutsideTheWindowWaitsForTheMouseToComeBack) {
     // Back in with the button up: that is the release, on the button.
     Send(Move(d.x, d.y));
     EXPECT_EQ(s.pressCode, 0);
-    EXPECT_EQ(CurrentDifficulty, 1);
+    EXPECT_EQ(w.difficulty, 1);
 
     // Coming back over another button only clears the press.
     Send(Down(d.x, d.y));
@@ -215,7 +216,7 @@ TEST_F(TitleMenuTest, ReleaseOutsideTheWindowWaitsForTheMouseToComeBack) {
     EXPECT_EQ(s.pressCode, 0);
     EXPECT_EQ(s.hoverCode, 7);
     EXPECT_EQ(QuitRequested, 0);
-    EXPECT_EQ(CurrentDifficulty, 1);
+    EXPECT_EQ(w.difficulty, 1);
 }
 
 TEST_F(TitleMenuTest, ContinueButtonsWithNothingToContinueAreDead) {
@@ -241,7 +242,7 @@ TEST_F(TitleMenuTest, ContinueButtonsWithNothingToContinueAreDead) {
                 for (int press : {0, c.code}) {
                     s.hoverCode = hover;
                     s.pressCode = press;
-                    EXPECT_EQ(Edges(TitleButtonPlace(s, c.code).src), Edges(c.disabled));
+                    EXPECT_EQ(Edges(TitleButtonPlace(this->w, s, c.code).src), Edges(c.disabled));
                 }
             }
             // A press elsewhere released over it lights nothing either.
@@ -260,7 +261,7 @@ TEST_F(TitleMenuTest, ContinueButtonsWithNothingToContinueAreDead) {
     s = TitleState{};
     EXPECT_EQ(Click(MainAt(1)), TitleStep::ContinueBest);
     EXPECT_EQ(s.hoverCode, 1);
-    EXPECT_EQ(Edges(TitleButtonPlace(s, 1).src), Edges(Rect{157, 162, 314, 273}));
+    EXPECT_EQ(Edges(TitleButtonPlace(w, s, 1).src), Edges(Rect{157, 162, 314, 273}));
     EXPECT_EQ(Click(MainAt(2)), TitleStep::ContinueLatest);
     // The options menu's codes 1 and 2 are never held back.
     Settings.best[0].levelNumber = 1;
@@ -281,16 +282,16 @@ TEST_F(TitleMenuTest, DifficultyButtonCyclesAndTheContinuesFollow) {
         bool bestOn, latestOn;
     };
     const After steps[] = {{1, true, false}, {2, false, true}, {0, false, false}};
-    EXPECT_TRUE(TitleButtonDisabled(1));
-    EXPECT_TRUE(TitleButtonDisabled(2));
+    EXPECT_TRUE(TitleButtonDisabled(w, 1));
+    EXPECT_TRUE(TitleButtonDisabled(w, 2));
     for (const After& a : steps) {
         SCOPED_TRACE(a.difficulty);
         EXPECT_EQ(Click(MainAt(5)), TitleStep::Stay);
-        EXPECT_EQ(CurrentDifficulty, a.difficulty);
+        EXPECT_EQ(w.difficulty, a.difficulty);
         EXPECT_EQ(Settings.difficulty, a.difficulty);
-        EXPECT_EQ(TitleButtonPlace(s, 5).src.top, 273 + 60 * a.difficulty);
-        EXPECT_EQ(TitleButtonDisabled(1), !a.bestOn);
-        EXPECT_EQ(TitleButtonDisabled(2), !a.latestOn);
+        EXPECT_EQ(TitleButtonPlace(w, s, 5).src.top, 273 + 60 * a.difficulty);
+        EXPECT_EQ(TitleButtonDisabled(w, 1), !a.bestOn);
+        EXPECT_EQ(TitleButtonDisabled(w, 2), !a.latestOn);
         const Where b = MainAt(1), l = MainAt(2);
         Send(Move(b.x, b.y));
         EXPECT_EQ(s.hoverCode, a.bestOn ? 1 : 0);
@@ -360,10 +361,10 @@ TEST_F(TitleMenuTest, OptionsToggleAtOnceAndShowTheirState) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         Settings.*c.option = 1;
-        EXPECT_EQ(TitleButtonPlace(s, c.code).src.top, c.onRow);
+        EXPECT_EQ(TitleButtonPlace(w, s, c.code).src.top, c.onRow);
         EXPECT_EQ(Click(OptionsAt(c.code)), TitleStep::Stay);
         EXPECT_EQ(Settings.*c.option, 0);
-        EXPECT_EQ(TitleButtonPlace(s, c.code).src.top, c.offRow);
+        EXPECT_EQ(TitleButtonPlace(w, s, c.code).src.top, c.offRow);
         EXPECT_EQ(Click(OptionsAt(c.code)), TitleStep::Stay);
         EXPECT_EQ(Settings.*c.option, 1);
         EXPECT_EQ(s.optionsShown, 1);
@@ -380,14 +381,14 @@ TEST_F(TitleMenuTest, DisplayModeButtonSwitchesTheDisplay) {
     s.optionsShown = 1;
     ASSERT_EQ(WindowedDisplay, 1);
     ASSERT_EQ(Settings.windowed, 1);
-    EXPECT_EQ(Edges(TitleButtonPlace(s, 4).src), Edges(Rect{489, 169, 643, 254}));
+    EXPECT_EQ(Edges(TitleButtonPlace(w, s, 4).src), Edges(Rect{489, 169, 643, 254}));
 
     log.clear();
     Click(OptionsAt(4));
     EXPECT_EQ(Settings.windowed, 0);
     EXPECT_EQ(WindowedDisplay, 0);
     EXPECT_EQ(std::count(log.begin(), log.end(), "SetDisplayMode 1"), 1);
-    EXPECT_EQ(TitleButtonPlace(s, 4).src.top, 254);
+    EXPECT_EQ(TitleButtonPlace(w, s, 4).src.top, 254);
 
     log.clear();
     Click(OptionsAt(4));
@@ -417,7 +418,7 @@ TEST_F(TitleMenuTest, HighScoreDisplayIgnoresTheMenuUntilAClick) {
     EXPECT_EQ(s.lastActivity, started) << "moves during the display are no activity";
     EXPECT_EQ(s.lastMouseX, d.x) << "but the position is remembered";
     Send(Up(d.x, d.y));
-    EXPECT_EQ(CurrentDifficulty, 0);
+    EXPECT_EQ(w.difficulty, 0);
     // The click ends the display, lights the button under the mouse, and
     // presses nothing.
     Send(Down(d.x, d.y));
@@ -425,7 +426,7 @@ TEST_F(TitleMenuTest, HighScoreDisplayIgnoresTheMenuUntilAClick) {
     EXPECT_EQ(s.pressCode, 0);
     EXPECT_EQ(s.hoverCode, 5);
     EXPECT_EQ(s.lastActivity, TickNow());
-    EXPECT_EQ(CurrentDifficulty, 0);
+    EXPECT_EQ(w.difficulty, 0);
 
     // Without a position inside, nothing is lit afterwards.
     s = TitleState{};
@@ -517,7 +518,7 @@ class TitleDrawTest : public TitleMenuTest {
     }
     // The sheet pixel that button `code` shows at screen point p.
     uint32_t Expected(int code, int px, int py) const {
-        const TitleButtonBlit b = TitleButtonPlace(s, code);
+        const TitleButtonBlit b = TitleButtonPlace(w, s, code);
         return PlaceColour(b.src.left + px - b.dst.left, b.src.top + py - b.dst.top);
     }
 };
@@ -546,7 +547,7 @@ TEST_F(TitleDrawTest, ButtonImagesForEachState) {
         SCOPED_TRACE(testing::Message() << c.code << " hover " << c.hover << " press " << c.press);
         s.hoverCode = c.hover;
         s.pressCode = c.press;
-        const TitleButtonBlit b = TitleButtonPlace(s, c.code);
+        const TitleButtonBlit b = TitleButtonPlace(w, s, c.code);
         EXPECT_EQ(Edges(b.dst), Edges(c.dst));
         EXPECT_EQ(Edges(b.src), Edges(c.src));
     }
@@ -554,17 +555,17 @@ TEST_F(TitleDrawTest, ButtonImagesForEachState) {
     Settings.optBubbles = 0;
     s.hoverCode = 5;
     s.pressCode = 0;
-    EXPECT_EQ(Edges(TitleButtonPlace(s, 5).src), Edges(Rect{634, 339, 791, 419}));
-    EXPECT_EQ(Edges(TitleButtonPlace(s, 5).dst), Edges(Rect{251, 417, 408, 497}));
-    EXPECT_EQ(Edges(TitleButtonPlace(s, 6).src), Edges(Rect{515, 98, 631, 169}));
-    EXPECT_EQ(Edges(TitleButtonPlace(s, 6).dst), Edges(Rect{358, 485, 474, 556}));
+    EXPECT_EQ(Edges(TitleButtonPlace(w, s, 5).src), Edges(Rect{634, 339, 791, 419}));
+    EXPECT_EQ(Edges(TitleButtonPlace(w, s, 5).dst), Edges(Rect{251, 417, 408, 497}));
+    EXPECT_EQ(Edges(TitleButtonPlace(w, s, 6).src), Edges(Rect{515, 98, 631, 169}));
+    EXPECT_EQ(Edges(TitleButtonPlace(w, s, 6).dst), Edges(Rect{358, 485, 474, 556}));
 }
 
 TEST_F(TitleDrawTest, ButtonsOverlapInTheirDrawingOrder) {
     // Where two buttons overlap, the later one is on top: in the main menu
     // best over new game and quit over high scores; the disabled continue
     // shows its fourth image there.
-    TitleDrawButtons(s);
+    TitleDrawButtons(w, s);
     EXPECT_EQ(BackBuffer->At(450, 300), Expected(1, 450, 300));
     EXPECT_EQ(BackBuffer->At(450, 300), PlaceColour(3 * 157 + 16, 162 + 13));
     EXPECT_EQ(BackBuffer->At(480, 540), Expected(7, 480, 540));
@@ -574,7 +575,7 @@ TEST_F(TitleDrawTest, ButtonsOverlapInTheirDrawingOrder) {
     // display mode, back over bubbles.
     FillSurface(BackBuffer, 0);
     s.optionsShown = 1;
-    TitleDrawButtons(s);
+    TitleDrawButtons(w, s);
     const struct {
         int code, x, y;
     } tops[] = {{1, 430, 300}, {4, 404, 380}, {5, 405, 420}, {6, 380, 490}};

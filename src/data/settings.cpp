@@ -13,7 +13,6 @@
 namespace sirelle {
 
 SettingsRecord Settings{};
-int32_t CurrentDifficulty = 0;
 
 namespace {
 
@@ -117,7 +116,7 @@ void SettingsInstallDefaults(SettingsRecord& r) {
     r.difficulty = 1;
 }
 
-void SettingsLoad() {
+int32_t SettingsLoad() {
     SettingsRecord loaded;
     bool found = false;
     gUnreadFileFound = false;
@@ -130,7 +129,7 @@ void SettingsLoad() {
     }
     // A hand-edited or damaged file may hold any difficulty; what is stored
     // stays as it is, but play only ever uses a valid one.
-    CurrentDifficulty = ClampDifficulty(Settings.difficulty);
+    return ClampDifficulty(Settings.difficulty);
 }
 
 bool SettingsSave() {

@@ -87,9 +87,6 @@ constexpr int kSettingsRecordSize = 680;
 constexpr int kSettingsFileSize = 2 + kSettingsRecordSize;
 
 extern SettingsRecord Settings;
-// The difficulty in play; indexes every per-difficulty table. Always 0..2,
-// whatever a settings file holds in `difficulty`.
-extern int32_t CurrentDifficulty;
 
 constexpr const char* kSettingsFolder = "Settings";
 constexpr const char* kSettingsPath = "Settings/S001";
@@ -99,7 +96,9 @@ constexpr const char* kSettingsKeptPath = "Settings/S001.unread";
 
 // Reads Settings/S001 (relative to the working directory) or installs the
 // defaults. Never fails; a file of the wrong length is ignored whole.
-void SettingsLoad();
+// Returns the difficulty to play: the stored one, always 0..2 whatever the
+// file holds in `difficulty`.
+int32_t SettingsLoad();
 // Writes Settings/S001, creating the folder when missing and replacing the
 // file atomically, so a failed save never destroys the scores already stored.
 // A file the last load found but could not read is first moved aside to

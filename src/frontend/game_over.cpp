@@ -109,7 +109,8 @@ int Wrap(long long n, int m) {
     return r < 0 ? r + m : r;
 }
 
-void DrawValues(const Game& g) {
+void DrawValues(const World& w) {
+    const Game& g = w.game;
     const int fade = g.overFade;
     for (int i = 0; i < 4; ++i)
         TextDraw(kLabelRight - TextWidth(kLabels[i], kFontSmall), kLineY[i], kLabels[i], kFontSmall,
@@ -122,7 +123,7 @@ void DrawValues(const Game& g) {
                 fade);
 
     char text[32];
-    const int d = CurrentDifficulty;
+    const int d = w.difficulty;
     if (d >= 0 && d < kDifficulties)
         TextDraw(kValueLeft, kLineY[0], kDifficultyWords[d], kFontSmall, fade, nullptr);
     const int section = SectionOf(g.startSnapshot.levelNumber);
@@ -166,14 +167,15 @@ void MenuButton(Game& g, int code, int left, int top, const cells::Group& images
 
 } // namespace
 
-void DrawGameOver(Game& g) {
-    PlaceBestScores(g);
+void DrawGameOver(World& w) {
+    Game& g = w.game;
+    PlaceBestScores(w);
     const bool won = g.gameWon != 0;
     // The buttons are shown while dead; the one under the pointer is found
     // afresh each frame.
     if (g.dead) g.hoveredButton = kButtonNone;
     if (!won) {
-        DrawValues(g);
+        DrawValues(w);
         if (g.dead)
             MenuButton(g, kButtonContinue, kButtonHotLeft, kContinueTop,
                        cells::kButtonContinueImages);
@@ -181,15 +183,15 @@ void DrawGameOver(Game& g) {
         DrawVictory(g);
     }
 
-    const int w = won ? 1 : 0;
+    const int shift = won ? 1 : 0;
     if (g.cleanRank || g.accumulatedRank) {
-        DrawPlaces(g, kWonShift * w);
+        DrawPlaces(g, kWonShift * shift);
         if (g.dead)
-            MenuButton(g, kButtonEndGame, kMenuButtonLeft, kEndGameTop + kWonShift * w,
+            MenuButton(g, kButtonEndGame, kMenuButtonLeft, kEndGameTop + kWonShift * shift,
                        cells::kButtonEnterNameImages);
     } else if (g.dead) {
         // After a victory, the golden button.
-        MenuButton(g, kButtonQuit, kMenuButtonLeft, kQuitTop + kQuitWonShift * w,
+        MenuButton(g, kButtonQuit, kMenuButtonLeft, kQuitTop + kQuitWonShift * shift,
                    won ? cells::kButtonEndGameWonImages : cells::kButtonEndGameImages);
     }
 

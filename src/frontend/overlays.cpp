@@ -156,7 +156,8 @@ void DrawHud(const Game& g) {
 
 } // namespace
 
-void DrawOverlays(Game& g) {
+void DrawOverlays(World& w) {
+    Game& g = w.game;
     DrawStartButton(g);
     if (g.nameEntry && g.overFade == 0) {
         DrawNameEntry(g);
@@ -169,7 +170,7 @@ void DrawOverlays(Game& g) {
     } else if (g.levelTitleTimer > 0 && !g.dead && !g.overFade) {
         DrawLevelTitle(g);
     } else if ((g.dead && g.gameOverMenu) || g.overFade != 0) {
-        DrawGameOver(g);
+        DrawGameOver(w);
     }
     DrawModeWord(g);
     DrawHud(g);

@@ -2,7 +2,7 @@
 // bonus, level and mode texts, the head-up display and the score.
 #pragma once
 
-#include "game/game_state.h"
+#include "game/world.h"
 #include "gfx/cells.h"
 
 namespace sirelle {
@@ -33,7 +33,7 @@ constexpr int kHoldFade = 65;
 
 // Everything over the field, once per frame after the field is drawn. Runs
 // the countdowns of the texts it shows.
-void DrawOverlays(Game& g);
+void DrawOverlays(World& w);
 
 // The start button while a level (or name entry) waits for its click; works
 // out hoveredButton for it.
@@ -56,7 +56,7 @@ void DrawCentred(int x, int y, const char* text, int font, int fade, const int* 
 
 // The game-over screen, while dead with the menu up or while it fades out
 // (game_over.cpp).
-void DrawGameOver(Game& g);
+void DrawGameOver(World& w);
 
 // The name-entry screen; replaces every other overlay but the start button
 // (game_over.cpp).

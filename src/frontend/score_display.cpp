@@ -101,21 +101,21 @@ void FadeCharacters(TitleState& s) {
 
 // The end of one difficulty's showing: the next one starts from the
 // beginning; a display the idle time-out started ends after the hard tables.
-void EndDifficulty(TitleState& s) {
+void EndDifficulty(World& w, TitleState& s) {
     ResetLines(s);
     s.scoreDifficulty = (ClampDifficulty(s.scoreDifficulty) + 1) % kDifficulties;
     if (s.scoreDifficulty == 0 && s.scoresAuto) {
         s.scoresShown = 0;
         s.lastActivity = TickNow();
         if (TitleInside(s.lastMouseX, s.lastMouseY))
-            s.hoverCode = TitleRegionCode(s, s.lastMouseX, s.lastMouseY);
+            s.hoverCode = TitleRegionCode(w, s, s.lastMouseX, s.lastMouseY);
     }
     FillFades(s);
 }
 
 // Each line eases into place, rests, then accelerates away: the clean lines
 // to the left, the accumulated ones to the right.
-void MoveLines(TitleState& s) {
+void MoveLines(World& w, TitleState& s) {
     for (int i = 0; i < kScoreLines; ++i) {
         double& offset = s.lineOffset[i];
         double& hold = s.lineHold[i];
@@ -127,7 +127,7 @@ void MoveLines(TitleState& s) {
             offset += (offset - 100) / 20;
             hold -= 1;
             // The lines after this one already move from their start.
-            if (hold < kLeaving) EndDifficulty(s);
+            if (hold < kLeaving) EndDifficulty(w, s);
         }
     }
 }
@@ -139,7 +139,7 @@ void ScoresReset(TitleState& s) {
     ResetLines(s);
 }
 
-void ScoresFrame(TitleState& s) {
+void ScoresFrame(World& w, TitleState& s) {
     const int d = ClampDifficulty(s.scoreDifficulty);
     DrawTable(s, kCleanTable, Settings.cleanName[d], Settings.cleanScore[d]);
     DrawTable(s, kAccumulatedTable, Settings.accumulatedName[d], Settings.accumulatedScore[d]);
@@ -151,7 +151,7 @@ void ScoresFrame(TitleState& s) {
              s.charFade[kDifficultyRow]);
 
     FadeCharacters(s);
-    MoveLines(s);
+    MoveLines(w, s);
 }
 
 } // namespace sirelle

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "frontend/title_loop.h"
+#include "game/world.h"
 
 namespace sirelle {
 
@@ -16,7 +17,7 @@ void ScoresReset(TitleState& s);
 // Draws the tables of s.scoreDifficulty and moves them on by one frame. When
 // the first line has left, the next difficulty starts; a display started by
 // the idle time-out ends after the hard tables.
-void ScoresFrame(TitleState& s);
+void ScoresFrame(World& w, TitleState& s);
 
 // Where line i starts and how long it rests once in place.
 constexpr double ScoreLineStart(int i) {

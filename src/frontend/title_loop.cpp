@@ -95,8 +95,8 @@ bool OptionOn(int code) {
     }
 }
 
-int Look(const TitleState& s, int code) {
-    if (!s.optionsShown && TitleButtonDisabled(code)) return kLookDisabled;
+int Look(const World& w, const TitleState& s, int code) {
+    if (!s.optionsShown && TitleButtonDisabled(w, code)) return kLookDisabled;
     if (s.pressCode == code) return kLookPressed;
     if (s.pressCode == 0 && s.hoverCode == code) return kLookLit;
     return kLookNormal;
@@ -121,11 +121,11 @@ void DrawLogo() {
 }
 
 // One bubble rising from somewhere in the lower left, under the reflection.
-void SpawnTitleBubble() {
+void SpawnTitleBubble(World& w) {
     const int s = Random() % 30;
     const int v = Random() % 200;
     const int h = Random() % 229;
-    SpawnTrail(1, h + 10, v + 400, 0, -(s + 10) / 10.0, 20, 1);
+    SpawnTrail(w, 1, h + 10, v + 400, 0, -(s + 10) / 10.0, 20, 1);
 }
 
 // The title's reflection in the water, drawn where the scene lies on its
@@ -179,7 +179,7 @@ int StartTypeOf(TitleStep step) {
 
 // Frames until a game has been played, the display was rebuilt, or the
 // loop must end.
-Leave RunFrames(TitleState& s) {
+Leave RunFrames(World& w, TitleState& s) {
     for (;;) {
         const uint64_t frameStart = FrameStart();
         if (QuitRequested) return Leave::Quit;
@@ -187,16 +187,16 @@ Leave RunFrames(TitleState& s) {
         Message m;
         const FrameInput input = FrameTakeMessage(m);
         if (input != FrameInput::None) {
-            const TitleStep step = TitleHandleMessage(s, m);
+            const TitleStep step = TitleHandleMessage(w, s, m);
             if (step == TitleStep::Quit) return Leave::Quit;
             if (step != TitleStep::Stay) {
-                GameLoop(StartTypeOf(step));
+                GameLoop(w, StartTypeOf(step));
                 return Leave::SetUpAgain;
             }
             if (m.kind == MsgKind::Quit) return Leave::Quit;
             if (input == FrameInput::Rebuilt) return Leave::SetUpAgain;
         }
-        TitleDrawFrame(s);
+        TitleDrawFrame(w, s);
         FrameFinish(frameStart, kTitleFrameMs);
     }
 }
@@ -216,20 +216,20 @@ bool TitleInside(int x, int y) {
     return x >= 1 && x <= 799 && y >= 1 && y <= 599;
 }
 
-bool TitleButtonDisabled(int code) {
-    if (code == 1) return Settings.best[CurrentDifficulty].levelNumber < 5;
-    if (code == 2) return Settings.latest[CurrentDifficulty].levelNumber < 5;
+bool TitleButtonDisabled(const World& w, int code) {
+    if (code == 1) return Settings.best[w.difficulty].levelNumber < 5;
+    if (code == 2) return Settings.latest[w.difficulty].levelNumber < 5;
     return false;
 }
 
-int TitleRegionCode(const TitleState& s, int x, int y) {
+int TitleRegionCode(const World& w, const TitleState& s, int x, int y) {
     const int regions = HitMap[x * 600 + y];
     if (s.optionsShown) return regions >> 4;
     const int code = regions & 0x0F;
-    return TitleButtonDisabled(code) ? 0 : code;
+    return TitleButtonDisabled(w, code) ? 0 : code;
 }
 
-TitleStep TitleHandleMessage(TitleState& s, const Message& m) {
+TitleStep TitleHandleMessage(World& w, TitleState& s, const Message& m) {
     const bool move = m.kind == MsgKind::MouseMove;
     const bool down = m.kind == MsgKind::LeftDown || m.kind == MsgKind::LeftDoubleClick;
     const bool up = m.kind == MsgKind::LeftUp;
@@ -239,7 +239,7 @@ TitleStep TitleHandleMessage(TitleState& s, const Message& m) {
 
     if (move && inside) {
         if (!s.scoresShown) {
-            s.hoverCode = TitleRegionCode(s, x, y);
+            s.hoverCode = TitleRegionCode(w, s, x, y);
             s.lastActivity = TickNow();
         }
         s.lastMouseX = x;
@@ -256,7 +256,7 @@ TitleStep TitleHandleMessage(TitleState& s, const Message& m) {
             s.scoresShown = 0;
             s.lastActivity = TickNow();
             if (TitleInside(s.lastMouseX, s.lastMouseY))
-                s.hoverCode = TitleRegionCode(s, s.lastMouseX, s.lastMouseY);
+                s.hoverCode = TitleRegionCode(w, s, s.lastMouseX, s.lastMouseY);
         }
     }
     // The release: a button up, or a move without the button held (the
@@ -265,11 +265,11 @@ TitleStep TitleHandleMessage(TitleState& s, const Message& m) {
     const bool release = up || (move && !(m.wParam & kMkLButton));
     if (release && inside && s.pressCode != 0 && !s.scoresShown) {
         s.lastActivity = TickNow();
-        const int code = TitleRegionCode(s, x, y);
+        const int code = TitleRegionCode(w, s, x, y);
         if (code == s.pressCode) {
             s.hoverCode = code;
             s.pressCode = 0;
-            return TitleRunAction(s, code);
+            return TitleRunAction(w, s, code);
         }
         s.pressCode = 0;
         s.hoverCode = code;
@@ -277,7 +277,7 @@ TitleStep TitleHandleMessage(TitleState& s, const Message& m) {
     return TitleStep::Stay;
 }
 
-TitleStep TitleRunAction(TitleState& s, int code) {
+TitleStep TitleRunAction(World& w, TitleState& s, int code) {
     if (!s.optionsShown) {
         switch (code) {
         case 1:
@@ -290,8 +290,8 @@ TitleStep TitleRunAction(TitleState& s, int code) {
             s.optionsShown = 1;
             break;
         case 5:
-            CurrentDifficulty = (CurrentDifficulty + 1) % kDifficulties;
-            Settings.difficulty = CurrentDifficulty;
+            w.difficulty = (w.difficulty + 1) % kDifficulties;
+            Settings.difficulty = w.difficulty;
             break;
         case 6:
             TitleStartScores(s, 0);
@@ -344,8 +344,8 @@ void TitleCheckIdle(TitleState& s) {
     if (TickNow() > s.lastActivity + kTitleIdleMs) TitleStartScores(s, 1);
 }
 
-TitleButtonBlit TitleButtonPlace(const TitleState& s, int code) {
-    const int look = Look(s, code);
+TitleButtonBlit TitleButtonPlace(const World& w, const TitleState& s, int code) {
+    const int look = Look(w, s, code);
     if (s.optionsShown) {
         const Button& b = kOptionsButtons[code];
         if (!b.images) return {b.dst, {}};
@@ -354,13 +354,13 @@ TitleButtonBlit TitleButtonPlace(const TitleState& s, int code) {
     const Button& b = kMainButtons[code];
     if (!b.images) return {b.dst, {}};
     if (code == 4) return {b.dst, OptionsButtonSource(look)};
-    return {b.dst, b.images->Cell(look, code == 5 ? CurrentDifficulty : 0)};
+    return {b.dst, b.images->Cell(look, code == 5 ? w.difficulty : 0)};
 }
 
-void TitleDrawButtons(const TitleState& s) {
+void TitleDrawButtons(const World& w, const TitleState& s) {
     Surface* sheet = s.optionsShown ? SheetB5 : SheetB6;
     auto draw = [&](int code) {
-        const TitleButtonBlit blit = TitleButtonPlace(s, code);
+        const TitleButtonBlit blit = TitleButtonPlace(w, s, code);
         BltKeyed(BackBuffer, blit.dst, sheet, blit.src);
     };
     if (s.optionsShown)
@@ -443,7 +443,7 @@ void TitleMermaidFrame(TitleState& s) {
     }
 }
 
-void TitleDrawFrame(TitleState& s) {
+void TitleDrawFrame(World& w, TitleState& s) {
     if (Settings.optBackground)
         TitleBackground(s);
     else
@@ -451,34 +451,34 @@ void TitleDrawFrame(TitleState& s) {
     if (s.scoresShown) {
         SchoolMove(s.school);
         SchoolDraw(s.school);
-        ScoresFrame(s);
+        ScoresFrame(w, s);
         return;
     }
     DrawLogo();
-    SpawnTitleBubble();
+    SpawnTitleBubble(w);
     DrawReflection(s);
-    UpdateParticles(); // only while the bubbles option is on
+    UpdateParticles(w); // only while the bubbles option is on
     SchoolMove(s.school);
     SchoolDraw(s.school);
-    TitleDrawButtons(s);
+    TitleDrawButtons(w, s);
     s.reflectionPhase += 0.1;
     if (s.reflectionPhase > 328) s.reflectionPhase = 0;
     TitleMermaidFrame(s);
 }
 
-int TitleLoop() {
+int TitleLoop(World& w) {
     TitleState state{};
     LiveTitle live(state);
     if (WindowedDisplay != (Settings.windowed ? 1 : 0))
         DDrawSwitchMode(1, {Settings.windowLeft, Settings.windowTop});
     ScoresReset(state);
-    std::fill(std::begin(particles), std::end(particles), Actor{});
+    std::fill(std::begin(w.particles), std::end(w.particles), Actor{});
     for (;;) {
         // Set-up: at the start, after every game and after a display rebuild.
         OnTitleScreen = 1;
         if (QuitRequested) break;
         SetUpTitle(state);
-        if (RunFrames(state) == Leave::Quit) break;
+        if (RunFrames(w, state) == Leave::Quit) break;
     }
     return 1;
 }

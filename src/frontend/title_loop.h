@@ -4,6 +4,7 @@
 #pragma once
 
 #include "frontend/school.h"
+#include "game/world.h"
 #include "gfx/surface.h"
 #include "platform/platform.h"
 
@@ -80,7 +81,7 @@ static_assert(sizeof(School) == kSchoolRecords * sizeof(SchoolFish) + sizeof(Sch
 extern TitleState* CurrentTitle;
 
 // Runs the title screen, starting games from it, until QuitRequested.
-int TitleLoop();
+int TitleLoop(World& w);
 
 // --- The pieces of the loop, for the tests --------------------------------
 
@@ -100,16 +101,16 @@ bool TitleInside(int x, int y);
 // The code of the shown menu's button at a position inside: the region map's
 // low nibble in the main menu, its high nibble in the options menu. A
 // continue button without a start to continue from counts as no button.
-int TitleRegionCode(const TitleState& s, int x, int y);
+int TitleRegionCode(const World& w, const TitleState& s, int x, int y);
 // Whether main-menu button `code` is a continue button with nothing to
 // continue on the current difficulty.
-bool TitleButtonDisabled(int code);
+bool TitleButtonDisabled(const World& w, int code);
 
 // Applies the menu's rules for the mouse to one message; a click completed
 // on a button runs its action.
-TitleStep TitleHandleMessage(TitleState& s, const Message& m);
+TitleStep TitleHandleMessage(World& w, TitleState& s, const Message& m);
 // The action of button `code` of the shown menu.
-TitleStep TitleRunAction(TitleState& s, int code);
+TitleStep TitleRunAction(World& w, TitleState& s, int code);
 // Starts the high-score display with the easy tables.
 void TitleStartScores(TitleState& s, int automatic);
 // Starts the high-score display when the main menu has been left alone for
@@ -122,9 +123,9 @@ struct TitleButtonBlit {
     Rect dst;
     Rect src;
 };
-TitleButtonBlit TitleButtonPlace(const TitleState& s, int code);
+TitleButtonBlit TitleButtonPlace(const World& w, const TitleState& s, int code);
 // Draws the shown menu's buttons.
-void TitleDrawButtons(const TitleState& s);
+void TitleDrawButtons(const World& w, const TitleState& s);
 
 // The title mermaid as she is after the set-up.
 void TitleMermaidStart(TitleState& s);
@@ -133,6 +134,6 @@ void TitleMermaidFrame(TitleState& s);
 
 // Composes one frame into the back buffer: the background, then the
 // high-score display or the title with its menu.
-void TitleDrawFrame(TitleState& s);
+void TitleDrawFrame(World& w, TitleState& s);
 
 } // namespace sirelle

@@ -1,5 +1,6 @@
-// The record of every moving or animated thing in a game, and the fixed
-// tables that hold them. An all-zero record is an inactive slot.
+// The record of every moving or animated thing in a game, and the sizes of
+// the fixed tables (world.h) that hold them. An all-zero record is an
+// inactive slot.
 #pragma once
 
 #include <cstdint>
@@ -37,14 +38,5 @@ constexpr int kShotSlots = 60; // three groups of 20
 constexpr int kEffectSlots = 50;
 constexpr int kParticleSlots = 1000;
 constexpr int kPopupSlots = 15;
-
-extern Actor treasure[kTreasureSlots];
-extern Actor plants[kPlantSlots];
-extern Actor FloaterTable[kFloaterSlots];
-extern Actor eels[kEelSlots];
-extern Actor shots[kShotSlots];
-extern Actor effects[kEffectSlots];
-extern Actor particles[kParticleSlots];
-extern Actor popups[kPopupSlots];
 
 } // namespace sirelle

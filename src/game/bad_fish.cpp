@@ -40,13 +40,14 @@ bool InTable(int value, int count) {
 }
 
 // A fish eaten by the shield or the diver bursts, worth `points`.
-void Eaten(Game& g, Actor& f, int points) {
+void Eaten(World& w, Actor& f, int points) {
+    Game& g = w.game;
     ++g.LevelStats.fishKilled;
     PlayEffect(Sfx::Burst);
     g.score += points;
-    AddPopup(int(f.x), int(f.y), points);
+    AddPopup(w, int(f.x), int(f.y), points);
     f.active = 0;
-    AddEffect(BadFishBurst(f.size), int(f.x), int(f.y + Bob(f)), 5);
+    AddEffect(w, BadFishBurst(f.size), int(f.x), int(f.y + Bob(f)), 5);
 }
 
 void Draw(Actor& f) {
@@ -96,8 +97,9 @@ Insets BadFishInsets(int size, int heading, int frame) {
     return kInsets[size][heading][frame];
 }
 
-void UpdateBadFish(Game& g) {
-    for (Actor& f : FloaterTable) {
+void UpdateBadFish(World& w) {
+    Game& g = w.game;
+    for (Actor& f : w.FloaterTable) {
         if (!f.active || f.kind != kBadFish) continue;
         Draw(f);
         f.x += f.vx * g.speedFactor;
@@ -107,7 +109,7 @@ void UpdateBadFish(Game& g) {
         // While she repels them a fish jumps straight away from her.
         if (!g.waiting && g.repelOn) JumpAwayFrom(f, g.mermaidX, g.mermaidY);
         if (InTable(f.size, 3))
-            SpawnTrail(1, f.x, f.y + Bob(f), -f.vx, -f.vy, kTrailSpread[f.size], 0);
+            SpawnTrail(w, 1, f.x, f.y + Bob(f), -f.vx, -f.vy, kTrailSpread[f.size], 0);
         if (f.phase > 6.28318) f.phase -= 6.28318;
         if (OutsideField(f)) {
             ++g.LevelStats.badFishEscaped;
@@ -118,17 +120,17 @@ void UpdateBadFish(Game& g) {
         if (!g.waiting && !g.dead && TouchesHer(g, f.hitRect)) {
             if (!g.shielded) {
                 Trace("Killed by bad: i = %d, size = %d, dir = %d, frame = %d\n",
-                      int(&f - FloaterTable), f.size, int(f.heading), f.frame);
+                      int(&f - w.FloaterTable), f.size, int(f.heading), f.frame);
                 KillSinking(g, Sfx::Cry);
             } else {
-                Eaten(g, f, 4 * g.levelNumber);
+                Eaten(w, f, 4 * g.levelNumber);
                 continue;
             }
         }
         // The diver eats what he touches, and is slowed by the meal.
         if (g.levelNumber > 5 &&
             (RectsTouch(f.hitRect, g.diverBoxA) || RectsTouch(f.hitRect, g.diverBoxB))) {
-            Eaten(g, f, 3 * g.levelNumber);
+            Eaten(w, f, 3 * g.levelNumber);
             g.diverSpeed = 0.5;
         }
     }

@@ -5,7 +5,7 @@
 
 #include "game/actors.h"
 #include "game/field.h"
-#include "game/game_state.h"
+#include "game/world.h"
 
 namespace sirelle {
 
@@ -17,6 +17,6 @@ Insets BadFishInsets(int size, int heading, int frame);
 int BadFishBurst(int size);
 
 // Each bad fish is drawn, moves and may leave the field.
-void UpdateBadFish(Game& g);
+void UpdateBadFish(World& w);
 
 } // namespace sirelle

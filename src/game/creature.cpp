@@ -76,9 +76,10 @@ void DrawLurking(Game& g) {
 
 } // namespace
 
-void ClawCatchTest(Game& g) {
+void ClawCatchTest(World& w) {
+    Game& g = w.game;
     if (g.levelNumber <= 15 || g.nameEntry || g.cleared || g.shielded || g.dead) return;
-    const double r = clawReach[CurrentDifficulty];
+    const double r = clawReach[w.difficulty];
     const double mx = g.mermaidX, my = g.mermaidY;
     if (mx - r < g.clawX && g.clawX < mx + r && my - r < g.clawY && g.clawY < my + r) {
         g.caught = 1;

@@ -3,12 +3,12 @@
 // catches her and drags her into its corner.
 #pragma once
 
-#include "game/game_state.h"
+#include "game/world.h"
 
 namespace sirelle {
 
 // Both claws within reach of her (strictly): she is caught.
-void ClawCatchTest(Game& g);
+void ClawCatchTest(World& w);
 // The lurking creature, or the one dragging her away.
 void DrawCreature(Game& g);
 

@@ -62,7 +62,8 @@ void UpdateFacing(Game& g, double h) {
 
 } // namespace
 
-void MoveDiver(Game& g) {
+void MoveDiver(World& w) {
+    Game& g = w.game;
     if (g.nameEntry) return;
 
     // He hunts her, unless a coin lies much nearer; while the bomb still
@@ -70,7 +71,7 @@ void MoveDiver(Game& g) {
     double tx = g.mermaidX, ty = g.mermaidY;
     double best = kLure * Distance(g.mermaidX - g.diverX, g.mermaidY - g.diverY);
     if (g.diverSpeed >= 0) {
-        for (const Actor& coin : treasure) {
+        for (const Actor& coin : w.treasure) {
             if (!coin.active) continue;
             const double dc = Distance(coin.x - g.diverX, coin.y - g.diverY);
             if (dc < best) {
@@ -98,7 +99,7 @@ void MoveDiver(Game& g) {
     }
     KeepNearField(g, dx, dy, a);
 
-    SpawnBurst(1, g.diverX, g.diverY, std::sin(a) * g.diverSpeed, std::cos(a) * g.diverSpeed);
+    SpawnBurst(w, 1, g.diverX, g.diverY, std::sin(a) * g.diverSpeed, std::cos(a) * g.diverSpeed);
     UpdateFacing(g, std::sin(a) * g.diverSpeed);
 }
 

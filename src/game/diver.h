@@ -2,12 +2,12 @@
 // treasure coin that lies much nearer to him than she does.
 #pragma once
 
-#include "game/game_state.h"
+#include "game/world.h"
 
 namespace sirelle {
 
 // Steering and movement, once a frame.
-void MoveDiver(Game& g);
+void MoveDiver(World& w);
 // From level 6: his sprite, his two rectangles and his animation.
 void DrawDiver(Game& g);
 

@@ -47,14 +47,15 @@ void Drift(const Game& g, Actor& e) {
 
 } // namespace
 
-void SpawnEels(Game& g) {
+void SpawnEels(World& w) {
+    Game& g = w.game;
     const int count = UsedSlots(g);
     for (int i = 0; i < count; ++i) {
-        Actor& e = eels[i];
+        Actor& e = w.eels[i];
         if (e.active || Random() % 100 != 0) continue;
         e.active = 1;
         // With the other eel on the field, the new one swims against it.
-        const Actor& other = eels[i == 0 ? 1 : 0];
+        const Actor& other = w.eels[i == 0 ? 1 : 0];
         if (other.active)
             e.heading = other.heading == 0 ? 1 : 0;
         else
@@ -67,10 +68,11 @@ void SpawnEels(Game& g) {
     }
 }
 
-void UpdateEels(Game& g) {
+void UpdateEels(World& w) {
+    Game& g = w.game;
     const int count = UsedSlots(g);
     for (int i = 0; i < count; ++i) {
-        Actor& e = eels[i];
+        Actor& e = w.eels[i];
         if (!e.active) continue;
         const bool swimsRight = e.heading == 0;
         const int frame = (e.frame % 3 + 3) % 3;
@@ -78,7 +80,7 @@ void UpdateEels(Game& g) {
         const Rect place = Place(e);
         e.hitRect = Narrowed(place, swimsRight);
         // Bubbles stream from the tail.
-        SpawnTrail(1, swimsRight ? e.hitRect.left : e.hitRect.right, e.y + 5 * std::cos(e.phase),
+        SpawnTrail(w, 1, swimsRight ? e.hitRect.left : e.hitRect.right, e.y + 5 * std::cos(e.phase),
                    -e.vx, -e.vy, 21, 0);
         DrawSprite(place, source);
         if (--e.frameTimer <= 0) {

@@ -2,13 +2,13 @@
 // the mermaid's row until they have passed her.
 #pragma once
 
-#include "game/game_state.h"
+#include "game/world.h"
 
 namespace sirelle {
 
 // Each free eel slot of the level starts an eel one frame in a hundred.
-void SpawnEels(Game& g);
+void SpawnEels(World& w);
 // Eels are drawn, swim, drift towards her height and may kill her.
-void UpdateEels(Game& g);
+void UpdateEels(World& w);
 
 } // namespace sirelle

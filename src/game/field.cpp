@@ -81,10 +81,10 @@ namespace {
 
 // Up to n particles in the first free slots, each set up by `start`;
 // nothing while bubbles are off.
-template <typename Start> void SpawnParticles(int n, Start start) {
+template <typename Start> void SpawnParticles(World& w, int n, Start start) {
     if (!Settings.optBubbles) return;
     int made = 0;
-    for (Actor& p : particles) {
+    for (Actor& p : w.particles) {
         if (made >= n) break;
         if (p.active) continue;
         p.active = 1;
@@ -95,8 +95,9 @@ template <typename Start> void SpawnParticles(int n, Start start) {
 
 } // namespace
 
-void SpawnTrail(int n, double x, double y, double vx, double vy, int spread, int longLife) {
-    SpawnParticles(n, [&](Actor& p) {
+void SpawnTrail(World& w, int n, double x, double y, double vx, double vy, int spread,
+                int longLife) {
+    SpawnParticles(w, n, [&](Actor& p) {
         p.vx = (10 + Random() % 30) / 100.0 * vx;
         p.vy = (10 + Random() % 30) / 100.0 * vy * 0.03;
         const int e = Random() % (2 * spread + 1);
@@ -107,8 +108,8 @@ void SpawnTrail(int n, double x, double y, double vx, double vy, int spread, int
     });
 }
 
-void SpawnBurst(int n, double x, double y, double vx, double vy) {
-    SpawnParticles(n, [&](Actor& p) {
+void SpawnBurst(World& w, int n, double x, double y, double vx, double vy) {
+    SpawnParticles(w, n, [&](Actor& p) {
         p.vx = (10 + Random() % 30) / 100.0 * vx;
         p.vy = (10 + Random() % 30) / 100.0 * vy;
         p.x = x;
@@ -139,19 +140,19 @@ void DrawBackdrop(Game& g) {
     }
 }
 
-void UpdatePopups() {
+void UpdatePopups(World& w) {
     for (int slot = 0; slot < kPopupSlots; ++slot) {
-        Actor& p = popups[slot];
+        Actor& p = w.popups[slot];
         if (!p.active) continue;
-        DrawNumber(slot, p.size);
+        DrawNumber(w, slot, p.size);
         p.y -= 1;
         p.life -= 1;
         if (p.life == 0) p = Actor{};
     }
 }
 
-void DrawNumber(int slot, int value) {
-    const Actor& p = popups[slot];
+void DrawNumber(World& w, int slot, int value) {
+    const Actor& p = w.popups[slot];
     const int64_t magnitude = std::llabs(int64_t(value));
     int digits = 1;
     int64_t power = 1;
@@ -191,8 +192,8 @@ const EffectLook kEffectLooks[6] = {
 
 } // namespace
 
-void AddEffect(int kind, int x, int y, int delay) {
-    for (Actor& e : effects) {
+void AddEffect(World& w, int kind, int x, int y, int delay) {
+    for (Actor& e : w.effects) {
         if (e.active) continue;
         e.active = 1;
         e.kind = kind;
@@ -205,8 +206,8 @@ void AddEffect(int kind, int x, int y, int delay) {
     }
 }
 
-void DrawEffects(int firstKind, int lastKind) {
-    for (Actor& e : effects) {
+void DrawEffects(World& w, int firstKind, int lastKind) {
+    for (Actor& e : w.effects) {
         if (!e.active || e.kind < firstKind || e.kind > lastKind) continue;
         if (e.kind < 0 || e.kind > 5) continue; // no look: nothing to draw or run
         const EffectLook& look = kEffectLooks[e.kind];
@@ -222,9 +223,9 @@ void DrawEffects(int firstKind, int lastKind) {
     }
 }
 
-void UpdateParticles() {
+void UpdateParticles(World& w) {
     if (!Settings.optBubbles) return;
-    for (Actor& p : particles) {
+    for (Actor& p : w.particles) {
         if (!p.active) continue;
         const int r1 = Random() % 100;
         const int r2 = Random() % 50;

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "game/actors.h"
-#include "game/game_state.h"
+#include "game/world.h"
 #include "gfx/surface.h"
 
 #include <cmath>
@@ -19,25 +19,26 @@ int RectsTouch(const HitRect& a, const HitRect& b);
 // Bubbles trailing from a point: up to n new particles near (x, y), drifting
 // a little along (vx, vy), spread over +-spread pixels; long-lived ones rise
 // for 150..299 frames, short ones for 20..49. Nothing while bubbles are off.
-void SpawnTrail(int n, double x, double y, double vx, double vy, int spread, int longLife);
+void SpawnTrail(World& w, int n, double x, double y, double vx, double vy, int spread,
+                int longLife);
 // Debris from one point: up to n particles at (x, y) flying along (vx, vy).
-void SpawnBurst(int n, double x, double y, double vx, double vy);
+void SpawnBurst(World& w, int n, double x, double y, double vx, double vy);
 
 // The plasma sea (or the flat one) and the sea floor with its waves.
 void DrawBackdrop(Game& g);
 
 // The floating score numbers: drawn, risen one pixel, aged one frame.
-void UpdatePopups();
+void UpdatePopups(World& w);
 // One popup's number, centred on its x and standing on its y.
-void DrawNumber(int slot, int value);
+void DrawNumber(World& w, int slot, int value);
 
 // Starts a short animation of the given kind at (x, y).
-void AddEffect(int kind, int x, int y, int delay);
+void AddEffect(World& w, int kind, int x, int y, int delay);
 // Draws and advances the effects whose kind is in firstKind..lastKind.
-void DrawEffects(int firstKind, int lastKind);
+void DrawEffects(World& w, int firstKind, int lastKind);
 
 // Draws and moves the bubbles (only while the bubbles option is on).
-void UpdateParticles();
+void UpdateParticles(World& w);
 
 // Before a sprite is drawn: a destination that truncation toward zero has
 // made a pixel narrower or shorter at the left or top edge gets that pixel

@@ -180,14 +180,16 @@ void CountEarlyOrLate(Game& g, const Actor& coin) {
 
 // A score pick-up: points, or a loss that stops at nothing left; the popup
 // shows what changed.
-void ChangeScore(Game& g, const Actor& f, int change) {
+void ChangeScore(World& w, const Actor& f, int change) {
+    Game& g = w.game;
     int32_t score = g.score + change;
     if (score < 0) score = 0;
-    AddPopup(int(f.x), int(f.y), score - g.score);
+    AddPopup(w, int(f.x), int(f.y), score - g.score);
     g.score = score;
 }
 
-void ApplyPickup(Game& g, const Actor& f) {
+void ApplyPickup(World& w, const Actor& f) {
+    Game& g = w.game;
     const PickupInfo* p = PickupOf(f.kind);
     if (!p) return;
     if (p->mode != PickupMode::None) return StartMode(g, p->mode);
@@ -206,19 +208,19 @@ void ApplyPickup(Game& g, const Actor& f) {
         if (g.shotsPerVolley < 20) ++g.shotsPerVolley;
         break;
     case PickupKind::Points:
-        ChangeScore(g, f, 100 * level);
+        ChangeScore(w, f, 100 * level);
         break;
     case PickupKind::BigPoints:
-        ChangeScore(g, f, 500 * level);
+        ChangeScore(w, f, 500 * level);
         break;
     case PickupKind::LosePoints:
-        ChangeScore(g, f, -50 * level);
+        ChangeScore(w, f, -50 * level);
         break;
     case PickupKind::LoseMorePoints:
-        ChangeScore(g, f, -250 * level);
+        ChangeScore(w, f, -250 * level);
         break;
     case PickupKind::Bomb:
-        Bomb(g);
+        Bomb(w);
         break;
     case PickupKind::AttractCharge:
         if (!g.attractOn) g.attractCharges = 1;
@@ -227,7 +229,7 @@ void ApplyPickup(Game& g, const Actor& f) {
         if (!g.repelOn) g.repelCharges = 1;
         break;
     case PickupKind::TreasureRefill:
-        RefillTreasure(g, (Random() % 4 + 1) * (CurrentDifficulty + 1));
+        RefillTreasure(w, (Random() % 4 + 1) * (w.difficulty + 1));
         break;
     case PickupKind::FewerShots:
         if (g.shotsPerVolley > 0) --g.shotsPerVolley;
@@ -262,12 +264,13 @@ void Leave(Game& g, Actor& f) {
     f.active = 0;
 }
 
-void Catch(Game& g, Actor& f) {
+void Catch(World& w, Actor& f) {
+    Game& g = w.game;
     if (g.nameEntry) {
         // A letter: only the button's click, never the pick-up's chime.
         f.active = 0;
         PlayEffect(Sfx::Click);
-        if (f.kind >= 0 && f.kind < kGlyphCount) GlyphCaught(g, kGlyphString[f.kind]);
+        if (f.kind >= 0 && f.kind < kGlyphCount) GlyphCaught(w, kGlyphString[f.kind]);
         return;
     }
     const int kind = f.kind;
@@ -275,18 +278,18 @@ void Catch(Game& g, Actor& f) {
         if (f.size >= 0 && f.size < 5) ++g.LevelStats.coinsBySize[f.size];
         PlayEffect(Sfx::Coin);
         CountEarlyOrLate(g, f);
-        CoinCaught(g, f);
+        CoinCaught(w, f);
     } else {
         ++g.LevelStats.pickupsTaken;
         if (IsBadPickup(kind)) ++g.LevelStats.badPickupsTaken;
-        ApplyPickup(g, f);
+        ApplyPickup(w, f);
         PlayEffect(Sfx::PickUp);
     }
     // The coin that ended a section finds its slot already cleared by the
     // new field.
     if (!f.active) return;
     f.active = 0;
-    AddEffect(kind == kCoin ? 1 : 0, int(f.x), int(f.y + Bob(f)), 5);
+    AddEffect(w, kind == kCoin ? 1 : 0, int(f.x), int(f.y + Bob(f)), 5);
     if (IsModePickup(kind)) g.modePickupOut = 0;
 }
 
@@ -379,12 +382,13 @@ bool IsBadPickup(int kind) {
     return p && p->bad;
 }
 
-void SpawnFloaters(Game& g) {
-    const int d = CurrentDifficulty, level = g.levelNumber;
+void SpawnFloaters(World& w) {
+    Game& g = w.game;
+    const int d = w.difficulty, level = g.levelNumber;
     if (level < 1 || level > kLevelCount) return;
     const int slots = floaterMax[d][level] < kFloaterSlots ? floaterMax[d][level] : kFloaterSlots;
     for (int i = 0; i < slots; ++i) {
-        Actor& f = FloaterTable[i];
+        Actor& f = w.FloaterTable[i];
         if (f.active || Random() % 40 != 0) continue;
         StartFloater(f, Random() % 5);
         const Upgrades u = UpgradesOf(g);
@@ -402,11 +406,12 @@ void SpawnFloaters(Game& g) {
     }
 }
 
-void SpawnGlyph(Game& g) {
+void SpawnGlyph(World& w) {
+    Game& g = w.game;
     if (--g.glyphCycle <= 0) g.glyphCycle = 40;
     if (g.thankYouTimer != 0 || g.closeTimer != 0) return;
     for (int slot = 0; slot < kFloaterSlots; ++slot) {
-        Actor& f = FloaterTable[slot];
+        Actor& f = w.FloaterTable[slot];
         if (f.active) continue;
         if (g.waiting) {
             // Before the start click only the two that matter fall, in turn:
@@ -433,8 +438,9 @@ void SpawnGlyph(Game& g) {
     }
 }
 
-void UpdateFloaters(Game& g) {
-    for (Actor& f : FloaterTable) {
+void UpdateFloaters(World& w) {
+    Game& g = w.game;
+    for (Actor& f : w.FloaterTable) {
         if (!f.active || (!g.nameEntry && f.kind == kBadFish)) continue;
         if (g.nameEntry)
             DrawGlyph(f);
@@ -446,7 +452,7 @@ void UpdateFloaters(Game& g) {
         f.phase += 0.05;
         if (!g.waiting && g.attractOn && f.kind == kCoin) JumpTowards(f, g.mermaidX, g.mermaidY);
         if (f.size >= 0 && f.size < 5)
-            SpawnTrail(1, f.x, f.y + Bob(f), -f.vx, -f.vy, kTrailSpread[f.size], 0);
+            SpawnTrail(w, 1, f.x, f.y + Bob(f), -f.vx, -f.vy, kTrailSpread[f.size], 0);
         if (f.phase > 6.28318) f.phase -= 6.28318;
 
         if (OutsideField(f)) {
@@ -455,7 +461,7 @@ void UpdateFloaters(Game& g) {
         }
         if (g.waiting || !f.active || g.thankYouTimer != 0 || g.closeTimer != 0) continue;
         if (RectsTouch(f.hitRect, g.mermaidBox[0]) || RectsTouch(f.hitRect, g.mermaidBox[1]))
-            Catch(g, f);
+            Catch(w, f);
     }
 }
 

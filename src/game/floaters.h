@@ -4,8 +4,8 @@
 // caught. (Bad fish move by their own rules.)
 #pragma once
 
-#include "game/game_state.h"
 #include "game/kinds.h"
+#include "game/world.h"
 #include "gfx/surface.h"
 
 #include <cstdint>
@@ -41,11 +41,11 @@ bool IsBadPickup(int kind);
 
 // Each free slot up to the level's limit may start a floater, one chance in
 // forty per frame.
-void SpawnFloaters(Game& g);
+void SpawnFloaters(World& w);
 // Name entry: the next letter may start to fall.
-void SpawnGlyph(Game& g);
+void SpawnGlyph(World& w);
 // Coins, pick-ups and letters are drawn, move, leave the field or are caught.
-void UpdateFloaters(Game& g);
+void UpdateFloaters(World& w);
 
 // The 26 x 26 cell of SheetB9 that shows a glyph of the glyph string; false
 // for a character without one.

@@ -30,9 +30,6 @@ namespace {
 
 GameOverlays* gOverlays = nullptr;
 
-// The one game that runs at a time; not on the stack, nothing allocated.
-Game gGame;
-
 // A start record read from the settings file may hold anything: keep the
 // level and the weapon inside the tables they index, and every other value
 // inside what a game can reach, so that play never counts past an int or
@@ -68,30 +65,33 @@ void LoadStart(Game& g, const ProgressRecord& stored) {
 
 // Every way out of the game-over menu counts as a continue in the record
 // the menu continues from.
-void CountContinue(Game& g) {
+void CountContinue(World& w) {
+    Game& g = w.game;
     ++g.continues;
-    Settings.latest[CurrentDifficulty].continues = g.continues;
+    Settings.latest[w.difficulty].continues = g.continues;
 }
 
-void ContinueGame(Game& g) {
+void ContinueGame(World& w) {
+    Game& g = w.game;
     g.levelTitleTimer = 100;
     CallOffHunters(g);
     g.dead = 0;
     RestoreFrom(g, g.startSnapshot);
-    SetUpLevel(g, g.levelNumber);
-    CountContinue(g);
+    SetUpLevel(w, g.levelNumber);
+    CountContinue(w);
     g.gameOverMenu = 0;
     g.overFade = 35;
     g.caught = g.sinking = g.plantDrag = 0;
 }
 
-void EnterNameEntry(Game& g) {
+void EnterNameEntry(World& w) {
+    Game& g = w.game;
     RestoreFrom(g, g.startSnapshot);
-    CountContinue(g);
+    CountContinue(w);
     g.levelTitleTimer = 0;
     g.nameEntry = 1;
     g.nameTextTimer = 100;
-    for (Actor& a : FloaterTable) a = Actor{};
+    for (Actor& a : w.FloaterTable) a = Actor{};
     // The stored name fills the buffer up to its end; the cursor stands
     // after it, on the last place at the most.
     const size_t length = StoredNameLength(Settings.playerName);
@@ -104,7 +104,8 @@ void EnterNameEntry(Game& g) {
 
 // Completes a click: the release came over the button that was pressed.
 // True when the game is left.
-bool CompleteClick(Game& g, int x, int y) {
+bool CompleteClick(World& w, int x, int y) {
+    Game& g = w.game;
     bool leave = false;
     if (!g.dead && g.waiting) {
         if (g.pressedButton == kButtonStart) {
@@ -116,14 +117,14 @@ bool CompleteClick(Game& g, int x, int y) {
     } else if (g.dead && g.gameOverMenu) {
         switch (g.pressedButton) {
         case kButtonContinue:
-            ContinueGame(g);
+            ContinueGame(w);
             break;
         case kButtonQuit:
-            CountContinue(g);
+            CountContinue(w);
             leave = true;
             break;
         case kButtonEndGame:
-            EnterNameEntry(g);
+            EnterNameEntry(w);
             break;
         default:
             break;
@@ -148,49 +149,50 @@ void UpdateCursor(Game& g) {
 }
 
 // Everything of one frame after the input, in its fixed order.
-void RunFrame(Game& g) {
-    MermaidFrame(g);
+void RunFrame(World& w) {
+    Game& g = w.game;
+    MermaidFrame(w);
     if (!g.nameEntry) {
-        MoveDiver(g);
+        MoveDiver(w);
         if (!g.waiting && --g.scoreTick == 0) {
             g.scoreTick = 100;
             g.score += g.levelNumber;
         }
-        if (!g.waiting) FireVolley(g);
-        MoveClaws(g);
+        if (!g.waiting) FireVolley(w);
+        MoveClaws(w);
     }
     DrawBackdrop(g);
     if (!g.nameEntry && g.levelNumber >= 6) DrawDiver(g);
-    if (g.nameEntry) SpawnGlyph(g);
+    if (g.nameEntry) SpawnGlyph(w);
     if (!g.waiting && !g.nameEntry) {
-        SpawnEels(g);
-        SpawnFloaters(g);
+        SpawnEels(w);
+        SpawnFloaters(w);
     }
-    DrawEffects(5, 5);
+    DrawEffects(w, 5, 5);
     if (!g.nameEntry) {
-        UpdateShots(g);
-        UpdatePopups();
-        UpdateTreasure(g);
-        UpdateEels(g);
+        UpdateShots(w);
+        UpdatePopups(w);
+        UpdateTreasure(w);
+        UpdateEels(w);
     }
     // The mermaid and what may kill her.
     if (!g.waiting) DrawMermaid(g);
-    DrawEffects(0, 1);
+    DrawEffects(w, 0, 1);
     DrawPlantDrag(g);
     if (!g.nameEntry) {
-        UpdatePlants(g);
+        UpdatePlants(w);
         TickModes(g);
     }
-    UpdateParticles();
-    DrawEffects(2, 4);
-    UpdateFloaters(g);
+    UpdateParticles(w);
+    DrawEffects(w, 2, 4);
+    UpdateFloaters(w);
     DiverKillTest(g);
-    if (!g.nameEntry) UpdateBadFish(g);
-    ClawCatchTest(g);
+    if (!g.nameEntry) UpdateBadFish(w);
+    ClawCatchTest(w);
     DrawSinking(g);
     DrawCreature(g);
     AdvanceWaveClock(g);
-    if (gOverlays) gOverlays->Draw(g);
+    if (gOverlays) gOverlays->Draw(w);
     CountFrame(g);
 }
 
@@ -205,9 +207,10 @@ void SetGameOverlays(GameOverlays* overlays) {
     gOverlays = overlays;
 }
 
-void StartGame(Game& g, int startType) {
+void StartGame(World& w, int startType) {
+    Game& g = w.game;
     NewGameState(g);
-    const int d = CurrentDifficulty;
+    const int d = w.difficulty;
     switch (startType) {
     case kStartLatest:
         Trace("Loading latest!\n");
@@ -222,7 +225,7 @@ void StartGame(Game& g, int startType) {
         Settings.latest[d] = g.startSnapshot;
         break;
     }
-    SetUpLevel(g, g.levelNumber);
+    SetUpLevel(w, g.levelNumber);
     std::fill(std::begin(g.backdropPhase), std::end(g.backdropPhase), 0.0);
     g.cursorShown = 1;
     g.bonusTextTimer = -20;
@@ -245,7 +248,8 @@ void DeathTakesEffect(Game& g) {
     g.overFade = 85;
 }
 
-bool GameHandleMessage(Game& g, const Message& m) {
+bool GameHandleMessage(World& w, const Message& m) {
+    Game& g = w.game;
     const int x = LowWordSigned(m.lParam), y = HighWordSigned(m.lParam);
     bool leave = false;
     switch (m.kind) {
@@ -258,7 +262,7 @@ bool GameHandleMessage(Game& g, const Message& m) {
         // A move with the button already up lets go of a pressed button.
         if (g.pressedButton && !(m.wParam & kMkLButton)) {
             if (g.hoveredButton == g.pressedButton)
-                leave = CompleteClick(g, x, y);
+                leave = CompleteClick(w, x, y);
             else
                 g.pressedButton = 0;
         }
@@ -276,7 +280,7 @@ bool GameHandleMessage(Game& g, const Message& m) {
     case MsgKind::LeftUp:
         if (g.pressedButton) {
             if (g.hoveredButton == g.pressedButton)
-                leave = CompleteClick(g, x, y);
+                leave = CompleteClick(w, x, y);
             else
                 g.pressedButton = 0;
         }
@@ -290,9 +294,9 @@ bool GameHandleMessage(Game& g, const Message& m) {
     return leave;
 }
 
-int GameLoop(int startType) {
-    Game& g = gGame;
-    StartGame(g, startType);
+int GameLoop(World& w, int startType) {
+    Game& g = w.game;
+    StartGame(w, startType);
     CurrentGameScope scope(g);
     for (;;) {
         // Entering play, again after every display rebuild.
@@ -312,13 +316,13 @@ int GameLoop(int startType) {
             const FrameInput input = FrameTakeMessage(m);
             if (input != FrameInput::None) {
                 if (m.kind == MsgKind::Quit) return 1;
-                if (GameHandleMessage(g, m)) return 1;
+                if (GameHandleMessage(w, m)) return 1;
                 if (input == FrameInput::Rebuilt) break;
             }
             // The thanks after name entry end the game when their closing
             // countdown runs out.
             const bool closing = g.closeTimer > 0;
-            RunFrame(g);
+            RunFrame(w);
             FrameFinish(frameStart, kGameFrameMs);
             if (closing && g.closeTimer == 0) return 1;
         }

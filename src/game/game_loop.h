@@ -1,7 +1,7 @@
 // One game, from its start to its end.
 #pragma once
 
-#include "game/game_state.h"
+#include "game/world.h"
 #include "platform/platform.h"
 
 namespace sirelle {
@@ -11,7 +11,7 @@ constexpr int kStartLatest = 1;
 constexpr int kStartBest = 2;
 
 // Plays one game; returns to the title screen when it ends or QuitRequested.
-int GameLoop(int startType);
+int GameLoop(World& w, int startType);
 
 // What is drawn over the field at the end of each frame: the texts, the
 // buttons and the head-up display. The front end draws them; the shell
@@ -19,18 +19,18 @@ int GameLoop(int startType);
 class GameOverlays {
   public:
     virtual ~GameOverlays() = default;
-    virtual void Draw(Game& g) = 0;
+    virtual void Draw(World& w) = 0;
 };
 void SetGameOverlays(GameOverlays* overlays);
 
 // The start of a game: the new game's values, then the start type (a new
 // game writes its start into `latest`; a continue loads `latest` or `best`),
 // then the first level's field.
-void StartGame(Game& g, int startType);
+void StartGame(World& w, int startType);
 
 // What one message does to the game (the buttons, the mermaid, the charges).
 // True when the player has chosen to leave the game.
-bool GameHandleMessage(Game& g, const Message& m);
+bool GameHandleMessage(World& w, const Message& m);
 
 // The death of the mermaid takes effect (once, on the frame after it).
 void DeathTakesEffect(Game& g);

@@ -1,7 +1,7 @@
 // The state of one game: the mermaid, the diver, the claws, the weapon, the
-// score and level, the modes and every counter the frame keeps. It lives for
-// one call of GameLoop; the actor tables (actors.h) are global and cleared by
-// every level set-up.
+// score and level, the modes and every counter the frame keeps. It lives in
+// the World (world.h) beside the actor tables, is made new by every call of
+// GameLoop, and the tables are cleared by every level set-up.
 //
 // Flags are int32 (0 or 1) like every other number here, so the record has no
 // padding and every byte of it has a name.

@@ -26,8 +26,8 @@ constexpr long kTreasureDrawLimit = 100000;
 // A coin drops from above the field to a resting spot of its own: no two
 // spots within 80 pixels both across and down. Every lower slot counts,
 // whether its coin is still there or not.
-void PlaceTreasure(int i) {
-    Actor& coin = treasure[i];
+void PlaceTreasure(World& w, int i) {
+    Actor& coin = w.treasure[i];
     coin.active = 1;
     for (long draw = 0;; ++draw) {
         if (draw == kTreasureDrawLimit) {
@@ -41,8 +41,8 @@ void PlaceTreasure(int i) {
         coin.frameDelay = coin.frameTimer = 6;
         bool refused = false;
         for (int j = 0; j < i && !refused; ++j)
-            refused = std::fabs(coin.x - treasure[j].x) <= 80 &&
-                      std::fabs(coin.vy - treasure[j].vy) <= 80;
+            refused = std::fabs(coin.x - w.treasure[j].x) <= 80 &&
+                      std::fabs(coin.vy - w.treasure[j].vy) <= 80;
         if (!refused) break;
     }
     Trace("New coin %d at (%f, %f)\n", i, coin.x, coin.vy);
@@ -50,15 +50,15 @@ void PlaceTreasure(int i) {
 
 // Plants stand at least 30 pixels apart; one that finds no room in 100 tries
 // stays out.
-void PlacePlant(int i) {
-    Actor& plant = plants[i];
+void PlacePlant(World& w, int i) {
+    Actor& plant = w.plants[i];
     plant.active = 1;
     bool placed = false;
     for (int attempt = 0; attempt < 100 && !placed; ++attempt) {
         plant.x = 50 + Random() % 700;
         plant.y = 590;
         placed = true;
-        for (int j = 0; j < i && placed; ++j) placed = std::fabs(plant.x - plants[j].x) > 30;
+        for (int j = 0; j < i && placed; ++j) placed = std::fabs(plant.x - w.plants[j].x) > 30;
     }
     if (!placed) plant.active = 0;
     plant.vy = 0;
@@ -66,26 +66,27 @@ void PlacePlant(int i) {
 
 } // namespace
 
-void SetUpLevel(Game& g, int levelNumber) {
-    const int d = CurrentDifficulty;
+void SetUpLevel(World& w, int levelNumber) {
+    Game& g = w.game;
+    const int d = w.difficulty;
     g.diverX = 400;
     g.diverY = -50;
     Trace("Setting x to %f and y to %f\n", g.diverX, g.diverY);
     g.treasureCount = treasureCountTable[levelNumber];
     g.plantCount = plantCountTable[d][levelNumber];
     g.eelCount = eelCountTable[d][levelNumber];
-    Clear(treasure);
-    Clear(shots);
-    Clear(FloaterTable);
-    Clear(plants);
-    Clear(popups);
-    Clear(effects);
-    Clear(particles);
-    Clear(eels);
+    Clear(w.treasure);
+    Clear(w.shots);
+    Clear(w.FloaterTable);
+    Clear(w.plants);
+    Clear(w.popups);
+    Clear(w.effects);
+    Clear(w.particles);
+    Clear(w.eels);
     g.LevelStats = LevelStatistics{};
     Trace("Generating %d coins\n", g.treasureCount);
-    for (int i = 0; i < g.treasureCount; ++i) PlaceTreasure(i);
-    for (int i = 0; i < g.plantCount; ++i) PlacePlant(i);
+    for (int i = 0; i < g.treasureCount; ++i) PlaceTreasure(w, i);
+    for (int i = 0; i < g.plantCount; ++i) PlacePlant(w, i);
 }
 
 void CallOffHunters(Game& g) {
@@ -94,18 +95,20 @@ void CallOffHunters(Game& g) {
     g.diverMaxSpeed = 1.0;
 }
 
-void RefillTreasure(Game& g, int n) {
+void RefillTreasure(World& w, int n) {
+    Game& g = w.game;
     g.treasureCount = kTreasureSlots;
     for (int i = 0; i < kTreasureSlots && n > 0; ++i) {
-        if (treasure[i].active) continue;
-        PlaceTreasure(i);
+        if (w.treasure[i].active) continue;
+        PlaceTreasure(w, i);
         --n;
     }
 }
 
-void UpdateTreasure(Game& g) {
+void UpdateTreasure(World& w) {
+    Game& g = w.game;
     for (int i = 0; i < g.treasureCount && i < kTreasureSlots; ++i) {
-        Actor& coin = treasure[i];
+        Actor& coin = w.treasure[i];
         if (!coin.active) continue;
         const Rect source = cells::kTreasure.Cell(0, coin.frame);
         const Rect place = TruncatedRect(coin.x - 10, coin.y - 22, coin.x + 10, coin.y + 22);
@@ -133,9 +136,9 @@ void UpdateTreasure(Game& g) {
         coin.active = 0;
         int32_t kept = g.score - 10 * g.levelNumber;
         if (kept < 0) kept = 0;
-        AddPopup(int(coin.x), int(coin.y), kept - g.score);
+        AddPopup(w, int(coin.x), int(coin.y), kept - g.score);
         g.score = kept;
-        g.diverMaxSpeed += diverSpeedGain[CurrentDifficulty];
+        g.diverMaxSpeed += diverSpeedGain[w.difficulty];
         if (g.diverMaxSpeed > 15) g.diverMaxSpeed = 15;
     }
 }

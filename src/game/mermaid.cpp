@@ -64,7 +64,8 @@ void MermaidMouseMove(Game& g, int x, int y) {
     }
 }
 
-void MermaidFrame(Game& g) {
+void MermaidFrame(World& w) {
+    Game& g = w.game;
     if (g.facing == g.shownFacing && ++g.idleCount == 10) {
         g.idleCount = 0;
         g.sameDirCount = 0;
@@ -73,7 +74,7 @@ void MermaidFrame(Game& g) {
     if (!g.waiting) {
         const double dx = g.mermaidX - g.prevMermaidX, dy = g.mermaidY - g.prevMermaidY;
         if (std::fabs(dx) + std::fabs(dy) > 2)
-            SpawnTrail(1, g.mermaidX, g.mermaidY, -dx, -dy, 15, 0);
+            SpawnTrail(w, 1, g.mermaidX, g.mermaidY, -dx, -dy, 15, 0);
     }
 }
 
@@ -85,9 +86,10 @@ void MermaidLeftDown(Game& g) {
     if (!g.waiting && g.repelCharges) StartChargedMode(g, ChargeButton::Left);
 }
 
-void MoveClaws(Game& g) {
+void MoveClaws(World& w) {
+    Game& g = w.game;
     if (g.nameEntry || (g.waiting && !g.gameWon) || g.levelNumber <= 15) return;
-    const double s = clawSpeed[CurrentDifficulty];
+    const double s = clawSpeed[w.difficulty];
     if (g.gameWon) {
         // They withdraw into the corner.
         if (g.clawX > 50) g.clawX -= 2;

@@ -3,7 +3,7 @@
 // boxes; and the two claws that track her from level 16.
 #pragma once
 
-#include "game/game_state.h"
+#include "game/world.h"
 #include "gfx/surface.h"
 
 namespace sirelle {
@@ -23,12 +23,12 @@ int DirectionOfBearing(double a);
 // A pointer move to (x, y) inside the window.
 void MermaidMouseMove(Game& g, int x, int y);
 // Once per frame: the idle count and the trail of bubbles.
-void MermaidFrame(Game& g);
+void MermaidFrame(World& w);
 // A button press while the level runs: spends a held charge.
 void MermaidRightDown(Game& g);
 void MermaidLeftDown(Game& g);
 // Once per frame: the claws follow (or flee) her from level 16.
-void MoveClaws(Game& g);
+void MoveClaws(World& w);
 
 // Her swim step advances when its timer runs out (every fifth frame); true
 // on a frame that steps. The body held by a plant keeps this rhythm too.

@@ -93,36 +93,39 @@ void EndModes(Game& g) {
     g.repelOn = 0;
 }
 
-void DestroyAllBadFish(Game& g, bool withSound) {
+void DestroyAllBadFish(World& w, bool withSound) {
+    Game& g = w.game;
     const int points = 5 * g.levelNumber;
-    for (Actor& fish : FloaterTable) {
+    for (Actor& fish : w.FloaterTable) {
         if (!fish.active || fish.kind != Kind(FloaterKind::BadFish)) continue;
         ++g.LevelStats.fishKilled;
         if (withSound) PlayEffect(Sfx::Burst);
-        AddEffect(BadFishBurst(fish.size), int(fish.x), int(fish.y + Bob(fish)), 5);
+        AddEffect(w, BadFishBurst(fish.size), int(fish.x), int(fish.y + Bob(fish)), 5);
         fish.active = 0;
         g.score += points;
-        AddPopup(int(fish.x), int(fish.y), points);
+        AddPopup(w, int(fish.x), int(fish.y), points);
     }
 }
 
-void RemoveAllEels(Game& g, bool withSound) {
+void RemoveAllEels(World& w, bool withSound) {
+    Game& g = w.game;
     const int points = 25 * g.levelNumber;
-    for (Actor& eel : eels) {
+    for (Actor& eel : w.eels) {
         if (!eel.active) continue;
         eel.active = 0;
         if (withSound) PlayEffect(Sfx::Burst);
         g.score += points;
-        AddPopup(int(eel.x + 70), int(eel.y), points);
+        AddPopup(w, int(eel.x + 70), int(eel.y), points);
     }
 }
 
-void Bomb(Game& g) {
+void Bomb(World& w) {
+    Game& g = w.game;
     g.cleared = 1;
     PlayEffect(Sfx::Bang);
-    DestroyAllBadFish(g, true);
-    RemoveAllEels(g, true);
-    for (int i = 0; i < g.plantCount && i < kPlantSlots; ++i) plants[i].active = 0;
+    DestroyAllBadFish(w, true);
+    RemoveAllEels(w, true);
+    for (int i = 0; i < g.plantCount && i < kPlantSlots; ++i) w.plants[i].active = 0;
     g.plantCount = 0;
     g.diverSpeed = -5;
     g.diverMaxSpeed = 1;

@@ -1,8 +1,8 @@
 // The timed modes the mermaid can be in, and the clock they share.
 #pragma once
 
-#include "game/game_state.h"
 #include "game/kinds.h"
+#include "game/world.h"
 
 namespace sirelle {
 
@@ -25,12 +25,12 @@ void TickModes(Game& g);
 void EndModes(Game& g);
 
 // The bomb: every bad fish, eel and plant goes, and the diver is thrown back.
-void Bomb(Game& g);
+void Bomb(World& w);
 
 // Destroys every bad fish in the field, 5 points a level each; and removes
 // the eels, 25 points a level each. The bomb does it with a bang for each,
 // the last level's end silently.
-void DestroyAllBadFish(Game& g, bool withSound);
-void RemoveAllEels(Game& g, bool withSound);
+void DestroyAllBadFish(World& w, bool withSound);
+void RemoveAllEels(World& w, bool withSound);
 
 } // namespace sirelle

@@ -42,13 +42,14 @@ void InsertEntry(int32_t (&scores)[kTableSlots], char (&names)[kTableEntries][kN
     StoreName(names[rank - 1], name);
 }
 
-void FinishName(Game& g) {
+void FinishName(World& w) {
+    Game& g = w.game;
     // The name ends at its first empty place.
     for (int i = 0; i < kNamePlaces; ++i)
         if (g.nameBuffer[i] == kEmptyPlace) g.nameBuffer[i] = '\0';
     g.nameBuffer[kNamePlaces] = '\0';
     const char* name = g.nameBuffer;
-    const int d = CurrentDifficulty;
+    const int d = w.difficulty;
     if (g.cleanRank)
         InsertEntry(Settings.cleanScore[d], Settings.cleanName[d], g.cleanRank, g.bestCleanScore,
                     name);
@@ -59,9 +60,9 @@ void FinishName(Game& g) {
     g.thankYouTimer = kThanksFrames;
     g.nameTextTimer = 0;
     // The glyphs still falling burst where they are drawn.
-    for (Actor& a : FloaterTable) {
+    for (Actor& a : w.FloaterTable) {
         if (!a.active) continue;
-        AddEffect(kSweepEffect, int(a.x), int(a.y + Bob(a)), kEffectDelay);
+        AddEffect(w, kSweepEffect, int(a.x), int(a.y + Bob(a)), kEffectDelay);
         a = Actor{};
     }
 }
@@ -75,13 +76,14 @@ int PlaceIn(const int32_t (&scores)[kTableSlots], int32_t score) {
 
 } // namespace
 
-void GlyphCaught(Game& g, char ch) {
+void GlyphCaught(World& w, char ch) {
+    Game& g = w.game;
     // The cursor never leaves the eight places.
     if (g.nameLength < 0) g.nameLength = 0;
     if (g.nameLength > kLastPlace) g.nameLength = kLastPlace;
     switch (ch) {
     case kGlyphDone:
-        FinishName(g);
+        FinishName(w);
         break;
     case kGlyphRubOut:
         if (g.nameLength > 0) g.nameBuffer[--g.nameLength] = kEmptyPlace;
@@ -97,10 +99,11 @@ void GlyphCaught(Game& g, char ch) {
     }
 }
 
-void PlaceBestScores(Game& g) {
+void PlaceBestScores(World& w) {
+    Game& g = w.game;
     if (g.score > g.bestAccumulatedScore) g.bestAccumulatedScore = g.score;
     if (g.score > g.bestCleanScore && g.continues == 0) g.bestCleanScore = g.score;
-    const int d = CurrentDifficulty;
+    const int d = w.difficulty;
     if (const int place = PlaceIn(Settings.cleanScore[d], g.bestCleanScore)) g.cleanRank = place;
     if (const int place = PlaceIn(Settings.accumulatedScore[d], g.bestAccumulatedScore))
         g.accumulatedRank = place;

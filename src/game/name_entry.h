@@ -3,7 +3,7 @@
 // scores would take in those tables.
 #pragma once
 
-#include "game/game_state.h"
+#include "game/world.h"
 
 namespace sirelle {
 
@@ -17,13 +17,13 @@ constexpr char kEmptyPlace = '-';
 // entry and writes the name into the tables, "2" rubs out the last letter,
 // "3" clears the name, anything else is written at the cursor. Plays no
 // sound: the catch already has.
-void GlyphCaught(Game& g, char ch);
+void GlyphCaught(World& w, char ch);
 
 // Once per frame of the game-over screen: keeps the game's best clean score
 // (reached before the first continue) and best accumulated score, and finds
 // the place each would take in its table of the current difficulty. A score
 // must beat an entry to take its place; a place once found stays for the
 // rest of the game.
-void PlaceBestScores(Game& g);
+void PlaceBestScores(World& w);
 
 } // namespace sirelle

@@ -49,9 +49,10 @@ void CatchHer(Game& g, const Actor& plant) {
 // While she stays above its tip and within reach it grows into her; within
 // reach it holds; otherwise (and always while she repels, or once she is
 // dead) it retracts, dragging a held body down with it.
-void GrowOrRetract(Game& g, Actor& plant) {
+void GrowOrRetract(World& w, Actor& plant) {
+    Game& g = w.game;
     double& h = plant.vy;
-    const double step = 3 * clawSpeed[CurrentDifficulty];
+    const double step = 3 * clawSpeed[w.difficulty];
     const double x = plant.x, mx = g.mermaidX;
     const bool grows = !g.dead && !g.waiting && x - kPlantReach < mx && mx < x + kPlantReach &&
                        plant.y - h > g.mermaidY && !g.repelOn;
@@ -69,16 +70,17 @@ void GrowOrRetract(Game& g, Actor& plant) {
 
 } // namespace
 
-void UpdatePlants(Game& g) {
+void UpdatePlants(World& w) {
+    Game& g = w.game;
     const int count = std::clamp(g.plantCount, 0, kPlantSlots);
     for (int i = 0; i < count; ++i) {
-        Actor& plant = plants[i];
+        Actor& plant = w.plants[i];
         if (!plant.active) continue;
         const double h = plant.vy;
         plant.hitRect = {int(plant.x - 9), int(plant.y - h), int(plant.x + 4), int(plant.y + 10)};
         DrawStalk(g, plant, i % 2 == 1);
         if (!g.shielded && !g.dead && TouchesHer(g, plant.hitRect)) CatchHer(g, plant);
-        GrowOrRetract(g, plant);
+        GrowOrRetract(w, plant);
     }
 }
 

@@ -2,7 +2,7 @@
 // towards the mermaid while she is above them, and kill at a touch.
 #pragma once
 
-#include "game/game_state.h"
+#include "game/world.h"
 
 namespace sirelle {
 
@@ -11,6 +11,6 @@ constexpr double kPlantReach = 70;
 
 // Each plant of the level is drawn, may kill her, and grows, holds its
 // length or retracts.
-void UpdatePlants(Game& g);
+void UpdatePlants(World& w);
 
 } // namespace sirelle

@@ -4,8 +4,8 @@
 
 namespace sirelle {
 
-void AddPopup(int x, int y, int value) {
-    for (Actor& p : popups) {
+void AddPopup(World& w, int x, int y, int value) {
+    for (Actor& p : w.popups) {
         if (p.active) continue;
         p.x = x;
         p.y = y;

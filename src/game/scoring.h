@@ -2,13 +2,13 @@
 // and the bonus a finished level earns.
 #pragma once
 
-#include "game/game_state.h"
+#include "game/world.h"
 
 namespace sirelle {
 
 // Shows a score change as a number rising from (x, y) in the first free
 // popup slot; with all of them in use the number is not shown.
-void AddPopup(int x, int y, int value);
+void AddPopup(World& w, int x, int y, int value);
 
 // The statistics of one frame of live play: where she is and whether she
 // rests.

@@ -32,24 +32,25 @@ constexpr int kWeaponRing = 4;
 constexpr int kShotHoming = 1;
 
 // The first inactive slot among `count` slots from `first` on, or -1.
-int FirstFree(int first, int count) {
+int FirstFree(World& w, int first, int count) {
     count = std::clamp(count, 0, kShotSlots - first);
     for (int i = first; i < first + count; ++i)
-        if (!shots[i].active) return i;
+        if (!w.shots[i].active) return i;
     return -1;
 }
 
-bool AnyActive(int first, int count) {
+bool AnyActive(World& w, int first, int count) {
     count = std::clamp(count, 0, kShotSlots - first);
     for (int i = first; i < first + count; ++i)
-        if (shots[i].active) return true;
+        if (w.shots[i].active) return true;
     return false;
 }
 
 // A new shot leaves her at `angle`.
-void Launch(const Game& g, int slot, double angle, int kind) {
+void Launch(World& w, int slot, double angle, int kind) {
+    const Game& g = w.game;
     if (slot < 0) return;
-    Actor& s = shots[slot];
+    Actor& s = w.shots[slot];
     s = Actor{};
     s.x = g.mermaidX;
     s.y = g.mermaidY;
@@ -60,25 +61,27 @@ void Launch(const Game& g, int slot, double angle, int kind) {
     s.active = 1;
 }
 
-void FireFan(const Game& g, double back, int kind) {
+void FireFan(World& w, double back, int kind) {
+    const Game& g = w.game;
     const FanGroups fan = FanGroupSizes(g.shotsPerVolley, g.fireInterval);
-    Launch(g, FirstFree(0, fan.g), back - kFanSpread, kind);
-    Launch(g, FirstFree(kGroupSize, fan.g), back + kFanSpread, kind);
-    Launch(g, FirstFree(2 * kGroupSize, fan.g2), back, kind);
+    Launch(w, FirstFree(w, 0, fan.g), back - kFanSpread, kind);
+    Launch(w, FirstFree(w, kGroupSize, fan.g), back + kFanSpread, kind);
+    Launch(w, FirstFree(w, 2 * kGroupSize, fan.g2), back, kind);
 }
 
 // A ring goes into the first allowed group that has no shot of its own still
 // flying; each of its shots takes a random direction.
-void FireRing(Game& g, double along) {
+void FireRing(World& w, double along) {
+    Game& g = w.game;
     if (--g.ringCountdown > 0) return;
     g.ringCountdown = kRingEvery;
     const int n = std::clamp(g.shotsPerVolley, 0, kGroupSize);
     for (int group = 0; group < RingGroupCount(g.fireInterval); ++group) {
         const int first = group * kGroupSize;
-        if (AnyActive(first, n)) continue;
+        if (AnyActive(w, first, n)) continue;
         for (int i = first; i < first + n; ++i) {
             const int r = Random() % 628;
-            Launch(g, i, along + r / 100.0, 0);
+            Launch(w, i, along + r / 100.0, 0);
         }
         return;
     }
@@ -94,23 +97,24 @@ void SteerTowards(double sx, double sy, double tx, double ty, double& vx, double
     if (sy > ty && vy > -maxSpeed) vy -= kHomingTurn;
 }
 
-void ShotPuff(const Actor& s) {
-    AddEffect(5, int(s.x), int(s.y), 5);
+void ShotPuff(World& w, const Actor& s) {
+    AddEffect(w, 5, int(s.x), int(s.y), 5);
 }
 
 // The first bad fish the shot touches is destroyed with it. True when that
 // happened.
-bool HitsBadFish(Game& g, Actor& s) {
-    for (Actor& f : FloaterTable) {
+bool HitsBadFish(World& w, Actor& s) {
+    Game& g = w.game;
+    for (Actor& f : w.FloaterTable) {
         if (!f.active || f.kind != kBadFish) continue;
         if (!RectsTouch(s.hitRect, f.hitRect)) continue;
         ++g.LevelStats.fishKilled;
         PlayEffect(Sfx::Burst);
         f.active = 0;
         s.active = 0;
-        ShotPuff(s);
-        AddPopup(int(s.x), int(s.y), 25);
-        AddEffect(BadFishBurst(f.size), int(f.x), int(f.y + Bob(f)), 5);
+        ShotPuff(w, s);
+        AddPopup(w, int(s.x), int(s.y), 25);
+        AddEffect(w, BadFishBurst(f.size), int(f.x), int(f.y + Bob(f)), 5);
         g.score += 25;
         return true;
     }
@@ -118,16 +122,17 @@ bool HitsBadFish(Game& g, Actor& s) {
 }
 
 // A shot that strikes the diver knocks him down to a crawl.
-bool HitsDiver(Game& g, Actor& s) {
+bool HitsDiver(World& w, Actor& s) {
+    Game& g = w.game;
     if (g.levelNumber < 6) return false;
     if (!RectsTouch(s.hitRect, g.diverBoxA) && !RectsTouch(s.hitRect, g.diverBoxB)) return false;
     ++g.LevelStats.diverShots;
     PlayEffect(Sfx::DiverHit);
     s.active = 0;
-    ShotPuff(s);
+    ShotPuff(w, s);
     g.diverSpeed = 0.5;
     g.score += 5;
-    AddPopup(int(s.x), int(s.y), 5);
+    AddPopup(w, int(s.x), int(s.y), 5);
     return true;
 }
 
@@ -155,10 +160,11 @@ int RingGroupCount(int fireInterval) {
     return fireInterval <= 18 ? 2 : 1;
 }
 
-void HomeShot(int sx, int sy, int tx, int ty, double& vx, double& vy, double maxSpeed, int level) {
+void HomeShot(World& w, int sx, int sy, int tx, int ty, double& vx, double& vy, double maxSpeed,
+              int level) {
     int best = 5000;
     const Actor* nearest = nullptr;
-    for (const Actor& f : FloaterTable) {
+    for (const Actor& f : w.FloaterTable) {
         if (!f.active || f.kind != kBadFish) continue;
         const int d = std::abs(OctDistance(int(sx - f.x), int(sy - f.y)));
         if (d < best) {
@@ -173,7 +179,8 @@ void HomeShot(int sx, int sy, int tx, int ty, double& vx, double& vy, double max
     if (nearest) SteerTowards(sx, sy, nearest->x, nearest->y, vx, vy, maxSpeed);
 }
 
-void FireVolley(Game& g) {
+void FireVolley(World& w) {
+    Game& g = w.game;
     if (g.nameEntry || g.waiting) return;
     // Standing still holds the fire, except for the ring.
     const bool still = g.mermaidX == g.prevMermaidX && g.mermaidY == g.prevMermaidY;
@@ -189,16 +196,16 @@ void FireVolley(Game& g) {
     case kWeaponNone:
         break;
     case kWeaponSingle:
-        Launch(g, FirstFree(0, g.shotsPerVolley), back, 0);
+        Launch(w, FirstFree(w, 0, g.shotsPerVolley), back, 0);
         break;
     case kWeaponFan:
-        FireFan(g, back, 0);
+        FireFan(w, back, 0);
         break;
     case kWeaponHomingFan:
-        FireFan(g, back, kShotHoming);
+        FireFan(w, back, kShotHoming);
         break;
     case kWeaponRing:
-        FireRing(g, RawBearing(dx, dy));
+        FireRing(w, RawBearing(dx, dy));
         break;
     default:
         break;
@@ -207,10 +214,11 @@ void FireVolley(Game& g) {
     g.prevMermaidY = g.mermaidY;
 }
 
-void UpdateShots(Game& g) {
+void UpdateShots(World& w) {
+    Game& g = w.game;
     if (g.nameEntry) return;
     const Rect source = cells::kShot.Cell();
-    for (Actor& s : shots) {
+    for (Actor& s : w.shots) {
         if (!s.active) continue;
         const Rect place = TruncatedRect(s.x - 2, s.y - 2, s.x + 3, s.y + 3);
         s.hitRect = {place.left, place.top, place.right, place.bottom};
@@ -219,7 +227,7 @@ void UpdateShots(Game& g) {
         s.x += s.vx;
         s.y += s.vy;
         if (s.kind == kShotHoming)
-            HomeShot(int(s.x), int(s.y), int(g.diverX), int(g.diverY), s.vx, s.vy, g.shotSpeed,
+            HomeShot(w, int(s.x), int(s.y), int(g.diverX), int(g.diverY), s.vx, s.vy, g.shotSpeed,
                      g.levelNumber);
 
         // A shot that has ended, by age or on a fish, strikes nothing more
@@ -227,11 +235,11 @@ void UpdateShots(Game& g) {
         s.life -= 1;
         if (s.life <= 0) {
             s.active = 0;
-            ShotPuff(s);
+            ShotPuff(w, s);
             continue;
         }
-        if (!g.waiting && HitsBadFish(g, s)) continue;
-        HitsDiver(g, s);
+        if (!g.waiting && HitsBadFish(w, s)) continue;
+        HitsDiver(w, s);
     }
 }
 

@@ -2,14 +2,14 @@
 // each weapon, and how a homing shot picks its target.
 #pragma once
 
-#include "game/game_state.h"
+#include "game/world.h"
 
 namespace sirelle {
 
 // The next volley of shots, when it is due.
-void FireVolley(Game& g);
+void FireVolley(World& w);
 // Shots are drawn, move, age and strike bad fish and the diver.
-void UpdateShots(Game& g);
+void UpdateShots(World& w);
 
 // The slots a fan may use: the first g slots of groups 0 and 1 (its two side
 // shots) and the first g2 of group 2 (its straight shot). A faster fire
@@ -29,6 +29,7 @@ int RingGroupCount(int fireInterval);
 // towards the diver at (tx, ty) when he is nearer and the level has him
 // (beyond level 5). Each axis changes by 0.15 at most and only while its
 // speed is inside +-maxSpeed. With nothing to chase the shot flies straight.
-void HomeShot(int sx, int sy, int tx, int ty, double& vx, double& vy, double maxSpeed, int level);
+void HomeShot(World& w, int sx, int sy, int tx, int ty, double& vx, double& vy, double maxSpeed,
+              int level);
 
 } // namespace sirelle

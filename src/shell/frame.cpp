@@ -34,7 +34,7 @@ class ShellFrame final : public FrameSkeleton {
 
 class FrontendOverlays final : public GameOverlays {
   public:
-    void Draw(Game& g) override { DrawOverlays(g); }
+    void Draw(World& w) override { DrawOverlays(w); }
 };
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "data/settings.h"
 #include "frontend/title_loop.h"
 #include "game/game_loop.h"
+#include "game/world.h"
 #include "gfx/display.h"
 #include "input/input.h"
 #include "platform/platform.h"
@@ -23,6 +24,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace sirelle {
@@ -169,7 +171,7 @@ void StartRecording(const RunOptions& options) {
     gRecorder->Start(gRecordingHeader);
 }
 
-int RunSequence(const RunOptions& options) {
+int RunSequence(World& w, const RunOptions& options) {
     // A missing archive is said once here; the pictures, sounds and music are
     // left out, and the first thing the game cannot do without (the menu map)
     // ends it with a fatal error that names it.
@@ -183,13 +185,13 @@ int RunSequence(const RunOptions& options) {
         FreeLibraries();
         return gStopExitCode;
     }
-    SettingsLoad();
+    w.difficulty = SettingsLoad();
     LoadWindowSettings(options);
     if (gReplayed) {
         // The replay starts from the settings the recorded session had.
         static_assert(sizeof(SettingsRecord) == kRecordingSettingsSize);
         std::memcpy(&Settings, gReplayed->header.settings, sizeof Settings);
-        CurrentDifficulty = ClampDifficulty(Settings.difficulty);
+        w.difficulty = ClampDifficulty(Settings.difficulty);
     }
     if (!CreateGameWindow()) {
         FreeLibraries();
@@ -205,16 +207,16 @@ int RunSequence(const RunOptions& options) {
     if (gRecorder) StartRecording(options);
     switch (options.firstScreen) {
     case FirstScreen::Title:
-        TitleLoop();
+        TitleLoop(w);
         break;
     case FirstScreen::NewGame:
-        GameLoop(kStartNewGame);
+        GameLoop(w, kStartNewGame);
         break;
     case FirstScreen::LatestGame:
-        GameLoop(kStartLatest);
+        GameLoop(w, kStartLatest);
         break;
     case FirstScreen::BestGame:
-        GameLoop(kStartBest);
+        GameLoop(w, kStartBest);
         break;
     }
     ShutdownStuff();
@@ -227,11 +229,11 @@ int RunSequence(const RunOptions& options) {
 
 namespace {
 
-int RunPlain(Platform& platform, const RunOptions& options) {
+int RunPlain(Platform& platform, const RunOptions& options, World& world) {
     SetPlatform(&platform);
     ResetProcessFlags();
     Settings = SettingsRecord{};
-    CurrentDifficulty = 0;
+    world.difficulty = 0;
     DataFolder = options.dataFolder;
     InstallScreenServices();
     if (!DataFolder.empty() && DataFolder.back() != '/') DataFolder += '/';
@@ -240,7 +242,7 @@ int RunPlain(Platform& platform, const RunOptions& options) {
     SetFatalShutdown(FatalShutdown);
     int exitCode;
     try {
-        exitCode = RunSequence(options);
+        exitCode = RunSequence(world, options);
     } catch (const FatalExit& fatal) {
         exitCode = fatal.exitCode;
     }
@@ -258,7 +260,7 @@ std::string ArchiveOf(const RunOptions& options) {
     return folder + "Data/D001";
 }
 
-int Record(Platform& platform, RunOptions options) {
+int Record(Platform& platform, RunOptions options, World& world) {
     RecordingWriter writer;
     std::string error;
     if (!writer.Open(options.recordFile, error)) {
@@ -274,9 +276,9 @@ int Record(Platform& platform, RunOptions options) {
                          gRecordingHeader.archiveCrc))
         gRecordingHeader.archiveSize = gRecordingHeader.archiveCrc = 0;
     StartStateDigests();
-    RecordingPlatform recorder(platform, writer, SessionProbe{TakeStateDigest, ScreenNow});
+    RecordingPlatform recorder(platform, writer, SessionProbe{[&world] { return TakeStateDigest(world); }, ScreenNow});
     gRecorder = &recorder;
-    const int exitCode = RunPlain(recorder, options);
+    const int exitCode = RunPlain(recorder, options, world);
     // A start-up that stopped before the first screen still leaves a header.
     StartRecording(options);
     // Only a session that ended as the player ended it gets its closing
@@ -286,7 +288,7 @@ int Record(Platform& platform, RunOptions options) {
     return exitCode;
 }
 
-int Replay(Platform& platform, RunOptions options) {
+int Replay(Platform& platform, RunOptions options, World& world) {
     Recording recording;
     std::string error;
     const std::string& file = options.replayFile;
@@ -311,11 +313,11 @@ int Replay(Platform& platform, RunOptions options) {
     options.seed = recording.header.seed;
     options.firstScreen = FirstScreen(recording.header.firstScreen);
     StartStateDigests();
-    ReplayPlatform replayer(platform, recording, SessionProbe{TakeStateDigest, ScreenNow},
+    ReplayPlatform replayer(platform, recording, SessionProbe{[&world] { return TakeStateDigest(world); }, ScreenNow},
                             options.replayPaced);
     if (options.onReplayStart) options.onReplayStart(replayer);
     gReplayed = &recording;
-    int exitCode = RunPlain(replayer, options);
+    int exitCode = RunPlain(replayer, options, world);
     gReplayed = nullptr;
     const ReplayOutcome& outcome = replayer.Finish();
     const char* result = "ok";
@@ -348,9 +350,15 @@ int Replay(Platform& platform, RunOptions options) {
 } // namespace
 
 int RunGame(Platform& platform, const RunOptions& options) {
-    if (!options.replayFile.empty()) return Replay(platform, options);
-    if (!options.recordFile.empty()) return Record(platform, options);
-    return RunPlain(platform, options);
+    // The world (a thousand particles above all) is kept off the stack.
+    const auto world = std::make_unique<World>();
+    return RunGame(platform, options, *world);
+}
+
+int RunGame(Platform& platform, const RunOptions& options, World& world) {
+    if (!options.replayFile.empty()) return Replay(platform, options, world);
+    if (!options.recordFile.empty()) return Record(platform, options, world);
+    return RunPlain(platform, options, world);
 }
 
 } // namespace sirelle

@@ -10,6 +10,7 @@ namespace sirelle {
 
 class Platform;
 class ReplayPlatform;
+struct World;
 
 // The screen a run starts on: the title screen, or (for the headless runner's
 // short scenarios) straight into a game of the given start type.
@@ -47,7 +48,10 @@ struct RunOptions {
 
 // Runs the whole game on the platform. Returns the exit code: 0 after the
 // player quit (or declined to run without a feature), 1 after a fatal error.
+// The game plays on a world of its own, or on the one given, which a driver
+// can read after the run.
 int RunGame(Platform& platform, const RunOptions& options);
+int RunGame(Platform& platform, const RunOptions& options, World& world);
 
 // The steps, exposed for the tests of the start-up order.
 int LoadLibraries();

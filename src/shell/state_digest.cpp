@@ -2,8 +2,8 @@
 
 #include "core/process.h"
 #include "core/random.h"
-#include "game/actors.h"
 #include "game/game_state.h"
+#include "game/world.h"
 
 namespace sirelle {
 
@@ -22,12 +22,12 @@ template <int N> uint32_t ActiveSlots(const Actor (&table)[N]) {
 } // namespace
 
 // Everything this reads of the game's state is here, in one place.
-StateDigest TakeStateDigest() {
+StateDigest TakeStateDigest(const World& w) {
     StateDigest d;
     d.randomDraws = RandomDraws() - gDrawsBefore;
-    d.actors = ActiveSlots(treasure) + ActiveSlots(plants) + ActiveSlots(FloaterTable) +
-               ActiveSlots(eels) + ActiveSlots(shots) + ActiveSlots(effects) +
-               ActiveSlots(particles) + ActiveSlots(popups);
+    d.actors = ActiveSlots(w.treasure) + ActiveSlots(w.plants) + ActiveSlots(w.FloaterTable) +
+               ActiveSlots(w.eels) + ActiveSlots(w.shots) + ActiveSlots(w.effects) +
+               ActiveSlots(w.particles) + ActiveSlots(w.popups);
     if (const Game* g = CurrentGame) {
         d.score = g->score;
         d.level = g->levelNumber;

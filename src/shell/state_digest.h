@@ -7,9 +7,11 @@
 
 namespace sirelle {
 
+struct World;
+
 // The score, the level, the active actors, the random draws and a hash of the
 // game running now (zeros for what no game holds).
-StateDigest TakeStateDigest();
+StateDigest TakeStateDigest(const World& w);
 // Counts the random draws from here on (a session's start).
 void StartStateDigests();
 // 0 before any screen, 1 the title screen, 2 a game.

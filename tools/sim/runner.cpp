@@ -11,6 +11,7 @@
 #include "data/settings.h"
 #include "game/game_state.h"
 #include "game/tuning.h"
+#include "game/world.h"
 #include "platform/headless_platform.h"
 #include "shell/session_platforms.h"
 
@@ -21,6 +22,8 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <memory>
+#include <optional>
 
 namespace sirelle::sim {
 
@@ -72,8 +75,8 @@ std::string EntryName(char letter, int i) {
 
 // The tuning tables' values for the current difficulty and, while a game
 // runs on one of the fifty levels, for its level (null otherwise).
-void WriteTuning(JsonWriter& w) {
-    const int d = std::clamp(CurrentDifficulty, 0, 2);
+void WriteTuning(const World& world, JsonWriter& w) {
+    const int d = std::clamp(world.difficulty, 0, 2);
     const int level = CurrentGame ? CurrentGame->levelNumber : 0;
     const bool onLevel = level >= 1 && level <= kLevelCount;
     auto perLevel = [&](const char* name, const int32_t(&table)[3][kLevelCount + 1]) {
@@ -107,14 +110,15 @@ bool CheckValue(Leaf leaf, std::string_view text, std::string& error) {
     return ParseLeaf(leaf, text, error);
 }
 
-bool ApplySet(const Command& c, bool write, std::string& error) {
+bool ApplySet(World& world, const Command& c, bool write, std::string& error) {
     Leaf leaf;
-    if (!FindVariable(c.name, leaf, error, write ? Screens::Running : Screens::Every)) return false;
+    if (!FindVariable(world, c.name, leaf, error, write ? Screens::Running : Screens::Every))
+        return false;
     return write ? ParseLeaf(leaf, c.value, error) : CheckValue(leaf, c.value, error);
 }
 
-bool ApplyActor(const Command& c, bool write, std::string& error) {
-    const ActorTableInfo* table = FindActorTable(c.table);
+bool ApplyActor(World& world, const Command& c, bool write, std::string& error) {
+    const std::optional<ActorTableInfo> table = FindActorTable(world, c.table);
     if (!table) {
         error = "no actor table named " + Quoted(c.table);
         return false;
@@ -167,7 +171,7 @@ class Runner {
         };
         runStart_ = Clock::now();
         SetTraceListener(&Runner::OnTrace, this);
-        const int gameStatus = RunGame(platform_, run);
+        const int gameStatus = RunGame(platform_, run, *world_);
         SetTraceListener(nullptr, nullptr);
         replay_ = nullptr; // gone with the run
         returned_ = true;
@@ -194,9 +198,11 @@ class Runner {
     const SimOptions& o_;
     HeadlessPlatform platform_;
     ReplayPlatform* replay_ = nullptr; // while a recording is replayed
-    size_t next_ = 0;                  // the next script command
-    int64_t framesLeft_ = 0;           // of the current `frames` block
-    bool extraDone_ = false;           // the --frames after the script have been granted
+    // What the game plays on; kept after it returns, for the last dump.
+    std::unique_ptr<World> world_ = std::make_unique<World>();
+    size_t next_ = 0;        // the next script command
+    int64_t framesLeft_ = 0; // of the current `frames` block
+    bool extraDone_ = false; // the --frames after the script have been granted
     bool ended_ = false;
     bool returned_ = false; // the game's screens have returned
     int status_ = 0;
@@ -364,10 +370,10 @@ class Runner {
             Operate(c);
             break;
         case Command::Kind::Set:
-            ok = ApplySet(c, true, error);
+            ok = ApplySet(*world_, c, true, error);
             break;
         case Command::Kind::SetActor:
-            ok = ApplyActor(c, true, error);
+            ok = ApplyActor(*world_, c, true, error);
             break;
         case Command::Kind::Dump:
             return WriteDump(c.file, c.all);
@@ -487,9 +493,9 @@ class Runner {
         w.Raw("tracesDropped", std::to_string(tracesDropped_));
         traces_.clear();
         tracesDropped_ = 0;
-        WriteTuning(w);
-        DescribeVariables(w);
-        DescribeActors(w, all || o_.dumpAll);
+        WriteTuning(*world_, w);
+        DescribeVariables(*world_, w);
+        DescribeActors(*world_, w, all || o_.dumpAll);
         return w.Finish();
     }
 
@@ -542,13 +548,15 @@ class Runner {
 } // namespace
 
 bool CheckScript(const std::vector<Command>& script, std::string& error) {
+    // Checked against a world of its own: nothing is written.
+    const auto world = std::make_unique<World>();
     for (const auto& c : script) {
         std::string why;
         bool ok = true;
         if (c.kind == Command::Kind::Set)
-            ok = ApplySet(c, false, why);
+            ok = ApplySet(*world, c, false, why);
         else if (c.kind == Command::Kind::SetActor)
-            ok = ApplyActor(c, false, why);
+            ok = ApplyActor(*world, c, false, why);
         if (!ok) {
             error = "line " + std::to_string(c.line) + ": " + why;
             return false;

@@ -209,7 +209,7 @@ namespace sim {
 
 namespace {
 
-void DescribeShared(Visitor& v) {
+void DescribeShared(World& w, Visitor& v) {
     Field(v, "QuitRequested", QuitRequested);
     Field(v, "NoSound", NoSound);
     Field(v, "NoMusic", NoMusic);
@@ -219,21 +219,22 @@ void DescribeShared(Visitor& v) {
     Field(v, "DontDraw", DontDraw);
     Field(v, "ModeSwitchRequested", ModeSwitchRequested);
     Field(v, "SwitchingMode", SwitchingMode);
-    Field(v, "CurrentDifficulty", CurrentDifficulty);
+    Field(v, "CurrentDifficulty", w.difficulty);
     Field(v, "settings", Settings);
 }
 
 // Every screen's variables, with stand-ins for the screens not running: what
 // a script is checked against before anything runs.
-void DescribeEveryScreen(Visitor& v) {
+void DescribeEveryScreen(World& w, Visitor& v) {
     static TitleState standInTitle;
     static Game standInGame;
-    DescribeShared(v);
+    DescribeShared(w, v);
     Field(v, "title", CurrentTitle ? *CurrentTitle : standInTitle);
     Field(v, "game", CurrentGame ? *CurrentGame : standInGame);
 }
 
-bool FindIn(void (*describe)(Visitor&), std::string_view path, Leaf& out, std::string& error) {
+template <typename Describer>
+bool FindIn(Describer describe, std::string_view path, Leaf& out, std::string& error) {
     if (FindLeaf(describe, path, out, error)) return true;
     std::string inGame;
     return FindLeaf(describe, "game." + std::string(path), out, inGame);
@@ -241,48 +242,47 @@ bool FindIn(void (*describe)(Visitor&), std::string_view path, Leaf& out, std::s
 
 } // namespace
 
-void DescribeVariables(Visitor& v) {
-    DescribeShared(v);
+void DescribeVariables(World& w, Visitor& v) {
+    DescribeShared(w, v);
     if (CurrentTitle) Field(v, "title", *CurrentTitle);
     if (CurrentGame) Field(v, "game", *CurrentGame);
 }
 
-bool FindVariable(std::string_view path, Leaf& out, std::string& error, Screens screens) {
-    if (FindIn(DescribeVariables, path, out, error)) return true;
+bool FindVariable(World& w, std::string_view path, Leaf& out, std::string& error, Screens screens) {
+    if (FindIn([&](Visitor& v) { DescribeVariables(w, v); }, path, out, error)) return true;
     std::string elsewhere;
-    if (!FindIn(DescribeEveryScreen, path, out, elsewhere)) return false;
+    if (!FindIn([&](Visitor& v) { DescribeEveryScreen(w, v); }, path, out, elsewhere)) return false;
     if (screens == Screens::Every) return true;
     error = Quoted(path) + " belongs to a screen that is not running";
     return false;
 }
 
-const std::vector<ActorTableInfo>& ActorTables() {
-    static const std::vector<ActorTableInfo> tables = {
-        {"treasure", treasure, kTreasureSlots},
-        {"plants", plants, kPlantSlots},
-        {"FloaterTable", FloaterTable, kFloaterSlots},
-        {"eels", eels, kEelSlots},
-        {"shots", shots, kShotSlots},
-        {"effects", effects, kEffectSlots},
-        {"particles", particles, kParticleSlots},
-        {"popups", popups, kPopupSlots},
+std::vector<ActorTableInfo> ActorTables(World& w) {
+    return {
+        {"treasure", w.treasure, kTreasureSlots},
+        {"plants", w.plants, kPlantSlots},
+        {"FloaterTable", w.FloaterTable, kFloaterSlots},
+        {"eels", w.eels, kEelSlots},
+        {"shots", w.shots, kShotSlots},
+        {"effects", w.effects, kEffectSlots},
+        {"particles", w.particles, kParticleSlots},
+        {"popups", w.popups, kPopupSlots},
     };
-    return tables;
 }
 
-const ActorTableInfo* FindActorTable(std::string_view name) {
-    for (const auto& table : ActorTables())
-        if (name == table.name) return &table;
-    return nullptr;
+std::optional<ActorTableInfo> FindActorTable(World& w, std::string_view name) {
+    for (const auto& table : ActorTables(w))
+        if (name == table.name) return table;
+    return std::nullopt;
 }
 
 bool FindActorField(Actor& actor, std::string_view path, Leaf& out, std::string& error) {
     return FindLeaf([&](Visitor& v) { Describe(v, actor); }, path, out, error);
 }
 
-void DescribeActors(Visitor& v, bool all) {
+void DescribeActors(World& w, Visitor& v, bool all) {
     v.Begin("actors", false);
-    for (const auto& table : ActorTables()) {
+    for (const auto& table : ActorTables(w)) {
         v.Begin(table.name, true);
         for (int i = 0; i < table.count; ++i) {
             Actor& actor = table.slots[i];

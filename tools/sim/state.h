@@ -8,7 +8,9 @@
 #include "data/settings.h"
 #include "game/actors.h"
 #include "game/game_state.h"
+#include "game/world.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,13 +33,13 @@ namespace sim {
 
 // Every variable `set` reaches, at the top level of the dump: the process
 // flags, CurrentDifficulty, `settings`, and the game's state.
-void DescribeVariables(Visitor& v);
+void DescribeVariables(World& w, Visitor& v);
 
 // Finds a variable for `set`. A game-state variable may be named with or
 // without its "game." prefix. Only the running screens' variables are found,
 // unless the script is only being checked (Screens::Every).
 enum class Screens { Running, Every };
-bool FindVariable(std::string_view path, Leaf& out, std::string& error,
+bool FindVariable(World& w, std::string_view path, Leaf& out, std::string& error,
                   Screens screens = Screens::Running);
 
 struct ActorTableInfo {
@@ -46,14 +48,14 @@ struct ActorTableInfo {
     int count;
 };
 // The actor tables, by their names in the rules.
-const std::vector<ActorTableInfo>& ActorTables();
-const ActorTableInfo* FindActorTable(std::string_view name);
+std::vector<ActorTableInfo> ActorTables(World& w);
+std::optional<ActorTableInfo> FindActorTable(World& w, std::string_view name);
 // Finds a field of one actor ("x", "hitRect.2").
 bool FindActorField(Actor& actor, std::string_view path, Leaf& out, std::string& error);
 
 // Writes each table's active slots (every slot with `all`), each with its
 // `slot` index, as the record "actors".
-void DescribeActors(Visitor& v, bool all = false);
+void DescribeActors(World& w, Visitor& v, bool all = false);
 
 } // namespace sim
 } // namespace sirelle
