@@ -832,10 +832,9 @@ void DrawModeBadge(cairo_t* cr) {
 // ---------------------------------------------------------------------------
 // Coins
 
-// A gold coin of radius r about (cx, cy). With an emblem, a star is struck on
-// its face; without, the face is left plain (the name-entry letters sit on
-// it). `glint` 0..2 moves a light sweep across it.
-void Coin(cairo_t* cr, double cx, double cy, double r, bool emblem, int glint) {
+// A gold coin of radius r about (cx, cy) with a star struck on its face.
+// `glint` 0..2 moves a light sweep across it.
+void Coin(cairo_t* cr, double cx, double cy, double r, int glint) {
     const double rim = std::max(2.2, r * 0.2);
     cairo_new_path(cr);
     Circle(cr, cx, cy, r);
@@ -865,33 +864,23 @@ void Coin(cairo_t* cr, double cx, double cy, double r, bool emblem, int glint) {
     Fill(cr, Rgb{168, 100, 14});
     cairo_new_path(cr);
     Circle(cr, cx, cy, face);
-    if (emblem)
-        FillPattern(cr, BallLight(cx, cy, face * 1.15, Rgb{255, 236, 150}, palette::kGold,
-                                  Rgb{226, 156, 34}));
-    else
-        FillPattern(cr, Linear(cx - face, cy - face, Rgb{255, 222, 110}, cx + face, cy + face,
-                               Rgb{240, 182, 52}));
-    if (emblem) {
-        // A struck star: its shadow, then its lit face and a fine edge.
-        cairo_new_path(cr);
-        StarPath(cr, cx + 0.7, cy + 0.7, face * 0.72, face * 0.32, 5, 0);
-        Fill(cr, Rgb{170, 96, 12});
-        cairo_new_path(cr);
-        StarPath(cr, cx, cy, face * 0.72, face * 0.32, 5, 0);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        FillWith(cr, Linear(cx - face, cy - face, Rgb{255, 250, 200}, cx + face, cy + face,
-                            palette::kGold));
-        Stroke(cr, Rgb{200, 128, 20}, 0.7);
-    }
+    FillPattern(cr, BallLight(cx, cy, face * 1.15, Rgb{255, 236, 150}, palette::kGold,
+                              Rgb{226, 156, 34}));
+    // A struck star: its shadow, then its lit face and a fine edge.
+    cairo_new_path(cr);
+    StarPath(cr, cx + 0.7, cy + 0.7, face * 0.72, face * 0.32, 5, 0);
+    Fill(cr, Rgb{170, 96, 12});
+    cairo_new_path(cr);
+    StarPath(cr, cx, cy, face * 0.72, face * 0.32, 5, 0);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    FillWith(cr, Linear(cx - face, cy - face, Rgb{255, 250, 200}, cx + face, cy + face,
+                        palette::kGold));
+    Stroke(cr, Rgb{200, 128, 20}, 0.7);
     // The glint: a slanted band of light sweeping from upper left to lower
-    // right. On the plain face it only crosses the rim.
+    // right.
     cairo_save(cr);
     cairo_new_path(cr);
     Circle(cr, cx, cy, r - 1.0);
-    if (!emblem) {
-        Circle(cr, cx, cy, face + 0.6);
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    }
     cairo_clip(cr);
     const double along = (glint - 1) * r * 0.75;
     const double bandW = std::max(2.5, r * 0.28);
@@ -982,7 +971,7 @@ void DrawCoins(Sheet& b) {
                     if (size == 3)
                         LetterCoin(cr, 22, 22.5, 17.5, frame);
                     else
-                        Coin(cr, 22, 22.5, radius[size], true, frame);
+                        Coin(cr, 22, 22.5, radius[size], frame);
                 },
                 style);
 }
