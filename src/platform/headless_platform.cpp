@@ -64,17 +64,8 @@ bool HeadlessPlatform::Present(const uint32_t* pixels, bool vs) {
 }
 
 void HeadlessPlatform::Push(const Message& m) {
-    switch (m.kind) {
-    case MsgKind::MouseMove:
-    case MsgKind::LeftDown:
-    case MsgKind::LeftUp:
-    case MsgKind::LeftDoubleClick:
-    case MsgKind::RightDown:
+    if (IsPointerMessage(m.kind))
         pointer.MouseAt(LowWordSigned(m.lParam), HighWordSigned(m.lParam));
-        break;
-    default:
-        break;
-    }
     queue_.Push(m);
 }
 

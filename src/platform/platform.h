@@ -48,6 +48,13 @@ constexpr uint32_t kSizeMinimized = 1;
 constexpr uint32_t kCmdSwitchMode = 101;   // Alt+Enter
 constexpr uint32_t kCmdVersionBox = 40004; // Ctrl+Alt+V
 
+// The messages that carry the pointer's place in lParam and the held buttons
+// in wParam.
+constexpr bool IsPointerMessage(MsgKind kind) {
+    return kind == MsgKind::MouseMove || kind == MsgKind::LeftDown || kind == MsgKind::LeftUp ||
+           kind == MsgKind::LeftDoubleClick || kind == MsgKind::RightDown;
+}
+
 constexpr uint32_t MakeLParam(int x, int y) {
     return uint32_t(uint16_t(x)) | (uint32_t(uint16_t(y)) << 16);
 }

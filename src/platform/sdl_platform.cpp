@@ -713,20 +713,12 @@ struct SdlPlatform::Impl {
         // taking its frame off reports a bogus position.
         if (destroyed) return;
         if (m.kind == MsgKind::Destroy) MarkDestroyed();
-        switch (m.kind) {
-        case MsgKind::MouseMove:
-        case MsgKind::LeftDown:
-        case MsgKind::LeftUp:
-        case MsgKind::LeftDoubleClick:
-        case MsgKind::RightDown:
+        if (IsPointerMessage(m.kind)) {
             // The mouse takes over the pointer; the buttons held on the
             // controller or keyboard are held for the mouse too.
             pointer.SetMouseHeld(events.held);
             pointer.MouseAt(LowWordSigned(m.lParam), HighWordSigned(m.lParam));
             m.wParam |= pointer.Held();
-            break;
-        default:
-            break;
         }
         if (m.kind == MsgKind::Moved && window &&
             ((SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) == 0 ||

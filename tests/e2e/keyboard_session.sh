@@ -19,10 +19,7 @@ source "$here/xplay.sh"
 wait_s=${SIRELLE_E2E_WAIT:-30}
 fail() {
     echo "FAIL: $*" >&2
-    if [ -n "${DISPLAY:-}" ] && [ -n "${SIRELLE_E2E_KEEP:-}" ]; then
-        mkdir -p "$SIRELLE_E2E_KEEP"
-        import -window root "$SIRELLE_E2E_KEEP/keyboard_session_failed.png" 2>/dev/null
-    fi
+    xsession_keep_screen keyboard_session
     exit 1
 }
 step() { echo "-- [${SECONDS}s] $*"; }

@@ -29,10 +29,7 @@ wait_s=${SIRELLE_E2E_WAIT:-30}
 click_pause=0.1
 fail() {
     echo "FAIL: $*" >&2
-    # What the screen showed, for whoever reads the log.
-    if [ -n "${DISPLAY:-}" ] && [ -n "${SIRELLE_E2E_KEEP:-}" ]; then
-        import -window root "$SIRELLE_E2E_KEEP/player_session_failed.png" 2>/dev/null
-    fi
+    xsession_keep_screen player_session
     exit 1
 }
 step() { echo "-- [${SECONDS}s] $*"; }
@@ -215,15 +212,25 @@ step "the start button starts the level"
 click 400 366
 poll start_gone || fail "the start button is still shown after a click on it"
 
-# The mermaid is drawn over the flat water where the pointer is: many pixels
-# of a box about the point are not water; none, once she has left.
+# The mermaid is told by her own colours in a box about the point: her
+# red-orange hair and her teal tail, both of them (the field is not flat water
+# everywhere: light falls through it above the sea floor). A red fish or a
+# green badge swimming through brings only one of the two.
+hair_pixels() {
+    convert "$1" -fx '(r>0.6&&g<0.5&&b<0.45)?1:0' -format '%[fx:round(mean*w*h)]' info: 2>/dev/null
+}
+tail_pixels() {
+    convert "$1" -fx '(g>0.5&&g>b&&r<0.45)?1:0' -format '%[fx:round(mean*w*h)]' info: 2>/dev/null
+}
 mermaid_at() {
     grab $(($1 - 30)) $(($2 - 45)) 60 90 "$work/mermaid.png" &&
-        [ "$(flat_percent "$work/mermaid.png")" -le 85 ]
+        [ "$(hair_pixels "$work/mermaid.png")" -ge 25 ] &&
+        [ "$(tail_pixels "$work/mermaid.png")" -ge 25 ]
 }
 mermaid_gone() {
     grab $(($1 - 30)) $(($2 - 45)) 60 90 "$work/mermaid.png" &&
-        [ "$(flat_percent "$work/mermaid.png")" -ge 99 ]
+        { [ "$(hair_pixels "$work/mermaid.png")" -le 3 ] ||
+            [ "$(tail_pixels "$work/mermaid.png")" -le 3 ]; }
 }
 step "the mermaid follows the pointer"
 poll mermaid_at 400 366 || fail "the mermaid is not where the start click was"

@@ -28,10 +28,11 @@ wait_s=${SIRELLE_E2E_WAIT:-30}
 click_pause=0.1
 fail() {
     echo "FAIL: $*" >&2
-    if [ -n "${DISPLAY:-}" ] && [ -n "${SIRELLE_E2E_KEEP:-}" ]; then
-        import -window root "$SIRELLE_E2E_KEEP/record_session_failed.png" 2>/dev/null
+    if [ -n "${SIRELLE_E2E_KEEP:-}" ]; then
+        mkdir -p "$SIRELLE_E2E_KEEP"
         cp "$work/session.rec" "$SIRELLE_E2E_KEEP/record_session.rec" 2>/dev/null
     fi
+    xsession_keep_screen record_session
     exit 1
 }
 step() { echo "-- [${SECONDS}s] $*"; }

@@ -17,10 +17,7 @@ source "$here/xplay.sh"
 
 fail() {
     echo "FAIL: $*" >&2
-    if [ -n "${SIRELLE_E2E_KEEP:-}" ]; then
-        mkdir -p "$SIRELLE_E2E_KEEP"
-        import -window root "$SIRELLE_E2E_KEEP/scaling-failed.png" 2>/dev/null
-    fi
+    xsession_keep_screen scaling
     exit 1
 }
 wait_s=${SIRELLE_E2E_WAIT:-30}

@@ -10,6 +10,8 @@
 #                             TERM unless given), the X session and the
 #                             folder; then the X session. The caller defines
 #                             fail() first.
+#   xsession_keep_screen NAME  on a failure: when $SIRELLE_E2E_KEEP names a
+#                             folder, the screen goes there as NAME_failed.png
 
 XSESSION_XVFB_PID=
 XSESSION_WM_PID=
@@ -59,6 +61,13 @@ xsession_begin() {
     trap xsession_cleanup EXIT
     ln -s "$1/Data" "$work/Data"
     xsession_start || fail "no X session"
+}
+
+xsession_keep_screen() {
+    if [ -n "${DISPLAY:-}" ] && [ -n "${SIRELLE_E2E_KEEP:-}" ]; then
+        mkdir -p "$SIRELLE_E2E_KEEP"
+        import -window root "$SIRELLE_E2E_KEEP/$1_failed.png" 2>/dev/null
+    fi
 }
 
 xsession_cleanup() {

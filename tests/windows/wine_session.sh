@@ -26,9 +26,7 @@ cleanup() {
 trap cleanup EXIT
 fail() {
     echo "FAIL: $*" >&2
-    if [ -n "${DISPLAY:-}" ] && [ -n "${SIRELLE_E2E_KEEP:-}" ]; then
-        import -window root "$SIRELLE_E2E_KEEP/wine_session_failed.png" 2>/dev/null
-    fi
+    xsession_keep_screen wine_session
     exit 1
 }
 step() { echo "-- [${SECONDS}s] $*"; }

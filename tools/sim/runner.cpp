@@ -428,22 +428,12 @@ class Runner {
 
     static std::string MessageJson(const Message& m) {
         std::string json = "{\"kind\": " + JsonString(MessageName(m.kind));
-        switch (m.kind) {
-        case MsgKind::MouseMove:
-        case MsgKind::LeftDown:
-        case MsgKind::LeftUp:
-        case MsgKind::LeftDoubleClick:
-        case MsgKind::RightDown:
+        if (IsPointerMessage(m.kind)) {
             json += ", \"x\": " + std::to_string(LowWordSigned(m.lParam)) +
                     ", \"y\": " + std::to_string(HighWordSigned(m.lParam)) +
                     ", \"buttons\": " + std::to_string(m.wParam);
-            break;
-        case MsgKind::Command:
-        case MsgKind::Size:
+        } else if (m.kind == MsgKind::Command || m.kind == MsgKind::Size) {
             json += ", \"wParam\": " + std::to_string(m.wParam);
-            break;
-        default:
-            break;
         }
         return json + "}";
     }
