@@ -639,9 +639,8 @@ void DrawSwimmingSideways(Sheet& b008, int t) {
 
 // The turning poses: from the left and the right her head raised, the
 // tail curling; upward facing the player, reaching up; downward diving
-// head first, the tail foreshortened behind her. The downward pose is
-// also her sinking body, cropped to 39 × 47 at (16, 19) of the cell, so
-// all of her stays inside that crop.
+// head first at full length. The downward pose is also her sinking body,
+// cropped to 39 × 47 at (16, 19) of the cell.
 void DrawTurns(Sheet& b008) {
     for (int side : {0, 1})
         b008.Sprite(
@@ -663,12 +662,14 @@ void DrawTurns(Sheet& b008) {
     b008.Sprite(
         Cell("mermaid turn and idle", 3),
         [&](cairo_t* cr) {
-            // Filling the sinking crop: full size, her tail turned a little
-            // toward us so it shows short, her arms spread.
-            cairo_translate(cr, 35.5, 58.0);
-            cairo_rotate(cr, kPi + 0.1);
-            cairo_scale(cr, 0.86, 0.86);
-            FrontPose pose{-0.5, 12, 0.32, 0.6};
+            // The head-down counterpart of her rising pose, at full length
+            // like her diving frames, set a little higher so her whole head
+            // stays inside the sinking crop (which then holds her head,
+            // body and the top of her tail).
+            cairo_translate(cr, 36.5, 59.0);
+            cairo_rotate(cr, kPi + 0.06);
+            cairo_scale(cr, 0.93, 0.93);
+            FrontPose pose{-0.5, 30, 0.14, 0.6};
             pose.headDown = true;
             DrawFrontFigure(cr, pose);
         },
