@@ -666,9 +666,9 @@ void DrawTurns(Sheet& b008) {
             // like her diving frames, set a little higher so her whole head
             // stays inside the sinking crop (which then holds her head,
             // body and the top of her tail).
-            cairo_translate(cr, 36.5, 59.0);
+            cairo_translate(cr, 36.5, 57.0);
             cairo_rotate(cr, kPi + 0.06);
-            cairo_scale(cr, 0.93, 0.93);
+            cairo_scale(cr, 0.9, 0.9);
             FrontPose pose{-0.5, 30, 0.14, 0.6};
             pose.headDown = true;
             DrawFrontFigure(cr, pose);
