@@ -1173,7 +1173,9 @@ struct CreatureShell {
     double rx = 50, ry = 52; // the rim without its thorns
     double thorn = 6.0;      // how far the thorns stand out, in pixels
     double face = 0.6;       // the way the face looks: right and down
-    double eyeSpread = 0.4;  // the eyes either side of the maw
+    // The eyes either side of the maw, set wide, so lurking its lower eye
+    // glares out low on the left, clear of the mode badge and its bar.
+    double eyeSpread = 0.6;
     // The shell's crown, up and back from the middle; its plates ring it.
     Pt apex{centre.x - 12, centre.y - 14};
     double plateX = rx + 12, plateY = ry + 14;
@@ -1328,7 +1330,7 @@ void CreatureEyes(cairo_t* cr, const CreatureShell& sh, const Chitin& c) {
         cairo_new_path(cr);
         cairo_arc(cr, eye.x, eye.y, r, 0, 2 * kPi);
         cairo_pattern_t* glow = RadialLight(eye.x, eye.y, r, eye.x + 1, eye.y + 1,
-                                            Rgb{255, 246, 150}, Rgb{232, 96, 24});
+                                            Rgb{255, 255, 200}, Rgb{255, 150, 30});
         cairo_set_source(cr, glow);
         cairo_pattern_destroy(glow);
         cairo_fill(cr);
@@ -1361,6 +1363,13 @@ void CreatureEyes(cairo_t* cr, const CreatureShell& sh, const Chitin& c) {
         cairo_new_path(cr);
         cairo_arc(cr, eye.x, eye.y, r, 0, 2 * kPi);
         Line(cr, c.outline, 1.4);
+        // A hot white glint on the open part of the eye.
+        const double n = sh.Normal(sh.face);
+        cairo_new_path(cr);
+        cairo_arc(cr, eye.x + 3.2 * std::cos(n) + 1.6 * std::cos(n + kPi / 2) * side,
+                  eye.y + 3.2 * std::sin(n) + 1.6 * std::sin(n + kPi / 2) * side, 1.4, 0, 2 * kPi);
+        SetColour(cr, Rgb{255, 255, 255});
+        cairo_fill(cr);
     }
 }
 
