@@ -234,9 +234,11 @@ SideBody SideSpine(const SidePose& pose) {
     return body;
 }
 
-// A lock of hair streaming back from the head, lit along its top.
+// A lock of hair streaming back from the head, lit along its top; with a
+// `border`, ringed in a dark band that wide first, so where it lies over
+// her it stays apart from what is under it.
 void SideHairLock(cairo_t* cr, double hairPhase, double startAngle, double len, double w0,
-                  double yOff, double wave) {
+                  double yOff, double wave, double border = 0) {
     const double hp = hairPhase * 2 * kPi;
     std::vector<Point> p;
     std::vector<double> w;
@@ -245,6 +247,10 @@ void SideHairLock(cairo_t* cr, double hairPhase, double startAngle, double len, 
         const Point start{6.0 * std::cos(startAngle), 6.0 * std::sin(startAngle)};
         p.push_back({start.x - u * len, start.y + yOff * u + wave * std::sin(hp + u * 5.0) * u});
         w.push_back(Lerp(w0, 0.7, u));
+    }
+    if (border > 0) {
+        TubePath(cr, p, w);
+        Outline(cr, 0.9 + 2 * border);
     }
     TubePath(cr, p, w);
     FillAndOutline(cr, kPlayHair, 0.9);
@@ -383,8 +389,9 @@ void SideHead(cairo_t* cr, const SidePose& pose) {
     cairo_curve_to(cr, -2, -5, 1, -5.5, 3, -5);
     cairo_stroke(cr);
     HairClip(cr, 0.6, -5.6, 2.3, 0.3);
-    // A second lock over the shoulder, over the first.
-    SideHairLock(cr, pose.hairPhase, kPi * 0.95, 15, 2.6, 5.0, 1.2);
+    // A second lock over the shoulder, over the first, edged in a dark
+    // pixel so it never reads as a sash across her top.
+    SideHairLock(cr, pose.hairPhase, kPi * 0.95, 15, 2.6, 5.0, 1.2, 0.9);
     Eye(cr, 3.1, -0.3, 1);
     cairo_new_path(cr);
     cairo_move_to(cr, 1.8, -3.6);
