@@ -1173,7 +1173,9 @@ struct CreatureShell {
     double rx = 50, ry = 52; // the rim without its thorns
     double thorn = 6.0;      // how far the thorns stand out, in pixels
     double face = 0.6;       // the way the face looks: right and down
-    double eyeSpread = 0.4;  // the eyes either side of the maw
+    // The eyes either side of the maw, set wide, so lurking its lower eye
+    // glares out low on the left, clear of the mode badge and its bar.
+    double eyeSpread = 0.6;
     // The shell's crown, up and back from the middle; its plates ring it.
     Pt apex{centre.x - 12, centre.y - 14};
     double plateX = rx + 12, plateY = ry + 14;
@@ -1328,7 +1330,7 @@ void CreatureEyes(cairo_t* cr, const CreatureShell& sh, const Chitin& c) {
         cairo_new_path(cr);
         cairo_arc(cr, eye.x, eye.y, r, 0, 2 * kPi);
         cairo_pattern_t* glow = RadialLight(eye.x, eye.y, r, eye.x + 1, eye.y + 1,
-                                            Rgb{255, 246, 150}, Rgb{232, 96, 24});
+                                            Rgb{255, 255, 200}, Rgb{255, 150, 30});
         cairo_set_source(cr, glow);
         cairo_pattern_destroy(glow);
         cairo_fill(cr);
@@ -1361,6 +1363,13 @@ void CreatureEyes(cairo_t* cr, const CreatureShell& sh, const Chitin& c) {
         cairo_new_path(cr);
         cairo_arc(cr, eye.x, eye.y, r, 0, 2 * kPi);
         Line(cr, c.outline, 1.4);
+        // A hot white glint on the open part of the eye.
+        const double n = sh.Normal(sh.face);
+        cairo_new_path(cr);
+        cairo_arc(cr, eye.x + 3.2 * std::cos(n) + 1.6 * std::cos(n + kPi / 2) * side,
+                  eye.y + 3.2 * std::sin(n) + 1.6 * std::sin(n + kPi / 2) * side, 1.4, 0, 2 * kPi);
+        SetColour(cr, Rgb{255, 255, 255});
+        cairo_fill(cr);
     }
 }
 
@@ -1441,10 +1450,10 @@ double Middle(double p) {
 
 constexpr Rgb kVineLine{44, 0, 40};
 
-// A thick stalk, a glowing pink-white core between hot magenta sides and a
-// dark line down each edge, so even a stub of it stands out on the sand.
+// A thick stalk, dark wine-purple with a magenta heart and a dark line
+// down each edge, so the bright thorns stand out against it.
 void VineStalk(cairo_t* cr, const std::function<double(double, double)>& x) {
-    const Rgb core{255, 178, 236}, mid{236, 20, 176};
+    const Rgb core{206, 40, 150}, mid{104, 8, 78};
     const double half = 2.7;
     auto edge = [&](double off, bool down) {
         for (int i = 0; i <= 32; ++i) {
@@ -1471,22 +1480,23 @@ void VineStalk(cairo_t* cr, const std::function<double(double, double)>& x) {
     }
 }
 
-// A thorn at the stalk's outer swing, out and up, hot magenta at the root
-// and a poison-yellow point, over the stalk's edge so it shows in full.
+// A slim barb at the stalk's outer swing, angled up and out, hot magenta
+// at the root and a bright poison-yellow point; its point stays low enough
+// in the segment that the next one up never covers it.
 void VineThorn(cairo_t* cr, double root, double side) {
-    const Rgb base{255, 60, 200}, tip{255, 250, 130};
+    const Rgb base{255, 60, 200}, tip{255, 255, 170};
     const double ty = 4.5;
     cairo_new_path(cr);
-    cairo_move_to(cr, root + side * 0.4, ty + 2.8);
-    cairo_line_to(cr, root + side * 6.8, ty - 3.9);
-    cairo_line_to(cr, root + side * 0.4, ty - 2.2);
+    cairo_move_to(cr, root + side * 0.4, ty + 1.3);
+    cairo_line_to(cr, root + side * 6.6, ty - 2.9);
+    cairo_line_to(cr, root + side * 0.4, ty - 1.1);
     cairo_close_path(cr);
     SetColour(cr, kVineLine);
     cairo_set_line_width(cr, 1.0);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
     cairo_stroke_preserve(cr);
     UsePattern(cr, LinearGradient(root, 0, root + side * 6.0, 0,
-                                  {{0, base}, {0.4, Rgb{255, 150, 230}}, {1, tip}}));
+                                  {{0, base}, {0.35, Rgb{255, 150, 230}}, {0.7, tip}, {1, tip}}));
     cairo_fill(cr);
 }
 

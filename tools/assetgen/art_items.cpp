@@ -1016,45 +1016,51 @@ void DrawClam(cairo_t* cr, int frame) {
     const Rgb outline{60, 40, 14};
     const Rgb lip{40, 170, 170};
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    // The lid standing wide open behind, a tall scalloped fan with its
-    // pearly cream inside towards us.
-    ClamFan(cr, 10, 22, 7.8, 10.6, -1, 5);
-    FillWith(cr, Linear(0, 11, Rgb{255, 248, 222}, 0, 22, Rgb{236, 206, 140}));
+    // The lid standing open behind, a broad low scalloped fan with its
+    // pearly cream inside towards us and bold ribs, so the clam reads as a
+    // shell and not as an egg.
+    ClamFan(cr, 10, 23, 8.6, 7.4, -1, 6);
+    FillWith(cr, Linear(0, 14, Rgb{255, 248, 222}, 0, 23, Rgb{232, 196, 124}));
     Stroke(cr, outline, 1.4);
-    ClamRibs(cr, 10, 22, 7.8, 10.6, -1, Rgb{200, 160, 84}, {0.12, 0.3, 0.5, 0.7, 0.88});
+    ClamRibs(cr, 10, 23, 8.6, 7.4, -1, Rgb{176, 128, 56},
+             {0.083, 0.25, 0.417, 0.583, 0.75, 0.917});
     // The teal mouth between the halves, the pearl sitting in it.
     cairo_new_path(cr);
-    Ellipse(cr, 10, 22.6, 7.6, 2.7);
+    Ellipse(cr, 10, 23.6, 8.4, 2.6);
     Fill(cr, lip);
     cairo_new_path(cr);
-    Ellipse(cr, 10, 22.8, 6.2, 1.7);
+    Ellipse(cr, 10, 23.8, 7.0, 1.6);
     Fill(cr, Rgb{12, 70, 80});
+    // A big bright pearl, the whitest thing about it.
     cairo_new_path(cr);
-    Circle(cr, 10, 20.6, 4.3);
+    Circle(cr, 10, 20.8, 5.1);
     FillPattern(
-        cr, BallLight(8.8, 19.3, 5.6, Rgb{255, 255, 255}, Rgb{244, 244, 246}, Rgb{170, 178, 196}));
+        cr, BallLight(8.6, 19.3, 6.4, Rgb{255, 255, 255}, Rgb{248, 248, 252}, Rgb{178, 186, 206}));
     cairo_new_path(cr);
-    Circle(cr, 10, 20.6, 4.3);
+    Circle(cr, 10, 20.8, 5.1);
     Stroke(cr, outline, 1.1);
     // Its highlight slides round as it glints.
-    const double hx[4] = {8.5, 9.0, 9.6, 9.0}, hy[4] = {19.0, 18.6, 18.9, 19.4};
+    const double hx[4] = {8.2, 8.7, 9.3, 8.7}, hy[4] = {19.0, 18.6, 18.9, 19.4};
     cairo_new_path(cr);
-    Ellipse(cr, hx[frame], hy[frame], 1.4, 1.0);
+    Ellipse(cr, hx[frame], hy[frame], 1.7, 1.2);
     Fill(cr, Rgb{255, 255, 255});
-    // The deep bowl in front, ribbed, warm gold fading to cream at its lip,
-    // with the teal lip showing along its edge.
-    ClamFan(cr, 10, 23.4, 8.2, 7.0, 1, 4);
-    FillWith(cr, Linear(0, 23, Rgb{252, 236, 180}, 0, 31, Rgb{200, 146, 60}));
+    // The shallow bowl in front, ribbed, warm gold fading to cream at its
+    // lip, with the teal lip showing along its edge.
+    ClamFan(cr, 10, 24.4, 8.9, 5.2, 1, 5);
+    FillWith(cr, Linear(0, 24, Rgb{252, 232, 170}, 0, 30, Rgb{196, 138, 50}));
     Stroke(cr, outline, 1.4);
     cairo_new_path(cr);
-    cairo_move_to(cr, 2.6, 23.9);
-    cairo_line_to(cr, 17.4, 23.9);
+    cairo_move_to(cr, 1.8, 24.9);
+    cairo_line_to(cr, 18.2, 24.9);
     Stroke(cr, lip, 1.0);
-    ClamRibs(cr, 10, 23.4, 8.2, 7.0, 1, Rgb{170, 116, 40}, {0.3, 0.5, 0.7});
-    // A warm glint off the pearl in two of the four frames.
+    ClamRibs(cr, 10, 24.4, 8.9, 5.2, 1, Rgb{150, 96, 30}, {0.2, 0.4, 0.6, 0.8});
+    // A gold glint on the bowl's rim that never quite goes out, and a warm
+    // one off the pearl in two of the four frames.
+    const double gold[4] = {2.6, 3.4, 2.2, 3.0};
+    Twinkle(cr, 4.2, 25.6, gold[frame], Rgb{255, 196, 40}, Rgb{255, 244, 170}, frame * 0.3);
     if (frame == 1 || frame == 2) {
         const double size[4] = {0, 5.2, 3.6, 0};
-        Twinkle(cr, 14.5, 14.6, size[frame], Rgb{255, 214, 120}, Rgb{255, 246, 200}, frame * 0.2);
+        Twinkle(cr, 14.8, 15.0, size[frame], Rgb{255, 214, 120}, Rgb{255, 246, 200}, frame * 0.2);
     }
 }
 
@@ -1446,7 +1452,11 @@ void IconBomb(cairo_t* cr, double px, int frame) {
                    {cx + (r + 0.17) * std::cos(a), cy + (r + 0.17) * std::sin(a)}},
                   0.13, Rgb{120, 136, 160}, kOutline, px);
     }
-    Ball(cr, cx, cy, r, Rgb{150, 170, 200}, Rgb{56, 66, 92}, Rgb{22, 26, 40}, kOutline, 1.3 * px);
+    Ball(cr, cx, cy, r, Rgb{236, 244, 255}, Rgb{84, 98, 130}, Rgb{26, 30, 46}, kOutline, 1.3 * px);
+    // A hard white glint high on the ball, so the iron reads on the green.
+    cairo_new_path(cr);
+    Ellipse(cr, cx - 0.2, cy - 0.2, 0.13, 0.09);
+    Fill(cr, Rgb{255, 255, 255});
     cairo_new_path(cr);
     cairo_rectangle(cr, cx + 0.12, cy - 0.56, 0.22, 0.16);
     FillKeep(cr, Rgb{120, 136, 160});
@@ -1706,7 +1716,9 @@ void BadgeFrame(cairo_t* cr, const Badge& p) {
                            Mix(p.tone, kOutline, 0.25 - 0.15 * p.pulse)));
     OutlinePath(cr, p.shape, cx, cy, inner + 0.8);
     Fill(cr, Mix(p.tone, kOutline, 0.6));
-    const Rgb deep = p.good ? Rgb{12, 58, 52} : Rgb{66, 16, 34};
+    // The helpful field is a clear sea green, well lighter than the water, so
+    // the green badges stand out as much as the red ones do.
+    const Rgb deep = p.good ? Rgb{30, 118, 84} : Rgb{66, 16, 34};
     OutlinePath(cr, p.shape, cx, cy, inner);
     FillPattern(cr, BallLight(cx, cy, inner * 1.1, Mix(deep, p.tone, 0.45), deep,
                               Mix(deep, kOutline, 0.4)));
@@ -1832,8 +1844,10 @@ void DrawPickUps(Sheet& b) {
     for (int kind = 0; kind < g.cols; ++kind)
         for (int frame = 0; frame < g.rows; ++frame) {
             b.Sprite(g.CellAt(kind, frame), [&](cairo_t* cr) { DrawPickUp(cr, kind, frame); });
-            // A pale pink rim round the harmful ones' saw edge.
-            if (!Helps(kind)) RimLight(b, g.CellAt(kind, frame), Rgb{255, 178, 190});
+            // A pale rim round every badge: pink round the harmful ones'
+            // saw edge, mint round the helpful ones.
+            RimLight(b, g.CellAt(kind, frame),
+                     Helps(kind) ? Rgb{196, 255, 214} : Rgb{255, 178, 190});
         }
 }
 

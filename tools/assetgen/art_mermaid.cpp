@@ -234,9 +234,11 @@ SideBody SideSpine(const SidePose& pose) {
     return body;
 }
 
-// A lock of hair streaming back from the head, lit along its top.
+// A lock of hair streaming back from the head, lit along its top; with a
+// `border`, ringed in a dark band that wide first, so where it lies over
+// her it stays apart from what is under it.
 void SideHairLock(cairo_t* cr, double hairPhase, double startAngle, double len, double w0,
-                  double yOff, double wave) {
+                  double yOff, double wave, double border = 0) {
     const double hp = hairPhase * 2 * kPi;
     std::vector<Point> p;
     std::vector<double> w;
@@ -245,6 +247,10 @@ void SideHairLock(cairo_t* cr, double hairPhase, double startAngle, double len, 
         const Point start{6.0 * std::cos(startAngle), 6.0 * std::sin(startAngle)};
         p.push_back({start.x - u * len, start.y + yOff * u + wave * std::sin(hp + u * 5.0) * u});
         w.push_back(Lerp(w0, 0.7, u));
+    }
+    if (border > 0) {
+        TubePath(cr, p, w);
+        Outline(cr, 0.9 + 2 * border);
     }
     TubePath(cr, p, w);
     FillAndOutline(cr, kPlayHair, 0.9);
@@ -383,8 +389,9 @@ void SideHead(cairo_t* cr, const SidePose& pose) {
     cairo_curve_to(cr, -2, -5, 1, -5.5, 3, -5);
     cairo_stroke(cr);
     HairClip(cr, 0.6, -5.6, 2.3, 0.3);
-    // A second lock over the shoulder, over the first.
-    SideHairLock(cr, pose.hairPhase, kPi * 0.95, 15, 2.6, 5.0, 1.2);
+    // A second lock over the shoulder, over the first, edged in a dark
+    // pixel so it never reads as a sash across her top.
+    SideHairLock(cr, pose.hairPhase, kPi * 0.95, 15, 2.6, 5.0, 1.2, 0.9);
     Eye(cr, 3.1, -0.3, 1);
     cairo_new_path(cr);
     cairo_move_to(cr, 1.8, -3.6);
@@ -639,9 +646,8 @@ void DrawSwimmingSideways(Sheet& b008, int t) {
 
 // The turning poses: from the left and the right her head raised, the
 // tail curling; upward facing the player, reaching up; downward diving
-// head first, the tail foreshortened behind her. The downward pose is
-// also her sinking body, cropped to 39 × 47 at (16, 19) of the cell, so
-// all of her stays inside that crop.
+// head first at full length. The downward pose is also her sinking body,
+// cropped to 39 × 47 at (16, 19) of the cell.
 void DrawTurns(Sheet& b008) {
     for (int side : {0, 1})
         b008.Sprite(
@@ -663,12 +669,14 @@ void DrawTurns(Sheet& b008) {
     b008.Sprite(
         Cell("mermaid turn and idle", 3),
         [&](cairo_t* cr) {
-            // Filling the sinking crop: full size, her tail turned a little
-            // toward us so it shows short, her arms spread.
-            cairo_translate(cr, 35.5, 58.0);
-            cairo_rotate(cr, kPi + 0.1);
-            cairo_scale(cr, 0.86, 0.86);
-            FrontPose pose{-0.5, 12, 0.32, 0.6};
+            // The head-down counterpart of her rising pose, at full length
+            // like her diving frames, set a little higher so her whole head
+            // stays inside the sinking crop (which then holds her head,
+            // body and the top of her tail).
+            cairo_translate(cr, 36.5, 57.0);
+            cairo_rotate(cr, kPi + 0.06);
+            cairo_scale(cr, 0.9, 0.9);
+            FrontPose pose{-0.5, 30, 0.14, 0.6};
             pose.headDown = true;
             DrawFrontFigure(cr, pose);
         },
