@@ -223,6 +223,26 @@ TEST(RecordingFormat, FilesThatAreNotSoundRecordingsAreRefusedWithOneLine) {
     }
 }
 
+// A disk that fills up under a recording: the writer says so (once) instead
+// of leaving a short file that looks like a crash.
+TEST(RecordingFormat, AFileThatCannotBeWrittenIsSaidOnce) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    RecordingWriter w;
+    std::string error;
+    ASSERT_TRUE(w.Open("/dev/full", error)) << error;
+    w.WriteHeader(SampleHeader());
+    for (const auto& e : SampleEvents()) w.Add(e);
+    EXPECT_FALSE(w.Failed());
+    testing::internal::CaptureStderr();
+    w.Flush();
+    w.Flush();
+    w.Close();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(w.Failed());
+    EXPECT_NE(w.Failure().find("/dev/full"), std::string::npos) << w.Failure();
+    EXPECT_EQ(said, "Sirelle: " + w.Failure() + "\n");
+}
+
 TEST(RecordingFormat, ACutOffRecordingReadsUpToWhereItWasCut) {
     const RecordingHeader h = SampleHeader();
     const std::vector<RecordingEvent> events = SampleEvents();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -181,7 +182,15 @@ bool RecordingWriter::Open(const std::string& path, std::string& error) {
         error = "cannot write the recording " + path + ": " + std::strerror(errno);
         return false;
     }
+    path_ = path;
     return true;
+}
+
+void RecordingWriter::Fail(const char* what) {
+    if (!failure_.empty()) return;
+    failure_ = "the recording " + path_ + " could not be " + what + ": " + std::strerror(errno) +
+               "; it holds only what came before";
+    std::fprintf(stderr, "Sirelle: %s\n", failure_.c_str());
 }
 
 void RecordingWriter::WriteHeader(const RecordingHeader& header) {
@@ -267,16 +276,17 @@ void RecordingWriter::EmitPendingWait() {
 
 void RecordingWriter::Flush() {
     if (!file_ || !headerDone_) return;
-    if (!out_.empty()) std::fwrite(out_.data(), 1, out_.size(), file_);
+    if (!out_.empty() && std::fwrite(out_.data(), 1, out_.size(), file_) != out_.size())
+        Fail("written in full");
     out_.clear();
-    std::fflush(file_);
+    if (std::fflush(file_) != 0) Fail("written in full");
 }
 
 void RecordingWriter::Close() {
     if (!file_) return;
     if (headerDone_) EmitPendingWait();
     Flush();
-    std::fclose(file_);
+    if (std::fclose(file_) != 0) Fail("closed");
     file_ = nullptr;
 }
 

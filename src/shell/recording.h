@@ -88,6 +88,10 @@ class RecordingWriter {
     void Flush();
     // Flushes and closes; a clean exit adds its closing record first.
     void Close();
+    // The file could not be written in full (a full disk, a lost drive): the
+    // first failure, said once on stderr; the game plays on without it.
+    bool Failed() const { return !failure_.empty(); }
+    const std::string& Failure() const { return failure_; }
 
     // The bytes of a whole recording, for tests and the fuzzer's seeds.
     static std::vector<uint8_t> Encode(const RecordingHeader& header,
@@ -96,7 +100,10 @@ class RecordingWriter {
   private:
     void Encode(const RecordingEvent& e);
     void EmitPendingWait();
+    void Fail(const char* what);
     std::FILE* file_ = nullptr;
+    std::string path_;
+    std::string failure_;
     bool headerDone_ = false;
     std::vector<uint8_t> out_; // not yet written to the file
     uint32_t chunkCrc_ = 0;    // of the body bytes since the last check record
