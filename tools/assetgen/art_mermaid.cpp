@@ -442,6 +442,9 @@ struct FrontPose {
     // her chin and neck on her shoulders, and her hair streams up behind
     // her.
     bool headDown = false;
+    // Swings her tail round to one side (radians of bend from the hips to
+    // the fin), so turning over she fits in a short space, fin and all.
+    double curl = 0;
 };
 
 // Long hair behind her, falling over both shoulders and floating out.
@@ -467,14 +470,28 @@ void FrontTail(cairo_t* cr, const FrontPose& pose) {
     const double hipY = 21, tl = pose.tailLength;
     std::vector<Point> tail;
     std::vector<double> tw;
+    Point bent{0, hipY - 2};
     for (int i = 0; i <= 24; ++i) {
         const double u = i / 24.0;
-        tail.push_back({pose.sway * (5.5 * u * u - 1.5 * std::sin(kPi * u)), hipY - 2 + tl * u});
+        if (pose.curl == 0) {
+            tail.push_back(
+                {pose.sway * (5.5 * u * u - 1.5 * std::sin(kPi * u)), hipY - 2 + tl * u});
+        } else {
+            // Straight from the hips, then bending ever tighter to the side.
+            if (i > 0) {
+                const double heading = pose.curl * std::pow(std::max(0.0, (u - 0.15) / 0.85), 1.2);
+                bent = Add(bent, {std::sin(heading) * tl / 24, std::cos(heading) * tl / 24});
+            }
+            tail.push_back(bent);
+        }
         tw.push_back(Lerp(7.2, 2.1, std::pow(u, 0.9)));
     }
     Point d{tail[24].x - tail[21].x, tail[24].y - tail[21].y};
     d = Scale(d, 1 / std::hypot(d.x, d.y));
-    Fin(cr, tail.back(), d, 9, 10.5, pose.sway * 1.5);
+    if (pose.curl == 0)
+        Fin(cr, tail.back(), d, 9, 10.5, pose.sway * 1.5);
+    else
+        Fin(cr, tail.back(), d, 8.5, 8.5, 0);
     TubePath(cr, tail, tw);
     FillWith(cr, LinearGradient(
                      -6, 0, 6, 0,
@@ -646,8 +663,8 @@ void DrawSwimmingSideways(Sheet& b008, int t) {
 
 // The turning poses: from the left and the right her head raised, the
 // tail curling; upward facing the player, reaching up; downward diving
-// head first at full length. The downward pose is also her sinking body,
-// cropped to 39 × 47 at (16, 19) of the cell.
+// head first, her tail curled over. The downward pose is also her sinking
+// body, cropped to 39 × 47 at (16, 19) of the cell.
 void DrawTurns(Sheet& b008) {
     for (int side : {0, 1})
         b008.Sprite(
@@ -669,15 +686,16 @@ void DrawTurns(Sheet& b008) {
     b008.Sprite(
         Cell("mermaid turn and idle", 3),
         [&](cairo_t* cr) {
-            // The head-down counterpart of her rising pose, at full length
-            // like her diving frames, set a little higher so her whole head
-            // stays inside the sinking crop (which then holds her head,
-            // body and the top of her tail).
+            // The head-down counterpart of her rising pose, head and body at
+            // full size like her diving frames, her tail swinging round to
+            // one side as she turns over, so the sinking crop holds all of
+            // her, fin included.
             cairo_translate(cr, 36.5, 57.0);
             cairo_rotate(cr, kPi + 0.06);
             cairo_scale(cr, 0.9, 0.9);
             FrontPose pose{-0.5, 30, 0.14, 0.6};
             pose.headDown = true;
+            pose.curl = 3.45;
             DrawFrontFigure(cr, pose);
         },
         kMermaidStyle);
