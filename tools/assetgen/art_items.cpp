@@ -832,10 +832,8 @@ void DrawModeBadge(cairo_t* cr) {
 // ---------------------------------------------------------------------------
 // Coins
 
-// A gold coin of radius r about (cx, cy) with a star struck on its face.
-// `glint` 0..2 moves a light sweep across it.
-void Coin(cairo_t* cr, double cx, double cy, double r, int glint) {
-    const double rim = std::max(2.2, r * 0.2);
+// A coin's blank: a dark edge and a disc of gold lit from the upper left.
+void CoinBlank(cairo_t* cr, double cx, double cy, double r) {
     cairo_new_path(cr);
     Circle(cr, cx, cy, r);
     Fill(cr, Rgb{92, 50, 8});
@@ -843,6 +841,13 @@ void Coin(cairo_t* cr, double cx, double cy, double r, int glint) {
     Circle(cr, cx, cy, r - 1.0);
     FillPattern(cr,
                 Linear(cx - r, cy - r, palette::kGoldLight, cx + r, cy + r, palette::kGoldDark));
+}
+
+// A gold coin of radius r about (cx, cy) with a star struck on its face.
+// `glint` 0..2 moves a light sweep across it.
+void Coin(cairo_t* cr, double cx, double cy, double r, int glint) {
+    const double rim = std::max(2.2, r * 0.2);
+    CoinBlank(cr, cx, cy, r);
     // Beads round the rim, each with its own shadow.
     const int beads = int(std::round(r * 1.1)) * 2;
     for (int i = 0; i < beads; ++i) {
@@ -908,13 +913,7 @@ void Coin(cairo_t* cr, double cx, double cy, double r, int glint) {
 void LetterCoin(cairo_t* cr, double cx, double cy, double r, int glint) {
     const double face = 13.2;
     // The outer band, lit from the upper left.
-    cairo_new_path(cr);
-    Circle(cr, cx, cy, r);
-    Fill(cr, Rgb{92, 50, 8});
-    cairo_new_path(cr);
-    Circle(cr, cx, cy, r - 1.0);
-    FillPattern(cr,
-                Linear(cx - r, cy - r, palette::kGoldLight, cx + r, cy + r, palette::kGoldDark));
+    CoinBlank(cr, cx, cy, r);
     // The groove between the bands, and the dots struck in it.
     const double grooveR = (r - 1.0 + face + 1.2) / 2;
     cairo_new_path(cr);
