@@ -214,6 +214,15 @@ TEST(RecordingFormat, FilesThatAreNotSoundRecordingsAreRefusedWithOneLine) {
          "damaged recording: a state digest out of step with the frames"},
         {"closing record out of step", encoded({Ev(Kind::Frame), Dig(Kind::End, 0, 0)}),
          "damaged recording: a state digest out of step"},
+        // Only a wait's last reading is written: two in a row are damage in
+        // the part after the last check (found by the fuzzer).
+        {"a wait's reading twice",
+         [&] {
+             auto b = encoded({Ev(Kind::Frame), Ev(Kind::WaitTick, 5)});
+             b.insert(b.end(), {'W', 0});
+             return b;
+         }(),
+         "damaged recording: a wait's reading twice"},
     };
     for (const auto& c : cases) {
         const Read r = ReadBytes(c.bytes);

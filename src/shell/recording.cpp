@@ -378,6 +378,11 @@ bool ReadRecording(const uint8_t* data, size_t size, Recording& out, std::string
         case kTagTick:
         case kTagWaitTick: {
             e.kind = tag == kTagTick ? K::Tick : K::WaitTick;
+            // Only the last reading of a wait is written, so two never
+            // follow each other.
+            if (e.kind == K::WaitTick && !out.events.empty() &&
+                out.events.back().kind == K::WaitTick)
+                return damaged(start, "a wait's reading twice");
             uint64_t delta = 0;
             ok = r.Varint(delta);
             e.value = lastTick + uint64_t(UnZigZag(delta));
