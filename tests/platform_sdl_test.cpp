@@ -3,6 +3,8 @@
 #include "platform/sdl_events.h"
 #include "platform/sdl_platform.h"
 
+#include <SDL_mixer.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -487,44 +489,59 @@ TEST(SdlEventTranslation, PointerKeys) {
         SDL_Keycode key;
         Uint16 mod;
         bool down;
-        bool taken;
-        PointerKey pointerKey;
+        const char* name; // the key the pointer is told of; nullptr: none
     };
     const Case cases[] = {
-        {SDLK_UP, KMOD_NONE, true, true, PointerKey::Up},
-        {SDLK_w, KMOD_NUM, true, true, PointerKey::W},
-        {SDLK_d, KMOD_LSHIFT, true, true, PointerKey::D},
-        {SDLK_SPACE, KMOD_NONE, true, true, PointerKey::Space},
-        {SDLK_KP_ENTER, KMOD_NONE, true, true, PointerKey::Enter},
-        {SDLK_RCTRL, KMOD_RCTRL, true, true, PointerKey::RightCtrl},
-        {SDLK_LEFT, KMOD_RCTRL, true, true, PointerKey::Left}, // right button held, steering
-        {SDLK_RETURN, KMOD_LALT, true, false, {}},             // Alt+Enter switches the screen
-        {SDLK_x, KMOD_LCTRL, true, false, {}},                 // a shortcut, not the right button
-        {SDLK_s, KMOD_RGUI, true, false, {}},
-        {SDLK_RETURN, KMOD_LALT, false, true, PointerKey::Enter}, // a release always counts
-        {SDLK_q, KMOD_NONE, true, false, {}},
-        {SDLK_LCTRL, KMOD_LCTRL, true, false, {}},
+        {SDLK_UP, KMOD_NONE, true, "Up"},
+        {SDLK_w, KMOD_NUM, true, "W"},
+        {SDLK_d, KMOD_LSHIFT, true, "D"},
+        {SDLK_SPACE, KMOD_NONE, true, "Space"},
+        {SDLK_KP_ENTER, KMOD_NONE, true, "Keypad Enter"},
+        {SDLK_RCTRL, KMOD_RCTRL, true, "Right Ctrl"},
+        {SDLK_LEFT, KMOD_RCTRL, true, "Left"}, // right button held, steering
+        {SDLK_q, KMOD_NONE, true, "Q"},        // any key: the player may have bound it
+        {SDLK_RETURN, KMOD_LALT, true, nullptr}, // Alt+Enter switches the screen
+        {SDLK_x, KMOD_LCTRL, true, nullptr},     // a shortcut, not the right button
+        {SDLK_m, KMOD_LCTRL, true, nullptr},     // Ctrl+M mutes
+        {SDLK_s, KMOD_RGUI, true, nullptr},
+        {SDLK_RETURN, KMOD_LALT, false, "Return"}, // a release always counts
+        {SDLK_LCTRL, KMOD_LCTRL, true, nullptr},   // the shortcuts' own keys
+        {SDLK_F1, KMOD_NONE, true, nullptr},
+        {SDLK_F11, KMOD_NONE, true, nullptr},
+        {SDLK_LALT, KMOD_LALT, false, nullptr},
+        {SDLK_AUDIONEXT, KMOD_NONE, true, nullptr}, // not in the table
     };
     for (const Case& c : cases) {
-        PointerKey k = PointerKey::Count;
-        EXPECT_EQ(PointerKeyOf(c.key, c.mod, c.down, k), c.taken)
+        KeyCode k = kNoKey;
+        EXPECT_EQ(PointerKeyOf(c.key, c.mod, c.down, k), c.name != nullptr)
             << SDL_GetKeyName(c.key) << " mod " << c.mod;
-        if (c.taken) {
-            EXPECT_EQ(k, c.pointerKey) << SDL_GetKeyName(c.key);
+        if (c.name) {
+            EXPECT_STREQ(KeyName(k), c.name);
         }
     }
-    // Every key name the runner knows is SDL's, and the pointer's keys are
-    // the same keys under their names.
+    // Every name of the table is SDL's, and SDL's key maps back to it.
     for (size_t i = 0; i < KeyNameCount(); ++i) {
         const SDL_Keycode key = SDL_GetKeyFromName(KeyName(i));
         ASSERT_NE(key, SDLK_UNKNOWN) << KeyName(i);
-        PointerKey byName{}, byKey{};
-        const bool named = PointerKeyFromName(KeyName(i), byName);
-        EXPECT_EQ(named, PointerKeyOf(key, KMOD_NONE, true, byKey)) << KeyName(i);
-        if (named) {
-            EXPECT_EQ(byName, byKey) << KeyName(i);
-        }
+        EXPECT_EQ(KeyCodeOfSdl(key), KeyCode(i)) << KeyName(i);
     }
+}
+
+TEST(SdlEventTranslation, MuteAndHelpKeys) {
+    struct Case {
+        SDL_Keycode key;
+        Uint16 mod;
+        WindowKey want;
+    };
+    const Case cases[] = {
+        {SDLK_m, KMOD_LCTRL, WindowKey::Mute},   {SDLK_m, KMOD_RCTRL, WindowKey::Mute},
+        {SDLK_m, KMOD_NONE, WindowKey::None},    {SDLK_m, KMOD_LCTRL | KMOD_LALT, WindowKey::None},
+        {SDLK_m, KMOD_LCTRL | KMOD_LSHIFT, WindowKey::None},
+        {SDLK_F1, KMOD_NONE, WindowKey::Help},   {SDLK_F1, KMOD_NUM, WindowKey::Help},
+        {SDLK_F1, KMOD_LALT, WindowKey::None},   {SDLK_F2, KMOD_NONE, WindowKey::None},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WindowKeyOf(c.key, c.mod), c.want) << SDL_GetKeyName(c.key) << " mod " << c.mod;
 }
 
 TEST_F(SdlPlatformTest, TheKeyboardSteersAndClicksBesideTheShortcuts) {
@@ -574,6 +591,46 @@ TEST_F(SdlPlatformTest, TheKeyboardSteersAndClicksBesideTheShortcuts) {
     ASSERT_TRUE(p.PeekMessage(m));
     EXPECT_EQ(m.kind, MsgKind::LeftUp);
     EXPECT_EQ(m.wParam, 0u);
+    p.Shutdown();
+}
+
+// The player's volumes on the mixer, and Ctrl+M over them.
+TEST_F(SdlPlatformTest, VolumesAndCtrlMOnTheMixer) {
+    SdlPlatform p;
+    ASSERT_TRUE(p.InitVideo()) << p.VideoError();
+    ASSERT_TRUE(p.CreateGameWindow("Sirelle test")) << p.WindowError();
+    ASSERT_EQ(p.SetDisplayMode(false), 0) << p.PresentError();
+    p.SetVolumes(50, 25, false); // before the device: kept for it
+    ASSERT_TRUE(p.InitAudioBackend());
+    ASSERT_TRUE(p.OpenAudio());
+    EXPECT_EQ(Mix_Volume(0, -1), 64);
+    EXPECT_EQ(Mix_Volume(255, -1), 64);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 32);
+    Drain(p);
+    auto press = [](SDL_Keycode sym, Uint16 mod) {
+        for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.key.keysym.sym = sym;
+            e.key.keysym.mod = mod;
+            EXPECT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+        }
+    };
+    Message m;
+    press(SDLK_m, KMOD_LCTRL);
+    EXPECT_FALSE(p.PeekMessage(m)) << "Ctrl+M is no message for the game";
+    EXPECT_TRUE(p.Muted());
+    EXPECT_EQ(Mix_Volume(0, -1), 0);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+    press(SDLK_m, KMOD_RCTRL);
+    Drain(p);
+    EXPECT_FALSE(p.Muted());
+    EXPECT_EQ(Mix_Volume(7, -1), 64);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 32);
+    p.SetVolumes(100, 0, false);
+    EXPECT_EQ(Mix_Volume(7, -1), MIX_MAX_VOLUME);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 0);
     p.Shutdown();
 }
 

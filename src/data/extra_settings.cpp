@@ -2,10 +2,12 @@
 
 #include "data/config_file.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace sirelle {
 
@@ -21,6 +23,7 @@ struct Choices {
 
 constexpr Choices kScaleModes{{"fit", "integer", "stretch"}, 3};
 constexpr Choices kFilters{{"nearest", "linear"}, 2};
+constexpr Choices kKeeps{{"none", "best", "all"}, 3};
 static_assert(int(ScaleMode::Fit) == 0 && int(ScaleMode::Integer) == 1 &&
               int(ScaleMode::Stretch) == 2);
 
@@ -61,7 +64,71 @@ constexpr Key kKeys[] = {
            "how far a controller's stick moves before the pointer does, in percent"),
     Number("key_speed", &ExtraSettings::keySpeed, 900, 100, 10000,
            "how fast a held arrow key moves the pointer at most, in points per second"),
+    Number("sound_volume", &ExtraSettings::soundVolume, 100, 0, 100,
+           "the sound effects' volume, in percent"),
+    Number("music_volume", &ExtraSettings::musicVolume, 100, 0, 100,
+           "the music's volume, in percent"),
+    Number("muted", &ExtraSettings::muted, 0, 0, 1,
+           "1: all sound is off (Ctrl+M in the game switches it)"),
+    Number("pause_unfocused", &ExtraSettings::pauseUnfocused, 0, 0, 1,
+           "1: the game waits while its window is minimised or in the background"),
+    Choice("keep_recordings", &ExtraSettings::keepRecordings, 1, kKeeps,
+           "which played sessions stay in Settings/Recordings: none, best (a score in a "
+           "high-score table) or all (the newest 50)"),
+    Number("help_shown", &ExtraSettings::helpShown, 0, 0, 1,
+           "1: the help (F1) has opened by itself at the first start"),
 };
+
+// The keys and buttons: each a comma-separated list of names.
+struct ListKey {
+    const char* name;
+    PointerAction action; // the keyboard's action; Count for a pad's list
+    bool leftButton;      // a pad's list: the left button (else the right one)
+    const char* help;
+};
+
+constexpr ListKey kListKeys[] = {
+    {"key_up", PointerAction::Up, false, "keys that move the pointer up"},
+    {"key_down", PointerAction::Down, false, "keys that move the pointer down"},
+    {"key_left", PointerAction::Left, false, "keys that move the pointer left"},
+    {"key_right", PointerAction::Right, false, "keys that move the pointer right"},
+    {"key_left_button", PointerAction::LeftButton, false, "keys that are the left mouse button"},
+    {"key_right_button", PointerAction::RightButton, false,
+     "keys that are the right mouse button"},
+    {"pad_left_button", PointerAction::Count, true,
+     "controller buttons that are the left mouse button"},
+    {"pad_right_button", PointerAction::Count, false,
+     "controller buttons that are the right mouse button"},
+};
+
+std::string ListText(const ListKey& key, const PointerBindings& b) {
+    if (key.action != PointerAction::Count) return KeyListText(b.keys[size_t(key.action)]);
+    return PadListText(key.leftButton ? b.padLeftButton : b.padRightButton);
+}
+
+// Reads one list line into `b`; false with the complaint.
+bool ParseList(const ListKey& key, const std::string& text, PointerBindings& b,
+               std::string& error) {
+    if (key.action != PointerAction::Count)
+        return ParseKeyList(text, b.keys[size_t(key.action)], error);
+    return ParsePadList(text, key.leftButton ? b.padLeftButton : b.padRightButton, error);
+}
+
+// The items of a comma-separated list, blanks around them dropped.
+std::vector<std::string> ListItems(const std::string& text) {
+    std::vector<std::string> items;
+    size_t at = 0;
+    for (;;) {
+        const size_t comma = text.find(',', at);
+        std::string item = text.substr(at, comma == std::string::npos ? comma : comma - at);
+        const size_t b = item.find_first_not_of(" \t");
+        const size_t e = item.find_last_not_of(" \t");
+        items.push_back(b == std::string::npos ? std::string() : item.substr(b, e - b + 1));
+        if (comma == std::string::npos) break;
+        at = comma + 1;
+    }
+    return items;
+}
 
 // What the last load found, to save only what changed since.
 ConfigFile gFile;
@@ -134,6 +201,17 @@ void ExtraSettingsLoad(const char* path) {
                          text->c_str(), Expected(key).c_str(), fallback.c_str());
         }
     }
+    for (const ListKey& key : kListKeys) {
+        const std::string* text = gFile.Get(key.name);
+        if (!text) continue;
+        PointerBindings read = Extra.bindings;
+        std::string error;
+        if (ParseList(key, *text, read, error))
+            Extra.bindings = read;
+        else
+            std::fprintf(stderr, "Sirelle: %s: %s = \"%s\": %s; using %s\n", path, key.name,
+                         text->c_str(), error.c_str(), ListText(key, Extra.bindings).c_str());
+    }
     gLoaded = Extra;
     gLoadedText = gFile.Text();
 }
@@ -151,6 +229,11 @@ bool ExtraSettingsSave(const char* path) {
                 gFile.AppendLine(std::string("#") + key.name + " = " + ChoiceList(*key.choices));
             else
                 gFile.AppendLine(std::string(key.name) + " = " + ValueText(key, value));
+        }
+        for (const ListKey& key : kListKeys) {
+            gFile.AppendLine("");
+            gFile.AppendLine(std::string("# ") + key.help + " (names: sirelle --help)");
+            gFile.AppendLine(std::string(key.name) + " = " + ListText(key, Extra.bindings));
         }
     } else {
         // Only what changed: the player's own lines, even bad ones, stay.
@@ -178,6 +261,76 @@ std::string ExtraSettingsReference() {
                                       : std::to_string(key.min) + ".." + std::to_string(key.max);
         out += std::string(key.name) + " = " + value + "  # " + key.help + "\n";
     }
+    const PointerBindings defaults = DefaultPointerBindings();
+    for (const ListKey& key : kListKeys) {
+        const bool pad = key.action == PointerAction::Count;
+        out += std::string(key.name) + " = " + (pad ? "BUTTON" : "KEY") + ", ...  # " + key.help +
+               " (" + ListText(key, defaults) + ")\n";
+    }
+    return out;
+}
+
+bool ParseKeyList(const std::string& text, std::vector<KeyCode>& out, std::string& error) {
+    std::vector<KeyCode> keys;
+    for (const std::string& item : ListItems(text)) {
+        KeyCode k = kNoKey;
+        if (item.empty()) {
+            error = "a list of key names separated by commas";
+            return false;
+        }
+        if (!KeyFromName(item, k)) {
+            error = "\"" + item + "\" is not a key's name (sirelle --help lists them)";
+            return false;
+        }
+        if (IsShortcutKey(k)) {
+            error = "\"" + item + "\" belongs to the game's shortcuts";
+            return false;
+        }
+        keys.push_back(k);
+    }
+    out = keys;
+    return true;
+}
+
+bool ParsePadList(const std::string& text, std::vector<PadButton>& out, std::string& error) {
+    std::vector<PadButton> buttons;
+    for (const std::string& item : ListItems(text)) {
+        std::string lower = item;
+        for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+        PadButton b{};
+        if (item.empty()) {
+            error = "a list of controller button names separated by commas";
+            return false;
+        }
+        if (!PadButtonFromName(lower, b)) {
+            error = "\"" + item + "\" is not a controller button's name (sirelle --help lists them)";
+            return false;
+        }
+        if (b == PadButton::Back) {
+            error = "\"" + item + "\" opens the help";
+            return false;
+        }
+        buttons.push_back(b);
+    }
+    out = buttons;
+    return true;
+}
+
+std::string KeyListText(const std::vector<KeyCode>& keys) {
+    std::string out;
+    for (const KeyCode k : keys) {
+        if (!out.empty()) out += ", ";
+        out += std::string(KeyName(k)) == "," ? std::string("Comma") : std::string(KeyName(k));
+    }
+    return out;
+}
+
+std::string PadListText(const std::vector<PadButton>& buttons) {
+    std::string out;
+    for (const PadButton b : buttons) {
+        if (!out.empty()) out += ", ";
+        out += PadButtonName(b);
+    }
     return out;
 }
 
@@ -195,6 +348,12 @@ ScaleFilter ExtraScaleFilter(const ExtraSettings& s) {
 
 PointerTuning ExtraPointerTuning(const ExtraSettings& s) {
     return {s.padSpeed, s.padDeadzone, s.keySpeed};
+}
+
+KeepRecordings ExtraKeepRecordings(const ExtraSettings& s) {
+    return s.keepRecordings == 0   ? KeepRecordings::None
+           : s.keepRecordings == 2 ? KeepRecordings::All
+                                   : KeepRecordings::Best;
 }
 
 } // namespace sirelle

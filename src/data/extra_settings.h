@@ -8,6 +8,7 @@
 
 #include "platform/platform.h"
 #include "platform/scaling.h"
+#include "platform/virtual_pointer.h"
 
 #include <string>
 
@@ -22,7 +23,17 @@ struct ExtraSettings {
     int padSpeed = 1200;    // the controller's pointer at full tilt, points per second
     int padDeadzone = 20;   // percent of the stick's travel that does nothing
     int keySpeed = 900;     // the arrow keys' top speed, points per second
+    int soundVolume = 100;  // the effects, 0..100
+    int musicVolume = 100;  // the music, 0..100
+    int muted = 0;          // 1: Ctrl+M silenced everything
+    int pauseUnfocused = 0; // 1: the game waits while its window is away
+    int keepRecordings = 1; // KeepRecordings: none, best, all
+    int helpShown = 0;      // 1: the help has opened once by itself
+    // The keys and buttons, as the key_* and pad_* lines name them.
+    PointerBindings bindings = DefaultPointerBindings();
 };
+
+enum class KeepRecordings : uint8_t { None, Best, All };
 
 extern ExtraSettings Extra;
 
@@ -42,5 +53,14 @@ std::string ExtraSettingsReference();
 ScaleMode ExtraScaleMode(const ExtraSettings& s);
 ScaleFilter ExtraScaleFilter(const ExtraSettings& s);
 PointerTuning ExtraPointerTuning(const ExtraSettings& s);
+KeepRecordings ExtraKeepRecordings(const ExtraSettings& s);
+
+// A binding's list, as the file writes it ("Up, W"; "a, start"). False, with
+// what is wrong, for a name that is no key or button, or one that belongs to
+// a shortcut (F1, F11, Alt, left Ctrl, the system keys; a pad's Back).
+bool ParseKeyList(const std::string& text, std::vector<KeyCode>& out, std::string& error);
+bool ParsePadList(const std::string& text, std::vector<PadButton>& out, std::string& error);
+std::string KeyListText(const std::vector<KeyCode>& keys);
+std::string PadListText(const std::vector<PadButton>& buttons);
 
 } // namespace sirelle

@@ -50,7 +50,12 @@ void ClipMixer::Mix(int16_t* out, size_t count) {
         c.position += n;
         if (c.position >= c.samples.size()) c.playing = false;
     }
-    for (size_t i = 0; i < count; ++i) out[i] = int16_t(std::clamp(sum_[i], -32768, 32767));
+    // The volume scales the sum, before it is clipped: a loud moment turned
+    // down keeps its shape.
+    for (size_t i = 0; i < count; ++i) {
+        const int32_t v = gain_ == kFullGain ? sum_[i] : int32_t((int64_t(sum_[i]) * gain_) >> 16);
+        out[i] = int16_t(std::clamp(v, -32768, 32767));
+    }
 }
 
 } // namespace sirelle

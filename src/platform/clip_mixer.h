@@ -5,7 +5,9 @@
 // the sum clipped to 16 bits. Not synchronised: the owner locks around it.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -27,8 +29,14 @@ class ClipMixer {
     // Writes the next `count` samples of everything playing into `out`
     // (silence when nothing plays) and moves every playing clip on.
     void Mix(int16_t* out, size_t count);
+    // The share of full scale (0..1) the mix is played at.
+    void SetGain(double gain) {
+        gain_ = int32_t(std::lround(std::clamp(gain, 0.0, 1.0) * kFullGain));
+    }
 
   private:
+    static constexpr int32_t kFullGain = 1 << 16;
+    int32_t gain_ = kFullGain;
     struct Clip {
         bool used = false;
         bool playing = false;

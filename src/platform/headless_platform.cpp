@@ -1,5 +1,6 @@
 #include "platform/headless_platform.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace sirelle {
@@ -190,6 +191,19 @@ void HeadlessPlatform::StopPiece() {
 void HeadlessPlatform::ReleasePiece(int piece) {
     if (piecePlaying == piece) piecePlaying = -1;
     pieces.erase(piece);
+}
+
+void HeadlessPlatform::SetVolumes(int sound, int music, bool muted) {
+    levels = AudioLevels{std::clamp(sound, 0, 100), std::clamp(music, 0, 100), muted};
+    soundGain = LevelGain(levels.sound, muted);
+    musicGain = LevelGain(levels.music, muted);
+}
+
+void HeadlessPlatform::SetHelpPicture(const uint32_t* pixels) {
+    if (pixels)
+        helpPicture.assign(pixels, pixels + size_t(kFrameWidth) * kFrameHeight);
+    else
+        helpPicture.clear();
 }
 
 } // namespace sirelle

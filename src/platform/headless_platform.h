@@ -5,6 +5,7 @@
 // to fail.
 #pragma once
 
+#include "platform/audio_levels.h"
 #include "platform/message_queue.h"
 #include "platform/platform.h"
 #include "platform/virtual_pointer.h"
@@ -59,6 +60,7 @@ class HeadlessPlatform final : public Platform {
     // A controller and the keyboard, as the SDL platform has them: each
     // PeekMessage moves the pointer by the time the virtual clock moved.
     void PressKey(PointerKey key, bool down) { pointer.Key(key, down, queue_); }
+    void PressKey(KeyCode key, bool down) { pointer.Key(key, down, queue_); }
     void PressPadButton(PadButton button, bool down) { pointer.Button(button, down, queue_); }
     void MovePadAxis(PadAxis axis, int value) { pointer.Axis(axis, value); }
     void ConnectPad(const std::string& name) { pointer.PadConnected(name); }
@@ -98,6 +100,17 @@ class HeadlessPlatform final : public Platform {
     uint64_t pieceStartedMs = 0; // when the piece playing last (re)started
     int pieceStarts = 0;         // starts of pieces, repeats included
     bool musicRepeat = false;
+    // The volumes as set, and the gain (0..1) the effects' mix and the
+    // synthesizer's output would be multiplied by.
+    AudioLevels levels;
+    double soundGain = 1.0;
+    double musicGain = 1.0;
+    // Ctrl+M, as a keyboard would press it.
+    void ToggleMute() { SetVolumes(levels.sound, levels.music, !levels.muted); }
+    // The comfort calls as made.
+    bool pauseWhenAway = false;
+    std::vector<uint32_t> helpPicture;
+    int helpOpened = 0; // how often the help was asked for
     // The window beyond 800x600.
     ScaleMode scaleMode = ScaleMode::Fit;
     ScaleFilter scaleFilter = ScaleFilter::Auto;
@@ -160,6 +173,14 @@ class HeadlessPlatform final : public Platform {
     void StopPiece() override;
     void ReleasePiece(int piece) override;
     void SetMusicRepeat(bool repeat) override { musicRepeat = repeat; }
+    void SetVolumes(int sound, int music, bool muted) override;
+    bool Muted() override { return levels.muted; }
+    void SetBindings(const PointerBindings& bindings) override {
+        pointer.SetBindings(bindings, queue_);
+    }
+    void SetPauseWhenAway(bool pause) override { pauseWhenAway = pause; }
+    void SetHelpPicture(const uint32_t* pixels) override;
+    void OpenHelp() override { ++helpOpened; }
 
   private:
     // A piece whose length has passed on the virtual clock ends, or starts

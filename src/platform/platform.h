@@ -13,6 +13,8 @@
 
 namespace sirelle {
 
+struct PointerBindings;
+
 // Window messages, in the game's own vocabulary.
 enum class MsgKind : uint8_t {
     None,
@@ -194,6 +196,30 @@ class Platform {
     virtual void ReleasePiece(int piece) = 0;
     // Whether a piece starts again when it ends (the default: it plays once).
     virtual void SetMusicRepeat(bool repeat) { (void)repeat; }
+    // The effects' and the music's volumes (0..100) and whether all of it is
+    // muted, applied to the effects' mix and to the synthesizer's output.
+    // Ctrl+M mutes and unmutes where there is a keyboard; Muted() says how
+    // it stands now.
+    virtual void SetVolumes(int sound, int music, bool muted) {
+        (void)sound;
+        (void)music;
+        (void)muted;
+    }
+    virtual bool Muted() { return false; }
+
+    // --- Comfort (the defaults: none of it) ------------------------------------
+    // Which keys and controller buttons steer and click (where there are any).
+    virtual void SetBindings(const PointerBindings& bindings) { (void)bindings; }
+    // With true, while the window is minimised or has lost the focus,
+    // FrameBegins waits for it to come back: the picture stays as it is and
+    // the game sees one long frame.
+    virtual void SetPauseWhenAway(bool pause) { (void)pause; }
+    // The help picture (800x600 X8R8G8B8, copied): F1 or a controller's Back
+    // shows it over the game at the next frame's beginning, and any key,
+    // click or button takes it away; meanwhile no frame runs.
+    virtual void SetHelpPicture(const uint32_t* pixels) { (void)pixels; }
+    // Shows the help at the next frame's beginning, as F1 does.
+    virtual void OpenHelp() {}
 };
 
 } // namespace sirelle

@@ -1,6 +1,7 @@
 #include "platform/sdl_events.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace sirelle {
 
@@ -111,6 +112,16 @@ uint32_t AcceleratorCommand(SDL_Keycode key, uint16_t mod) {
     return 0;
 }
 
+WindowKey WindowKeyOf(SDL_Keycode key, uint16_t mod) {
+    const bool ctrl = (mod & KMOD_CTRL) != 0;
+    const bool alt = (mod & KMOD_ALT) != 0;
+    const bool shift = (mod & KMOD_SHIFT) != 0;
+    const bool gui = (mod & KMOD_GUI) != 0;
+    if (key == SDLK_m && ctrl && !alt && !shift && !gui) return WindowKey::Mute;
+    if (key == SDLK_F1 && !ctrl && !alt && !shift && !gui) return WindowKey::Help;
+    return WindowKey::None;
+}
+
 int ZoomKeyStep(SDL_Keycode key, uint16_t mod) {
     const bool ctrl = (mod & KMOD_CTRL) != 0;
     const bool alt = (mod & KMOD_ALT) != 0;
@@ -131,49 +142,25 @@ int ZoomKeyStep(SDL_Keycode key, uint16_t mod) {
     }
 }
 
-bool PointerKeyOf(SDL_Keycode key, uint16_t mod, bool down, PointerKey& out) {
+KeyCode KeyCodeOfSdl(SDL_Keycode key) {
+    // SDL's key for each of our names, found once.
+    static const std::vector<SDL_Keycode> kSdlKeys = [] {
+        std::vector<SDL_Keycode> keys(KeyNameCount());
+        for (size_t i = 0; i < keys.size(); ++i) keys[i] = SDL_GetKeyFromName(KeyName(i));
+        return keys;
+    }();
+    if (key == SDLK_UNKNOWN) return kNoKey;
+    for (size_t i = 0; i < kSdlKeys.size(); ++i)
+        if (kSdlKeys[i] == key) return KeyCode(i);
+    return kNoKey;
+}
+
+bool PointerKeyOf(SDL_Keycode key, uint16_t mod, bool down, KeyCode& out) {
     if (down && (mod & (KMOD_ALT | KMOD_LCTRL | KMOD_GUI))) return false;
-    switch (key) {
-    case SDLK_UP:
-        out = PointerKey::Up;
-        return true;
-    case SDLK_DOWN:
-        out = PointerKey::Down;
-        return true;
-    case SDLK_LEFT:
-        out = PointerKey::Left;
-        return true;
-    case SDLK_RIGHT:
-        out = PointerKey::Right;
-        return true;
-    case SDLK_w:
-        out = PointerKey::W;
-        return true;
-    case SDLK_a:
-        out = PointerKey::A;
-        return true;
-    case SDLK_s:
-        out = PointerKey::S;
-        return true;
-    case SDLK_d:
-        out = PointerKey::D;
-        return true;
-    case SDLK_SPACE:
-        out = PointerKey::Space;
-        return true;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-        out = PointerKey::Enter;
-        return true;
-    case SDLK_RCTRL:
-        out = PointerKey::RightCtrl;
-        return true;
-    case SDLK_x:
-        out = PointerKey::X;
-        return true;
-    default:
-        return false;
-    }
+    const KeyCode code = KeyCodeOfSdl(key);
+    if (code == kNoKey || IsShortcutKey(code)) return false;
+    out = code;
+    return true;
 }
 
 bool PadButtonOf(int controllerButton, PadButton& out) {

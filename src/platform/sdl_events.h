@@ -34,15 +34,23 @@ bool TranslateSdlEvent(const SDL_Event& e, SdlEventContext& ctx, Message& out);
 // or 0. Modifiers must match exactly as far as Ctrl, Alt and Shift go.
 uint32_t AcceleratorCommand(SDL_Keycode key, uint16_t mod);
 
+// The platform's own shortcuts beside the accelerators: Ctrl+M mutes and
+// unmutes, F1 shows the help. Modifiers must match as for the accelerators.
+enum class WindowKey : uint8_t { None, Mute, Help };
+WindowKey WindowKeyOf(SDL_Keycode key, uint16_t mod);
+
 // The window zoom keys: Ctrl+= (or +) steps up (+1), Ctrl+- down (-1),
 // Ctrl+0 back to 1x (0). kNoZoom for every other key.
 constexpr int kNoZoom = 99;
 int ZoomKeyStep(SDL_Keycode key, uint16_t mod);
 
-// The key of the pointer a key stands for, if any. A press with Alt, the
-// left Ctrl or the system key held belongs to a shortcut (Alt+Enter,
-// Ctrl+Alt+V, the zoom keys), not to the pointer; a release always counts.
-bool PointerKeyOf(SDL_Keycode key, uint16_t mod, bool down, PointerKey& out);
+// The game's code of a key the pointer may listen to (whichever the player
+// bound), if any. A press with Alt, the left Ctrl or the system key held
+// belongs to a shortcut (Alt+Enter, Ctrl+Alt+V, Ctrl+M, the zoom keys), not
+// to the pointer; a release always counts.
+bool PointerKeyOf(SDL_Keycode key, uint16_t mod, bool down, KeyCode& out);
+// The game's code of an SDL key, or kNoKey.
+KeyCode KeyCodeOfSdl(SDL_Keycode key);
 
 // The pad's button and axis for the controller API's, if the pointer uses it.
 bool PadButtonOf(int controllerButton, PadButton& out);

@@ -1,5 +1,6 @@
 #include "platform/sdl_platform.h"
 
+#include "platform/audio_levels.h"
 #include "platform/message_queue.h"
 #include "platform/sdl_events.h"
 
@@ -335,6 +336,16 @@ struct SdlPlatform::Impl {
     // windowed; it outlives a stay in full screen.
     ScaleSize windowSize{kFrameWidth, kFrameHeight};
     bool repeatMusic = false;
+    AudioLevels levels;
+
+    // Away: minimised or without the focus, as the window's events said.
+    bool pauseWhenAway = false;
+    bool focused = true;
+    // The help: its picture (with alpha, laid over the game's), asked for by
+    // F1 or Back and shown where the next frame begins.
+    std::vector<uint32_t> helpPicture;
+    bool helpPending = false;
+    const uint32_t* lastFrame = nullptr; // the last frame presented (the game's back buffer)
 
     SdlEventContext events;
     MessageQueue queue;
@@ -499,6 +510,13 @@ struct SdlPlatform::Impl {
         for (int i = 0; i < kPieceSlots; ++i) FreePiece(i);
     }
 
+    // The player's volumes on the mixer: every effect's channel, the music.
+    void ApplyVolumes() {
+        if (!audioOpen) return;
+        Mix_Volume(-1, LevelOnScale(levels.sound, levels.muted, MIX_MAX_VOLUME));
+        Mix_VolumeMusic(LevelOnScale(levels.music, levels.muted, MIX_MAX_VOLUME));
+    }
+
     void DestroyTexture() {
         if (texture) SDL_DestroyTexture(texture);
         texture = nullptr;
@@ -618,7 +636,7 @@ struct SdlPlatform::Impl {
     bool HandlePointerEvent(const SDL_Event& e) {
         PadButton button{};
         PadAxis axis{};
-        PointerKey key{};
+        KeyCode key = kNoKey;
         switch (e.type) {
         case SDL_CONTROLLERDEVICEADDED:
             OpenPad(e.cdevice.which);
@@ -631,6 +649,9 @@ struct SdlPlatform::Impl {
             return true;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
+            if (pad && e.cbutton.which == padId && e.type == SDL_CONTROLLERBUTTONDOWN &&
+                e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)
+                helpPending = true;
             if (pad && e.cbutton.which == padId && PadButtonOf(e.cbutton.button, button))
                 pointer.Button(button, e.type == SDL_CONTROLLERBUTTONDOWN, queue);
             return true;
@@ -677,6 +698,17 @@ struct SdlPlatform::Impl {
             return;
         case SDL_KEYDOWN:
             if (!e.key.repeat && !destroyed) {
+                switch (WindowKeyOf(e.key.keysym.sym, e.key.keysym.mod)) {
+                case WindowKey::Mute:
+                    levels.muted = !levels.muted;
+                    ApplyVolumes();
+                    return;
+                case WindowKey::Help:
+                    helpPending = true;
+                    return;
+                case WindowKey::None:
+                    break;
+                }
                 const int step = ZoomKeyStep(e.key.keysym.sym, e.key.keysym.mod);
                 if (step != kNoZoom) {
                     Zoom(step);
@@ -691,6 +723,11 @@ struct SdlPlatform::Impl {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && Windowed())
                 SDL_GetWindowSize(window, &windowSize.w, &windowSize.h);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                focused = false;
+                pointer.ReleaseKeys(queue); // their releases go to another window
+            }
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused = true;
             break;
         case SDL_MOUSEMOTION:
             // The system pointer arriving where we put it.
@@ -725,6 +762,80 @@ struct SdlPlatform::Impl {
              SDL_GetTicks64() < settleUntil))
             return;
         queue.Push(m);
+    }
+
+    // Everything SDL has now, into our queue.
+    void TakeEvents() {
+        SDL_PumpEvents();
+        SDL_Event e;
+        while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Handle(e);
+    }
+
+    bool Away() const {
+        return window && !destroyed && (events.minimized || !focused) &&
+               (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) != 0;
+    }
+
+    // Shows the texture's picture again (the window was uncovered).
+    void Redraw() {
+        if (!renderer || !texture) return;
+        int w = 0, h = 0;
+        if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0) return;
+        const ScaleRect r = FrameDestination(w, h, scaleMode);
+        const SDL_Rect dest{r.x, r.y, r.w, r.h};
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderCopy(renderer, texture, nullptr, &dest);
+        SDL_RenderPresent(renderer);
+    }
+
+    // While away, nothing but the window's own events: the frame waits.
+    void WaitWhileAway() {
+        while (Away()) {
+            SDL_Event e;
+            if (!SDL_WaitEventTimeout(&e, 100)) continue;
+            Handle(e);
+            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) Redraw();
+        }
+    }
+
+    // The help over the last frame until a key, a click or a button; the
+    // game's frame waits meanwhile. Releases, moves and the window's events
+    // go on as usual; the press that closes it is the help's alone.
+    void RunHelp() {
+        helpPending = false;
+        if (helpPicture.empty() || !lastFrame || destroyed || !EnsureTarget()) return;
+        std::vector<uint32_t> shown(helpPicture.size());
+        for (size_t i = 0; i < shown.size(); ++i) {
+            const uint32_t h = helpPicture[i], g = lastFrame[i];
+            const uint32_t a = h >> 24;
+            uint32_t out = 0;
+            for (int shift = 0; shift < 24; shift += 8) {
+                const uint32_t hc = (h >> shift) & 0xFF, gc = (g >> shift) & 0xFF;
+                out |= ((hc * a + gc * (255 - a) + 127) / 255) << shift;
+            }
+            shown[i] = out;
+        }
+        SDL_UpdateTexture(texture, nullptr, shown.data(), kFrameWidth * 4);
+        Redraw();
+        for (;;) {
+            SDL_Event e;
+            if (!SDL_WaitEventTimeout(&e, 100)) continue;
+            const bool closes =
+                (e.type == SDL_KEYDOWN && !e.key.repeat) || e.type == SDL_MOUSEBUTTONDOWN ||
+                (e.type == SDL_CONTROLLERBUTTONDOWN && pad && e.cbutton.which == padId);
+            if (closes) break;
+            Handle(e);
+            helpPending = false; // F1 or Back again while it shows
+            if (destroyed) break;
+            if (e.type == SDL_WINDOWEVENT &&
+                (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                 e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+                Redraw();
+        }
+        // The game's picture back until its next frame is presented.
+        SDL_UpdateTexture(texture, nullptr, lastFrame, kFrameWidth * 4);
+        Redraw();
     }
 
     // After the game places, shows or switches the window, the window manager
@@ -969,6 +1080,7 @@ bool SdlPlatform::Present(const uint32_t* pixels, bool vsync) {
     SDL_RenderCopy(s.renderer, s.texture, nullptr, &dest);
     SDL_RenderPresent(s.renderer);
     s.stats.PresentEnded(started);
+    s.lastFrame = pixels;
     return true;
 }
 
@@ -1005,9 +1117,7 @@ bool SdlPlatform::PeekMessage(Message& out) {
     Impl& s = *impl_;
     // Take everything SDL has now (and only that: a steady stream of motion
     // cannot keep us here), coalescing moves in our queue.
-    SDL_PumpEvents();
-    SDL_Event e;
-    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) s.Handle(e);
+    s.TakeEvents();
     if (!s.destroyed && s.pointer.Step(SDL_GetTicks64(), s.queue)) s.WarpPointer();
     return s.queue.Pop(out);
 }
@@ -1123,6 +1233,7 @@ bool SdlPlatform::OpenAudio() {
         return false;
     }
     Mix_AllocateChannels(kClipSlots);
+    s.ApplyVolumes();
     return true;
 }
 
@@ -1250,6 +1361,49 @@ void SdlPlatform::StopPiece() {
 
 void SdlPlatform::SetMusicRepeat(bool repeat) {
     impl_->repeatMusic = repeat;
+}
+
+void SdlPlatform::SetVolumes(int sound, int music, bool muted) {
+    Impl& s = *impl_;
+    s.levels = AudioLevels{std::clamp(sound, 0, 100), std::clamp(music, 0, 100), muted};
+    s.ApplyVolumes();
+}
+
+bool SdlPlatform::Muted() {
+    return impl_->levels.muted;
+}
+
+// --- Comfort -------------------------------------------------------------------------
+
+void SdlPlatform::FrameBegins() {
+    Impl& s = *impl_;
+    // The player's way of stopping the game's clock: the frame that
+    // follows simply comes late.
+    if (s.pauseWhenAway) {
+        s.TakeEvents(); // the focus may have gone since the last message
+        s.WaitWhileAway();
+    }
+    if (s.helpPending) s.RunHelp();
+}
+
+void SdlPlatform::SetBindings(const PointerBindings& bindings) {
+    impl_->pointer.SetBindings(bindings, impl_->queue);
+}
+
+void SdlPlatform::SetPauseWhenAway(bool pause) {
+    impl_->pauseWhenAway = pause;
+}
+
+void SdlPlatform::SetHelpPicture(const uint32_t* pixels) {
+    Impl& s = *impl_;
+    if (pixels)
+        s.helpPicture.assign(pixels, pixels + size_t(kFrameWidth) * kFrameHeight);
+    else
+        s.helpPicture.clear();
+}
+
+void SdlPlatform::OpenHelp() {
+    impl_->helpPending = true;
 }
 
 void SdlPlatform::ReleasePiece(int piece) {

@@ -82,6 +82,14 @@ class SdlPlatform final : public Platform {
     void StopPiece() override;
     void ReleasePiece(int piece) override;
     void SetMusicRepeat(bool repeat) override;
+    void SetVolumes(int sound, int music, bool muted) override;
+    bool Muted() override;
+
+    void FrameBegins() override;
+    void SetBindings(const PointerBindings& bindings) override;
+    void SetPauseWhenAway(bool pause) override;
+    void SetHelpPicture(const uint32_t* pixels) override;
+    void OpenHelp() override;
 
   private:
     struct Impl;

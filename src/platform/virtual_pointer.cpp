@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <initializer_list>
 #include <iterator>
 
 namespace sirelle {
@@ -18,113 +19,6 @@ constexpr const char* kButtonNames[] = {
 static_assert(std::size(kButtonNames) == size_t(PadButton::Count));
 constexpr const char* kAxisNames[] = {"leftx", "lefty", "rightx", "righty"};
 static_assert(std::size(kAxisNames) == size_t(PadAxis::Count));
-
-// Every key the runner can name: SDL's names, which the keyboard test checks
-// against SDL itself.
-constexpr const char* kKeyNames[] = {"Up",
-                                     "Down",
-                                     "Left",
-                                     "Right",
-                                     "Space",
-                                     "Return",
-                                     "Keypad Enter",
-                                     "Right Ctrl",
-                                     "Left Ctrl",
-                                     "Left Shift",
-                                     "Right Shift",
-                                     "Left Alt",
-                                     "Right Alt",
-                                     "Left GUI",
-                                     "Right GUI",
-                                     "Escape",
-                                     "Backspace",
-                                     "Tab",
-                                     "CapsLock",
-                                     "Insert",
-                                     "Delete",
-                                     "Home",
-                                     "End",
-                                     "PageUp",
-                                     "PageDown",
-                                     "PrintScreen",
-                                     "ScrollLock",
-                                     "Pause",
-                                     "Menu",
-                                     "Numlock",
-                                     "A",
-                                     "B",
-                                     "C",
-                                     "D",
-                                     "E",
-                                     "F",
-                                     "G",
-                                     "H",
-                                     "I",
-                                     "J",
-                                     "K",
-                                     "L",
-                                     "M",
-                                     "N",
-                                     "O",
-                                     "P",
-                                     "Q",
-                                     "R",
-                                     "S",
-                                     "T",
-                                     "U",
-                                     "V",
-                                     "W",
-                                     "X",
-                                     "Y",
-                                     "Z",
-                                     "0",
-                                     "1",
-                                     "2",
-                                     "3",
-                                     "4",
-                                     "5",
-                                     "6",
-                                     "7",
-                                     "8",
-                                     "9",
-                                     "F1",
-                                     "F2",
-                                     "F3",
-                                     "F4",
-                                     "F5",
-                                     "F6",
-                                     "F7",
-                                     "F8",
-                                     "F9",
-                                     "F10",
-                                     "F11",
-                                     "F12",
-                                     "-",
-                                     "=",
-                                     "[",
-                                     "]",
-                                     "\\",
-                                     ";",
-                                     "'",
-                                     "`",
-                                     ",",
-                                     ".",
-                                     "/",
-                                     "Keypad 0",
-                                     "Keypad 1",
-                                     "Keypad 2",
-                                     "Keypad 3",
-                                     "Keypad 4",
-                                     "Keypad 5",
-                                     "Keypad 6",
-                                     "Keypad 7",
-                                     "Keypad 8",
-                                     "Keypad 9",
-                                     "Keypad +",
-                                     "Keypad -",
-                                     "Keypad *",
-                                     "Keypad /",
-                                     "Keypad ."};
 
 struct PointerKeyName {
     const char* name;
@@ -147,6 +41,12 @@ constexpr PointerKeyName kPointerKeyNames[] = {
     {"x", PointerKey::X},
 };
 
+KeyCode NamedKey(const char* name) {
+    KeyCode code = kNoKey;
+    KeyFromName(name, code);
+    return code;
+}
+
 std::string Lower(const std::string& text) {
     std::string out = text;
     for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -163,6 +63,29 @@ int Direction(bool negative, bool positive) {
 }
 
 } // namespace
+
+KeyCode PointerKeyCode(PointerKey key) {
+    static constexpr const char* kNames[] = {"Up", "Down",  "Left",   "Right",      "W", "A",
+                                             "S",  "D",     "Space",  "Return",     "Right Ctrl", "X"};
+    static_assert(std::size(kNames) == size_t(PointerKey::Count));
+    return size_t(key) < std::size(kNames) ? NamedKey(kNames[size_t(key)]) : kNoKey;
+}
+
+PointerBindings DefaultPointerBindings() {
+    PointerBindings b;
+    auto keys = [&](PointerAction a, std::initializer_list<const char*> names) {
+        for (const char* n : names) b.keys[size_t(a)].push_back(NamedKey(n));
+    };
+    keys(PointerAction::Up, {"Up", "W"});
+    keys(PointerAction::Down, {"Down", "S"});
+    keys(PointerAction::Left, {"Left", "A"});
+    keys(PointerAction::Right, {"Right", "D"});
+    keys(PointerAction::LeftButton, {"Space", "Return", "Keypad Enter"});
+    keys(PointerAction::RightButton, {"Right Ctrl", "X"});
+    b.padLeftButton = {PadButton::A, PadButton::Start};
+    b.padRightButton = {PadButton::B};
+    return b;
+}
 
 double StickResponse(double deflection, int deadzonePercent) {
     const double dz = std::clamp(deadzonePercent, 0, 95) / 100.0;
@@ -223,22 +146,6 @@ bool PointerKeyFromName(const std::string& name, PointerKey& out) {
     return false;
 }
 
-bool IsKeyName(const std::string& name) {
-    const std::string lower = Lower(name);
-    if (lower == "enter") return true;
-    for (const char* k : kKeyNames)
-        if (lower == Lower(k)) return true;
-    return false;
-}
-
-size_t KeyNameCount() {
-    return std::size(kKeyNames);
-}
-
-const char* KeyName(size_t i) {
-    return i < std::size(kKeyNames) ? kKeyNames[i] : "";
-}
-
 void VirtualPointer::MouseAt(int x, int y) {
     x_ = std::clamp(x, 0, kFrameWidth - 1);
     y_ = std::clamp(y, 0, kFrameHeight - 1);
@@ -246,13 +153,31 @@ void VirtualPointer::MouseAt(int x, int y) {
     fy_ = y_;
 }
 
+bool VirtualPointer::ActionHeld(PointerAction a) const {
+    for (const KeyCode k : bindings_.keys[size_t(a)])
+        if (k < kMaxKeyCodes && keys_[k]) return true;
+    return false;
+}
+
 uint32_t VirtualPointer::Sources(bool left) const {
-    auto key = [&](PointerKey k) { return keys_[size_t(k)]; };
-    auto button = [&](PadButton b) { return buttons_[size_t(b)]; };
-    if (left)
-        return key(PointerKey::Space) || key(PointerKey::Enter) || button(PadButton::A) ||
-               button(PadButton::Start);
-    return key(PointerKey::RightCtrl) || key(PointerKey::X) || button(PadButton::B);
+    for (const PadButton b : left ? bindings_.padLeftButton : bindings_.padRightButton)
+        if (size_t(b) < size_t(PadButton::Count) && buttons_[size_t(b)]) return true;
+    return ActionHeld(left ? PointerAction::LeftButton : PointerAction::RightButton);
+}
+
+void VirtualPointer::SetBindings(const PointerBindings& b, MessageQueue& queue) {
+    ReleaseKeys(queue);
+    const uint32_t before = Held();
+    for (bool& held : buttons_) held = false;
+    Press(before, queue);
+    bindings_ = b;
+}
+
+void VirtualPointer::ReleaseKeys(MessageQueue& queue) {
+    const uint32_t before = Held();
+    for (bool& k : keys_) k = false;
+    keyHeldMs_ = 0;
+    Press(before, queue);
 }
 
 uint32_t VirtualPointer::Held() const {
@@ -272,10 +197,10 @@ void VirtualPointer::Press(uint32_t before, MessageQueue& queue) {
         queue.Push(Message{MsgKind::RightDown, all, Place()});
 }
 
-void VirtualPointer::Key(PointerKey key, bool down, MessageQueue& queue) {
-    if (size_t(key) >= size_t(PointerKey::Count)) return;
+void VirtualPointer::Key(KeyCode key, bool down, MessageQueue& queue) {
+    if (key >= kMaxKeyCodes) return;
     const uint32_t before = Held();
-    keys_[size_t(key)] = down;
+    keys_[key] = down;
     Press(before, queue);
 }
 
@@ -314,7 +239,6 @@ bool VirtualPointer::Step(uint64_t nowMs, MessageQueue& queue) {
     lastStepMs_ = std::max(lastStepMs_, nowMs);
     if (dt == 0) return false;
 
-    auto key = [&](PointerKey k) { return keys_[size_t(k)]; };
     auto button = [&](PadButton b) { return buttons_[size_t(b)]; };
     double vx = 0, vy = 0;
 
@@ -330,10 +254,8 @@ bool VirtualPointer::Step(uint64_t nowMs, MessageQueue& queue) {
         vx += dx * speed;
         vy += dy * speed;
     };
-    digital(Direction(key(PointerKey::Left) || key(PointerKey::A),
-                      key(PointerKey::Right) || key(PointerKey::D)),
-            Direction(key(PointerKey::Up) || key(PointerKey::W),
-                      key(PointerKey::Down) || key(PointerKey::S)),
+    digital(Direction(ActionHeld(PointerAction::Left), ActionHeld(PointerAction::Right)),
+            Direction(ActionHeld(PointerAction::Up), ActionHeld(PointerAction::Down)),
             keyHeldMs_, tuning_.keySpeed);
     digital(Direction(button(PadButton::DpadLeft), button(PadButton::DpadRight)),
             Direction(button(PadButton::DpadUp), button(PadButton::DpadDown)), padHeldMs_,

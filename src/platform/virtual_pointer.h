@@ -9,11 +9,14 @@
 // headless platforms both drive it, and the tests check it as tables.
 #pragma once
 
+#include "platform/key_names.h"
 #include "platform/message_queue.h"
 #include "platform/platform.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace sirelle {
 
@@ -35,7 +38,8 @@ enum class PadButton : uint8_t {
 
 enum class PadAxis : uint8_t { LeftX, LeftY, RightX, RightY, Count };
 
-// The keys the pointer listens to.
+// The keys the pointer listens to by default, as the runner and the Windows
+// back end name them; each is a key of the table (PointerKeyCode).
 enum class PointerKey : uint8_t {
     Up,
     Down,
@@ -51,6 +55,23 @@ enum class PointerKey : uint8_t {
     X,         // the right mouse button
     Count,
 };
+
+KeyCode PointerKeyCode(PointerKey key);
+
+// What a key or a pad button does to the pointer.
+enum class PointerAction : uint8_t { Up, Down, Left, Right, LeftButton, RightButton, Count };
+
+// The keys and buttons of each action, as the player chose them (the
+// settings file) or the defaults: the arrows and W A S D steer, Space,
+// Return and Keypad Enter are the left button, Right Ctrl and X the right
+// one; on a pad A and Start are the left button, B the right one (the D-pad
+// and the sticks always steer, Back is the help).
+struct PointerBindings {
+    std::array<std::vector<KeyCode>, size_t(PointerAction::Count)> keys;
+    std::vector<PadButton> padLeftButton;
+    std::vector<PadButton> padRightButton;
+};
+PointerBindings DefaultPointerBindings();
 
 // The fraction of full speed (0..1) a stick deflected by `deflection` (0..1
 // of its travel) gives: nothing inside the dead zone, then a square curve,
@@ -74,18 +95,16 @@ const char* PadAxisName(PadAxis a);
 bool PadButtonFromName(const std::string& name, PadButton& out);
 bool PadAxisFromName(const std::string& name, PadAxis& out);
 
-// Key names as SDL writes them ("Up", "Return", "Right Ctrl", "F11"), for
-// the runner. PointerKeyFromName takes any case and also "enter"; KeyNames
-// lists every name the runner knows, the pointer's keys among them.
+// The default keys by name, in any case (also "enter"), for the runner.
 bool PointerKeyFromName(const std::string& name, PointerKey& out);
-bool IsKeyName(const std::string& name);
-size_t KeyNameCount();
-const char* KeyName(size_t i);
 
 class VirtualPointer {
   public:
     void SetTuning(const PointerTuning& t) { tuning_ = t; }
     const PointerTuning& Tuning() const { return tuning_; }
+    // Lets go of everything held by keys and buttons first.
+    void SetBindings(const PointerBindings& b, MessageQueue& queue);
+    const PointerBindings& Bindings() const { return bindings_; }
 
     // The mouse moved to (x, y) of the picture: the pointer is there now.
     void MouseAt(int x, int y);
@@ -96,7 +115,12 @@ class VirtualPointer {
     // A key or pad button went down or up. A button standing for a mouse
     // button sends its press (and, for the left one, its release) at the
     // pointer's place; several held together count as one.
-    void Key(PointerKey key, bool down, MessageQueue& queue);
+    void Key(KeyCode key, bool down, MessageQueue& queue);
+    void Key(PointerKey key, bool down, MessageQueue& queue) {
+        Key(PointerKeyCode(key), down, queue);
+    }
+    // Every key let go (the window lost the keyboard).
+    void ReleaseKeys(MessageQueue& queue);
     void Button(PadButton button, bool down, MessageQueue& queue);
     void Axis(PadAxis axis, int value);
 
@@ -117,6 +141,7 @@ class VirtualPointer {
     uint32_t Held() const;
 
   private:
+    bool ActionHeld(PointerAction a) const;
     uint32_t Sources(bool left) const;
     void Press(uint32_t before, MessageQueue& queue);
     uint32_t Place() const { return MakeLParam(x_, y_); }
@@ -125,7 +150,8 @@ class VirtualPointer {
     double fx_ = kFrameWidth / 2, fy_ = kFrameHeight / 2; // where it is, in fractions
     int x_ = kFrameWidth / 2, y_ = kFrameHeight / 2;      // the point it is on
     uint32_t mouseHeld_ = 0;
-    bool keys_[size_t(PointerKey::Count)] = {};
+    PointerBindings bindings_ = DefaultPointerBindings();
+    bool keys_[kMaxKeyCodes] = {};
     bool buttons_[size_t(PadButton::Count)] = {};
     int axes_[size_t(PadAxis::Count)] = {};
     bool padPresent_ = false;

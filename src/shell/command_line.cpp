@@ -16,6 +16,34 @@ CommandLineResult Complaint(const std::string& text) {
     return {CommandAction::Error, "sirelle: " + text + " (try sirelle --help)"};
 }
 
+// A long list in lines of at most 78 characters, each indented.
+std::string Wrapped(const std::string& list) {
+    std::string out, line = " ";
+    size_t at = 0;
+    while (at < list.size()) {
+        size_t end = list.find(", ", at);
+        const std::string item =
+            list.substr(at, end == std::string::npos ? std::string::npos : end - at + 1);
+        if (line.size() + 1 + item.size() > 78) {
+            out += line + "\n";
+            line = " ";
+        }
+        line += " " + item;
+        at = end == std::string::npos ? list.size() : end + 2;
+    }
+    return out + line;
+}
+
+std::string PadButtonList() {
+    std::string out;
+    for (size_t i = 0; i < size_t(PadButton::Count); ++i) {
+        if (PadButton(i) == PadButton::Back) continue; // the help's
+        if (!out.empty()) out += ", ";
+        out += PadButtonName(PadButton(i));
+    }
+    return out;
+}
+
 std::string Usage() {
     std::string keys = ExtraSettingsReference();
     if (!keys.empty() && keys.back() == '\n') keys.pop_back(); // the caller ends the line
@@ -32,10 +60,13 @@ std::string Usage() {
            "  --version      show the version and end\n"
            "\n"
            "In the game: F11 or Alt+Enter switches window and full screen; Ctrl+= and\n"
-           "Ctrl+- make the window a whole multiple larger or smaller, Ctrl+0 1x.\n"
+           "Ctrl+- make the window a whole multiple larger or smaller, Ctrl+0 1x;\n"
+           "Ctrl+M mutes and unmutes; F1 (a controller's Back) shows the help.\n"
            "\n"
            "Settings/sirelle.cfg, beside the settings and high scores, keeps:\n" +
-           keys;
+           keys +
+           "\n\nKeys, for the key_* lists (any case):\n" + Wrapped(KeyNameList()) +
+           "\nController buttons, for the pad_* lists:\n" + Wrapped(PadButtonList());
 }
 
 } // namespace

@@ -77,6 +77,14 @@ class ForwardingPlatform : public Platform {
     void StopPiece() override { inner_.StopPiece(); }
     void ReleasePiece(int piece) override { inner_.ReleasePiece(piece); }
     void SetMusicRepeat(bool repeat) override { inner_.SetMusicRepeat(repeat); }
+    void SetVolumes(int sound, int music, bool muted) override {
+        inner_.SetVolumes(sound, music, muted);
+    }
+    bool Muted() override { return inner_.Muted(); }
+    void SetBindings(const PointerBindings& bindings) override { inner_.SetBindings(bindings); }
+    void SetPauseWhenAway(bool pause) override { inner_.SetPauseWhenAway(pause); }
+    void SetHelpPicture(const uint32_t* pixels) override { inner_.SetHelpPicture(pixels); }
+    void OpenHelp() override { inner_.OpenHelp(); }
 
   protected:
     Platform& inner_;

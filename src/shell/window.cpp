@@ -37,6 +37,9 @@ void LoadWindowSettings(const RunOptions& options) {
     p.SetScaling(ExtraScaleMode(Extra), ExtraScaleFilter(Extra));
     p.SetMusicRepeat(Extra.musicRepeat != 0);
     p.SetPointerTuning(ExtraPointerTuning(Extra));
+    p.SetBindings(Extra.bindings);
+    p.SetVolumes(Extra.soundVolume, Extra.musicVolume, Extra.muted != 0);
+    p.SetPauseWhenAway(Extra.pauseUnfocused != 0);
 }
 
 void SizeGameWindow(int scale) {
@@ -54,6 +57,7 @@ void SaveWindowSettings() {
         Extra.windowWidth = std::clamp(size.w, 200, 16384);
         Extra.windowHeight = std::clamp(size.h, 150, 16384);
     }
+    Extra.muted = ThePlatform().Muted() ? 1 : 0; // Ctrl+M, remembered
     ExtraSettingsSave();
 }
 

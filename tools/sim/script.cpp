@@ -123,17 +123,17 @@ bool ParseKey(LineParser& p, Command& c) {
     std::string name;
     for (const std::string& w : words) name += (name.empty() ? "" : " ") + w;
     c.kind = Command::Kind::Device;
-    if (PointerKeyFromName(name, c.key)) {
-        c.device = Command::Device::Key;
-    } else if (name == "f11") {
+    if (name == "f11") {
         // The full-screen key, as on the real keyboard.
         c.device = Command::Device::OtherKey;
         if (c.down) {
             c.kind = Command::Kind::Queue;
             c.message = Message{MsgKind::Command, kCmdSwitchMode, 0};
         }
+    } else if (KeyFromName(name, c.key) && !IsShortcutKey(c.key)) {
+        c.device = Command::Device::Key; // the pointer's, if it is bound
     } else if (IsKeyName(name)) {
-        c.device = Command::Device::OtherKey; // a key the game does not use
+        c.device = Command::Device::OtherKey; // a shortcut's key
     } else {
         return p.Fail("unknown key " + Quoted(name));
     }

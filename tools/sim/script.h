@@ -37,7 +37,7 @@ struct Command {
     int64_t frames = 0;                                      // Frames
     Message message;                                         // Queue
     Device device = Device::Key;                             // Device
-    PointerKey key = PointerKey::Up;                         // Device Key
+    KeyCode key = kNoKey;                                    // Device Key
     PadButton button = PadButton::A;                         // Device Button
     PadAxis axis = PadAxis::LeftX;                           // Device Axis
     bool down = false;                                       // Device Key, Button
