@@ -3,6 +3,7 @@
 #include "platform/sdl_platform.h"
 #include "shell/command_line.h"
 #include "shell/home.h"
+#include "shell/kept_recordings.h"
 #include "shell/startup.h"
 
 #include <cstdio>
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", command.text.c_str());
         return 2;
     case sirelle::CommandAction::Run:
+    case sirelle::CommandAction::ListRecordings:
         break;
     }
     // A recording named on the command line is where the player was.
@@ -41,6 +43,10 @@ int main(int argc, char** argv) {
     }
     options.gameVersion = SIRELLE_VERSION;
     options.dataFolder = sirelle::SettleHome(SIRELLE_DATA_FROM_BIN);
+    if (command.action == sirelle::CommandAction::ListRecordings) {
+        std::printf("%s\n", sirelle::KeptRecordingsText(sirelle::kRecordingsFolder).c_str());
+        return 0;
+    }
     sirelle::SdlPlatform platform;
     return sirelle::RunGame(platform, options);
 }

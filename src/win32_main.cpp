@@ -2,6 +2,7 @@
 // where the settings live, then hands the Win32 platform to the game.
 #include "platform/win32_platform.h"
 #include "shell/command_line.h"
+#include "shell/kept_recordings.h"
 #include "shell/portable_home.h"
 #include "shell/startup.h"
 
@@ -90,12 +91,18 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         MessageBoxA(nullptr, command.text.c_str(), "Sirelle", MB_OK | MB_ICONERROR);
         return 2;
     case sirelle::CommandAction::Run:
+    case sirelle::CommandAction::ListRecordings:
         break;
     }
     for (std::string* file : {&options.recordFile, &options.replayFile})
         if (!file->empty()) *file = FullPath(*file);
     options.gameVersion = SIRELLE_VERSION;
     options.dataFolder = SettleHome();
+    if (command.action == sirelle::CommandAction::ListRecordings) {
+        const std::string list = sirelle::KeptRecordingsText(sirelle::kRecordingsFolder);
+        MessageBoxA(nullptr, list.c_str(), "Sirelle", MB_OK | MB_ICONINFORMATION);
+        return 0;
+    }
     sirelle::Win32Platform platform;
     return sirelle::RunGame(platform, options);
 }

@@ -49,6 +49,7 @@ std::string Usage() {
     if (!keys.empty() && keys.back() == '\n') keys.pop_back(); // the caller ends the line
     return "Usage: sirelle [--window | --fullscreen] [--scale N] [--record FILE]\n"
            "       sirelle --replay FILE [--replay-save]\n"
+           "       sirelle --list-recordings\n"
            "\n"
            "  --window       start in a window\n"
            "  --fullscreen   start in full screen\n"
@@ -56,6 +57,7 @@ std::string Usage() {
            "  --record FILE  record the session into FILE\n"
            "  --replay FILE  play a recorded session back (closing the window ends it)\n"
            "  --replay-save  let the replay write the settings at its end\n"
+           "  --list-recordings  list the games kept in Settings/Recordings\n"
            "  --help         show this and end\n"
            "  --version      show the version and end\n"
            "\n"
@@ -78,6 +80,7 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, RunOptions
         const std::string arg = argv[i] ? argv[i] : "";
         if (arg == "--help" || arg == "-h") return {CommandAction::Help, Usage()};
         if (arg == "--version") return {CommandAction::Version, "sirelle " + version};
+        if (arg == "--list-recordings") return {CommandAction::ListRecordings, {}};
         if (arg == "--window") {
             options.startWindow = StartWindow::Windowed;
         } else if (arg == "--fullscreen") {
@@ -114,6 +117,8 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, RunOptions
         options.replayPaced = true;
         options.saveSettings = replaySave;
     }
+    // The player's own game is kept when it was a good one.
+    options.keepRuns = options.recordFile.empty() && options.replayFile.empty();
     return {};
 }
 

@@ -9,7 +9,7 @@
 
 namespace sirelle {
 
-enum class CommandAction { Run, Help, Version, Error };
+enum class CommandAction { Run, Help, Version, Error, ListRecordings };
 
 struct CommandLineResult {
     CommandAction action = CommandAction::Run;

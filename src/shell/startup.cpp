@@ -16,16 +16,21 @@
 #include "input/input.h"
 #include "platform/platform.h"
 #include "shell/frame.h"
+#include "shell/kept_recordings.h"
 #include "shell/read_ahead.h"
 #include "shell/recording.h"
 #include "shell/session_platforms.h"
 #include "shell/state_digest.h"
 #include "shell/window.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 
 namespace sirelle {
 
@@ -260,13 +265,20 @@ std::string ArchiveOf(const RunOptions& options) {
     return folder + "Data/D001";
 }
 
-int Record(Platform& platform, RunOptions options, World& world) {
+// The highest score the digests of the session being recorded saw.
+int32_t gSessionBestScore = 0;
+
+// `opened`: whether the file could be written; when not, nothing ran.
+int Record(Platform& platform, RunOptions options, World& world, bool* opened = nullptr) {
     RecordingWriter writer;
     std::string error;
+    if (opened) *opened = false;
     if (!writer.Open(options.recordFile, error)) {
         std::fprintf(stderr, "Sirelle: %s\n", error.c_str());
         return 2;
     }
+    if (opened) *opened = true;
+    gSessionBestScore = 0;
     if (!options.seedGiven) {
         options.seed = platform.SeedValue();
         options.seedGiven = true;
@@ -276,7 +288,14 @@ int Record(Platform& platform, RunOptions options, World& world) {
                          gRecordingHeader.archiveCrc))
         gRecordingHeader.archiveSize = gRecordingHeader.archiveCrc = 0;
     StartStateDigests();
-    RecordingPlatform recorder(platform, writer, SessionProbe{[&world] { return TakeStateDigest(world); }, ScreenNow});
+    RecordingPlatform recorder(platform, writer, SessionProbe{[&world] {
+                                                                  const StateDigest d =
+                                                                      TakeStateDigest(world);
+                                                                  gSessionBestScore = std::max(
+                                                                      gSessionBestScore, d.score);
+                                                                  return d;
+                                                              },
+                                                              ScreenNow});
     gRecorder = &recorder;
     const int exitCode = RunPlain(recorder, options, world);
     // A start-up that stopped before the first screen still leaves a header.
@@ -285,6 +304,32 @@ int Record(Platform& platform, RunOptions options, World& world) {
     // record; a fatal error leaves a recording that replays up to it.
     recorder.Finish(exitCode == 0);
     gRecorder = nullptr;
+    return exitCode;
+}
+
+// The player's own session, recorded into Settings/Recordings and kept or
+// not at its end. Where nothing can be written, the game plays unrecorded.
+int KeepRun(Platform& platform, RunOptions options, World& world) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(kRecordingsFolder, ec);
+    // Its own name, should two games run from the same home.
+    char tag[32];
+    std::snprintf(tag, sizeof tag, "%08x", unsigned(platform.SeedValue()));
+    const std::string part = std::string(kRecordingsFolder) + "/.session-" + tag + ".part";
+    options.recordFile = part;
+    bool opened = false;
+    int exitCode = 0;
+    exitCode = Record(platform, options, world, &opened);
+    if (!opened) {
+        std::fprintf(stderr, "Sirelle: this session is not recorded\n");
+        options.recordFile.clear();
+        return RunPlain(platform, options, world);
+    }
+    SettingsRecord before{};
+    std::memcpy(&before, gRecordingHeader.settings, sizeof before);
+    KeepSession(part, kRecordingsFolder, ExtraKeepRecordings(Extra), NewTableEntry(before, Settings),
+                world.difficulty, gSessionBestScore, std::time(nullptr));
     return exitCode;
 }
 
@@ -358,6 +403,7 @@ int RunGame(Platform& platform, const RunOptions& options) {
 int RunGame(Platform& platform, const RunOptions& options, World& world) {
     if (!options.replayFile.empty()) return Replay(platform, options, world);
     if (!options.recordFile.empty()) return Record(platform, options, world);
+    if (options.keepRuns) return KeepRun(platform, options, world);
     return RunPlain(platform, options, world);
 }
 

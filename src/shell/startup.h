@@ -37,6 +37,10 @@ struct RunOptions {
     // it runs as fast as it can.
     std::string recordFile;
     std::string replayFile;
+    // The player's own game: recorded into Settings/Recordings as it plays,
+    // then kept or deleted as keep_recordings says (when no recordFile is
+    // named).
+    bool keepRuns = false;
     bool replayPaced = false;
     // Whether the settings are written back at the end (a replay in the
     // window leaves them alone unless asked).

@@ -32,7 +32,7 @@ constexpr const char* kUsage =
     "usage: sirelle-sim [--data DIR] [--home DIR] [--seed N] [--start title|new|latest|best]\n"
     "                   [--script FILE|-] [--frames N] [--dump FILE|-] [--shot N:FILE]... "
     "[--dump-all]\n"
-    "                   [--bench] [--record FILE]\n"
+    "                   [--bench] [--record FILE | --keep-runs]\n"
     "       sirelle-sim [--data DIR] [--home DIR] --replay FILE [--frames N] [--dump FILE|-]\n"
     "                   [--shot N:FILE]... [--dump-all] [--bench]\n"
     "       sirelle-sim [--data DIR] --inflate-floor\n";
@@ -85,6 +85,10 @@ int main(int argc, char** argv) {
         }
         if (arg == "--bench") {
             options.bench = true;
+            continue;
+        }
+        if (arg == "--keep-runs") {
+            options.keepRuns = true;
             continue;
         }
         if (arg == "--dump-all") {

@@ -163,6 +163,7 @@ class Runner {
         run.beforeFirstScreen = [this] { Prologue(); };
         run.recordFile = o_.recordFile;
         run.replayFile = o_.replayFile;
+        run.keepRuns = o_.keepRuns;
         run.gameVersion = "sirelle-sim";
         run.onReplayStart = [this](ReplayPlatform& replay) {
             replay_ = &replay;

@@ -29,6 +29,7 @@ struct SimOptions {
     bool bench = false;
     std::string recordFile; // records the run there
     std::string replayFile; // replays the recording instead of a script
+    bool keepRuns = false;  // as the game: recorded into Settings/Recordings, kept or not
 };
 
 // Checks that every `set` and `actor` of the script names a variable that
