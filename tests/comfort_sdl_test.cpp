@@ -2,7 +2,7 @@
 // window is away, and while the help is open, and takes up its frames again
 // from where it was. The whole game on SDL's dummy drivers.
 #include "game/world.h"
-#include "platform/sdl_platform.h"
+#include "platform/sdl/sdl_platform.h"
 #include "shell/session_platforms.h"
 #include "shell/startup.h"
 #include "shell/state_digest.h"

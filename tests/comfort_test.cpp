@@ -2,10 +2,10 @@
 // of their choosing, read from Settings/sirelle.cfg and carried out by the
 // platform.
 #include "data/extra_settings.h"
-#include "platform/clip_mixer.h"
-#include "platform/headless_platform.h"
-#include "platform/key_names.h"
-#include "platform/virtual_pointer.h"
+#include "platform/common/clip_mixer.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/common/key_names.h"
+#include "platform/common/virtual_pointer.h"
 #include "shell/startup.h"
 #include "test_support.h"
 

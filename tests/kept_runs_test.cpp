@@ -3,7 +3,7 @@
 #include "data/extra_settings.h"
 #include "data/settings.h"
 #include "game/world.h"
-#include "platform/headless_platform.h"
+#include "platform/headless/headless_platform.h"
 #include "shell/kept_recordings.h"
 #include "shell/startup.h"
 #include "shell/state_digest.h"

@@ -7,8 +7,8 @@
 #pragma once
 
 #include "platform/platform.h"
-#include "platform/scaling.h"
-#include "platform/virtual_pointer.h"
+#include "platform/common/scaling.h"
+#include "platform/common/virtual_pointer.h"
 
 #include <string>
 

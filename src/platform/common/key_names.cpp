@@ -1,4 +1,4 @@
-#include "platform/key_names.h"
+#include "platform/common/key_names.h"
 
 #include <cctype>
 #include <iterator>

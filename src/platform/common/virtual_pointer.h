@@ -9,8 +9,8 @@
 // headless platforms both drive it, and the tests check it as tables.
 #pragma once
 
-#include "platform/key_names.h"
-#include "platform/message_queue.h"
+#include "platform/common/key_names.h"
+#include "platform/common/message_queue.h"
 #include "platform/platform.h"
 
 #include <array>

@@ -5,10 +5,10 @@
 // to fail.
 #pragma once
 
-#include "platform/audio_levels.h"
-#include "platform/message_queue.h"
+#include "platform/common/audio_levels.h"
+#include "platform/common/message_queue.h"
 #include "platform/platform.h"
-#include "platform/virtual_pointer.h"
+#include "platform/common/virtual_pointer.h"
 
 #include <functional>
 #include <map>
