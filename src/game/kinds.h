@@ -109,6 +109,15 @@ constexpr PickupInfo kPickups[kPickupKindCount] = {
      "Weaker weapon"},
 };
 
+// The pick-ups' legend, as the build's preview and the in-game help draw it:
+// each pick-up (its first frame) at kLegendScale times its size, its name
+// and its effect beside it in the small font, placed from a row's top left.
+constexpr int kLegendScale = 2;
+constexpr int kLegendSpriteTop = 4;
+constexpr int kLegendTextLeft = 44 * kLegendScale + 12;
+constexpr int kLegendNameTop = 14;
+constexpr int kLegendEffectTop = 48;
+
 // The row of a pick-up kind; nullptr for any other kind.
 constexpr const PickupInfo* PickupOf(int32_t kind) {
     return kind >= 0 && kind < kPickupKindCount ? &kPickups[kind] : nullptr;

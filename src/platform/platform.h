@@ -9,7 +9,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace sirelle {
 
@@ -214,10 +216,12 @@ class Platform {
     // FrameBegins waits for it to come back: the picture stays as it is and
     // the game sees one long frame.
     virtual void SetPauseWhenAway(bool pause) { (void)pause; }
-    // The help picture (800x600 X8R8G8B8, copied): F1 or a controller's Back
-    // shows it over the game at the next frame's beginning, and any key,
-    // click or button takes it away; meanwhile no frame runs.
-    virtual void SetHelpPicture(const uint32_t* pixels) { (void)pixels; }
+    // Where the help's pages come from: 800x600 A8R8G8B8 pictures one after
+    // another, drawn when first needed. F1 or a controller's Back shows them
+    // over the game at the next frame's beginning: any key, click or button
+    // turns to the next page, after the last back to the game (Escape at
+    // once); meanwhile no frame runs.
+    virtual void SetHelpSource(std::function<std::vector<uint32_t>()> draw) { (void)draw; }
     // Shows the help at the next frame's beginning, as F1 does.
     virtual void OpenHelp() {}
 };

@@ -119,6 +119,7 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, RunOptions
     }
     // The player's own game is kept when it was a good one.
     options.keepRuns = options.recordFile.empty() && options.replayFile.empty();
+    options.firstStartHelp = options.replayFile.empty();
     return {};
 }
 

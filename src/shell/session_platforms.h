@@ -83,7 +83,9 @@ class ForwardingPlatform : public Platform {
     bool Muted() override { return inner_.Muted(); }
     void SetBindings(const PointerBindings& bindings) override { inner_.SetBindings(bindings); }
     void SetPauseWhenAway(bool pause) override { inner_.SetPauseWhenAway(pause); }
-    void SetHelpPicture(const uint32_t* pixels) override { inner_.SetHelpPicture(pixels); }
+    void SetHelpSource(std::function<std::vector<uint32_t>()> draw) override {
+        inner_.SetHelpSource(std::move(draw));
+    }
     void OpenHelp() override { inner_.OpenHelp(); }
 
   protected:

@@ -16,6 +16,7 @@
 #include "input/input.h"
 #include "platform/platform.h"
 #include "shell/frame.h"
+#include "shell/help_screen.h"
 #include "shell/kept_recordings.h"
 #include "shell/read_ahead.h"
 #include "shell/recording.h"
@@ -207,6 +208,13 @@ int RunSequence(World& w, const RunOptions& options) {
         ReleaseDisplay(); // nothing is saved; the memory is simply handed back
         FreeLibraries();
         return gStopExitCode;
+    }
+    // The help's pages, drawn when the player first asks for them; a new
+    // player sees them once, over the title.
+    ThePlatform().SetHelpSource([] { return DrawHelpPages(Extra.bindings); });
+    if (options.firstStartHelp && !gReplayed && Extra.helpShown == 0) {
+        ThePlatform().OpenHelp();
+        Extra.helpShown = 1;
     }
     if (options.beforeFirstScreen) options.beforeFirstScreen();
     if (gRecorder) StartRecording(options);

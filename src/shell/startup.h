@@ -41,6 +41,8 @@ struct RunOptions {
     // then kept or deleted as keep_recordings says (when no recordFile is
     // named).
     bool keepRuns = false;
+    // The player's own game: a new player's first start opens the help once.
+    bool firstStartHelp = false;
     bool replayPaced = false;
     // Whether the settings are written back at the end (a replay in the
     // window leaves them alone unless asked).

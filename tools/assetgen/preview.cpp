@@ -121,7 +121,7 @@ bool WritePickUpLegend(const std::vector<Sheet>& sheets, const std::string& path
     const Sheet* b009 = FindSheet(sheets, "B009");
     if (!b008 || !b009) return false;
     const CellGroup& pickUps = Group("pick-up");
-    constexpr int kScale = 2, kRowH = 96, kColW = 520, kTop = 70, kRows = 11;
+    constexpr int kScale = sirelle::kLegendScale, kRowH = 96, kColW = 520, kTop = 70, kRows = 11;
     Canvas canvas(2 * kColW + 20, kTop + kRows * kRowH + 16);
     // Open water behind, darker towards the bottom.
     for (int y = 0; y < kTop + kRows * kRowH + 16; ++y)
@@ -132,10 +132,12 @@ bool WritePickUpLegend(const std::vector<Sheet>& sheets, const std::string& path
     GameText(canvas, *b009, 250, 22, "green helps, red harms: catch them or let them go", false);
     for (int k = 0; k < pickUps.cols; ++k) {
         const int x = 16 + (k / kRows) * kColW, y = kTop + (k % kRows) * kRowH;
-        canvas.Blit(*b008, pickUps.CellAt(k, 0), x, y + 4, kScale);
-        const int tx = x + 44 * kScale + 12;
-        GameText(canvas, *b009, tx, y + 14, sirelle::kPickups[std::size_t(k)].name, false);
-        GameText(canvas, *b009, tx, y + 48, sirelle::kPickups[std::size_t(k)].effect, false);
+        canvas.Blit(*b008, pickUps.CellAt(k, 0), x, y + sirelle::kLegendSpriteTop, kScale);
+        const int tx = x + sirelle::kLegendTextLeft;
+        GameText(canvas, *b009, tx, y + sirelle::kLegendNameTop,
+                 sirelle::kPickups[std::size_t(k)].name, false);
+        GameText(canvas, *b009, tx, y + sirelle::kLegendEffectTop,
+                 sirelle::kPickups[std::size_t(k)].effect, false);
     }
     return canvas.WritePng(path);
 }

@@ -199,11 +199,4 @@ void HeadlessPlatform::SetVolumes(int sound, int music, bool muted) {
     musicGain = LevelGain(levels.music, muted);
 }
 
-void HeadlessPlatform::SetHelpPicture(const uint32_t* pixels) {
-    if (pixels)
-        helpPicture.assign(pixels, pixels + size_t(kFrameWidth) * kFrameHeight);
-    else
-        helpPicture.clear();
-}
-
 } // namespace sirelle

@@ -109,7 +109,7 @@ class HeadlessPlatform final : public Platform {
     void ToggleMute() { SetVolumes(levels.sound, levels.music, !levels.muted); }
     // The comfort calls as made.
     bool pauseWhenAway = false;
-    std::vector<uint32_t> helpPicture;
+    std::function<std::vector<uint32_t>()> helpSource;
     int helpOpened = 0; // how often the help was asked for
     // The window beyond 800x600.
     ScaleMode scaleMode = ScaleMode::Fit;
@@ -179,7 +179,9 @@ class HeadlessPlatform final : public Platform {
         pointer.SetBindings(bindings, queue_);
     }
     void SetPauseWhenAway(bool pause) override { pauseWhenAway = pause; }
-    void SetHelpPicture(const uint32_t* pixels) override;
+    void SetHelpSource(std::function<std::vector<uint32_t>()> draw) override {
+        helpSource = std::move(draw);
+    }
     void OpenHelp() override { ++helpOpened; }
 
   private:

@@ -343,7 +343,8 @@ struct SdlPlatform::Impl {
     bool focused = true;
     // The help: its picture (with alpha, laid over the game's), asked for by
     // F1 or Back and shown where the next frame begins.
-    std::vector<uint32_t> helpPicture;
+    std::function<std::vector<uint32_t>()> helpSource;
+    std::vector<uint32_t> helpPages; // drawn at the first showing
     bool helpPending = false;
     const uint32_t* lastFrame = nullptr; // the last frame presented (the game's back buffer)
 
@@ -799,15 +800,13 @@ struct SdlPlatform::Impl {
         }
     }
 
-    // The help over the last frame until a key, a click or a button; the
-    // game's frame waits meanwhile. Releases, moves and the window's events
-    // go on as usual; the press that closes it is the help's alone.
-    void RunHelp() {
-        helpPending = false;
-        if (helpPicture.empty() || !lastFrame || destroyed || !EnsureTarget()) return;
-        std::vector<uint32_t> shown(helpPicture.size());
-        for (size_t i = 0; i < shown.size(); ++i) {
-            const uint32_t h = helpPicture[i], g = lastFrame[i];
+    // Shows help page `page` over the last frame.
+    void ShowHelpPage(size_t page) {
+        constexpr size_t kPage = size_t(kFrameWidth) * kFrameHeight;
+        std::vector<uint32_t> shown(kPage);
+        const uint32_t* help = helpPages.data() + page * kPage;
+        for (size_t i = 0; i < kPage; ++i) {
+            const uint32_t h = help[i], g = lastFrame[i];
             const uint32_t a = h >> 24;
             uint32_t out = 0;
             for (int shift = 0; shift < 24; shift += 8) {
@@ -818,13 +817,32 @@ struct SdlPlatform::Impl {
         }
         SDL_UpdateTexture(texture, nullptr, shown.data(), kFrameWidth * 4);
         Redraw();
+    }
+
+    // The help over the last frame, page by page, until a key, a click or a
+    // button after the last (Escape: at once); the game's frame waits
+    // meanwhile. Releases, moves and the window's events go on as usual;
+    // the presses are the help's alone.
+    void RunHelp() {
+        helpPending = false;
+        if (helpPages.empty() && helpSource) helpPages = helpSource();
+        constexpr size_t kPage = size_t(kFrameWidth) * kFrameHeight;
+        const size_t pages = helpPages.size() / kPage;
+        if (pages == 0 || !lastFrame || destroyed || !EnsureTarget()) return;
+        size_t page = 0;
+        ShowHelpPage(page);
         for (;;) {
             SDL_Event e;
             if (!SDL_WaitEventTimeout(&e, 100)) continue;
-            const bool closes =
+            const bool press =
                 (e.type == SDL_KEYDOWN && !e.key.repeat) || e.type == SDL_MOUSEBUTTONDOWN ||
                 (e.type == SDL_CONTROLLERBUTTONDOWN && pad && e.cbutton.which == padId);
-            if (closes) break;
+            if (press) {
+                if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) break;
+                if (++page >= pages) break;
+                ShowHelpPage(page);
+                continue;
+            }
             Handle(e);
             helpPending = false; // F1 or Back again while it shows
             if (destroyed) break;
@@ -1383,7 +1401,9 @@ void SdlPlatform::FrameBegins() {
         s.TakeEvents(); // the focus may have gone since the last message
         s.WaitWhileAway();
     }
-    if (s.helpPending) s.RunHelp();
+    // Asked for before anything was shown (the first start's help): once
+    // the first picture is there.
+    if (s.helpPending && s.lastFrame) s.RunHelp();
 }
 
 void SdlPlatform::SetBindings(const PointerBindings& bindings) {
@@ -1394,12 +1414,10 @@ void SdlPlatform::SetPauseWhenAway(bool pause) {
     impl_->pauseWhenAway = pause;
 }
 
-void SdlPlatform::SetHelpPicture(const uint32_t* pixels) {
+void SdlPlatform::SetHelpSource(std::function<std::vector<uint32_t>()> draw) {
     Impl& s = *impl_;
-    if (pixels)
-        s.helpPicture.assign(pixels, pixels + size_t(kFrameWidth) * kFrameHeight);
-    else
-        s.helpPicture.clear();
+    s.helpSource = std::move(draw);
+    s.helpPages.clear();
 }
 
 void SdlPlatform::OpenHelp() {

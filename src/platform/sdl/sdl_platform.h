@@ -88,7 +88,7 @@ class SdlPlatform final : public Platform {
     void FrameBegins() override;
     void SetBindings(const PointerBindings& bindings) override;
     void SetPauseWhenAway(bool pause) override;
-    void SetHelpPicture(const uint32_t* pixels) override;
+    void SetHelpSource(std::function<std::vector<uint32_t>()> draw) override;
     void OpenHelp() override;
 
   private:
