@@ -1,19 +1,27 @@
 #include "shell/kept_recordings.h"
 
 #include "data/config_file.h"
+#include "platform/storage.h"
 #include "shell/recording.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 namespace sirelle {
 
-namespace fs = std::filesystem;
-
 namespace {
+
+std::vector<std::string> Names(const std::string& folder) {
+    std::vector<std::string> names;
+    if (!Files().ListFolder(folder, names)) names.clear();
+    return names;
+}
+
+bool Holds(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
 
 constexpr const char* kNamesFile = "names.cfg";
 
@@ -94,58 +102,55 @@ std::string KeptRecordingName(std::time_t when, int difficulty, int32_t score) {
 
 std::string KeepSession(const std::string& part, const std::string& folder, KeepRecordings policy,
                         const TableEntry& entry, int difficulty, int32_t score, std::time_t when) {
-    std::error_code ec;
+    Storage& files = Files();
     const bool keep = policy == KeepRecordings::All ||
                       (policy == KeepRecordings::Best && entry.entered);
     if (!keep) {
-        fs::remove(part, ec);
+        files.Remove(part);
         return {};
     }
     if (entry.entered) {
         difficulty = entry.difficulty;
         score = entry.score;
     }
+    const std::vector<std::string> there = Names(folder);
     const std::string base = KeptRecordingName(when, difficulty, score);
     std::string name = base;
     // Two sessions ended in the same second: the second gets a number.
-    for (int n = 2; fs::exists(fs::path(folder) / name, ec) && n < 100; ++n)
+    for (int n = 2; Holds(there, name) && n < 100; ++n)
         name = base.substr(0, base.size() - 4) + "-" + std::to_string(n) + ".rec";
-    const fs::path kept = fs::path(folder) / name;
-    fs::rename(part, kept, ec);
-    if (ec) {
+    const std::string kept = folder + "/" + name;
+    if (!files.Replace(part, kept)) {
         std::fprintf(stderr, "Sirelle: cannot keep the recording %s as %s: %s\n", part.c_str(),
-                     kept.string().c_str(), ec.message().c_str());
-        fs::remove(part, ec);
+                     kept.c_str(), std::strerror(errno));
+        files.Remove(part);
         return {};
     }
+    std::vector<std::string> now = Names(folder);
     if (policy == KeepRecordings::All) {
         std::vector<std::string> all;
-        for (const fs::directory_entry& f : fs::directory_iterator(folder, ec))
-            if (IsKeptName(f.path().filename().string()))
-                all.push_back(f.path().filename().string());
+        for (const std::string& f : now)
+            if (IsKeptName(f)) all.push_back(f);
         std::sort(all.begin(), all.end()); // by date and time
-        for (size_t i = 0; i + kMostKeptRecordings < all.size(); ++i)
-            fs::remove(fs::path(folder) / all[i], ec);
+        for (size_t i = 0; i + kMostKeptRecordings < all.size(); ++i) files.Remove(folder + "/" + all[i]);
+        now = Names(folder);
     }
     // The names entered, of the recordings there are.
-    const std::string namesPath = (fs::path(folder) / kNamesFile).string();
+    const std::string namesPath = folder + "/" + kNamesFile;
     ConfigFile old, names;
-    old.Load(namesPath.c_str());
+    old.Load(namesPath);
     for (const std::string& key : old.Keys())
-        if (const std::string* v = old.Get(key); v && fs::exists(fs::path(folder) / key, ec))
-            names.Set(key, *v);
+        if (const std::string* v = old.Get(key); v && Holds(now, key)) names.Set(key, *v);
     if (entry.entered) names.Set(name, entry.name);
-    if (!names.Keys().empty() || fs::exists(namesPath, ec)) names.Save(namesPath.c_str());
-    return kept.string();
+    if (!names.Keys().empty() || Holds(now, kNamesFile)) names.Save(namesPath);
+    return kept;
 }
 
 std::vector<KeptRecording> ListKeptRecordings(const std::string& folder) {
     std::vector<KeptRecording> list;
-    std::error_code ec;
     ConfigFile names;
-    names.Load((fs::path(folder) / kNamesFile).string().c_str());
-    for (const fs::directory_entry& f : fs::directory_iterator(folder, ec)) {
-        const std::string file = f.path().filename().string();
+    names.Load(folder + "/" + kNamesFile);
+    for (const std::string& file : Names(folder)) {
         if (!IsKeptName(file)) continue;
         KeptRecording k;
         k.file = file;
@@ -160,7 +165,7 @@ std::vector<KeptRecording> ListKeptRecordings(const std::string& folder) {
         k.score = score;
         Recording r;
         std::string error;
-        if (!ReadRecordingFile(f.path().string(), r, error)) {
+        if (!ReadRecordingFile(folder + "/" + file, r, error)) {
             k.problem = error;
         } else {
             k.frames = r.framesRecorded;

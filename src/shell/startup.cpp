@@ -15,6 +15,7 @@
 #include "gfx/display.h"
 #include "input/input.h"
 #include "platform/platform.h"
+#include "platform/storage.h"
 #include "shell/frame.h"
 #include "shell/help_screen.h"
 #include "shell/kept_recordings.h"
@@ -28,10 +29,8 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <system_error>
 
 namespace sirelle {
 
@@ -318,9 +317,8 @@ int Record(Platform& platform, RunOptions options, World& world, bool* opened = 
 // The player's own session, recorded into Settings/Recordings and kept or
 // not at its end. Where nothing can be written, the game plays unrecorded.
 int KeepRun(Platform& platform, RunOptions options, World& world) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::create_directories(kRecordingsFolder, ec);
+    Files().MakeFolder(kSettingsFolder);
+    Files().MakeFolder(kRecordingsFolder);
     // Its own name, should two games run from the same home.
     char tag[32];
     std::snprintf(tag, sizeof tag, "%08x", unsigned(platform.SeedValue()));
