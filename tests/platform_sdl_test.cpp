@@ -1,5 +1,6 @@
 // The SDL platform: event translation rules on hand-built events, and the
 // real platform on SDL's dummy video and audio drivers.
+#include "data/pack.h"
 #include "platform/sdl/sdl_events.h"
 #include "platform/sdl/sdl_platform.h"
 
@@ -631,6 +632,64 @@ TEST_F(SdlPlatformTest, VolumesAndCtrlMOnTheMixer) {
     p.SetVolumes(100, 0, false);
     EXPECT_EQ(Mix_Volume(7, -1), MIX_MAX_VOLUME);
     EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+    p.Shutdown();
+}
+
+// Headphones pulled out: the output goes, and the effects and the music go
+// on on the next default output, the clips and pieces still loaded.
+TEST_F(SdlPlatformTest, TheSoundMovesOnWhenItsOutputGoes) {
+    SdlPlatform p;
+    ASSERT_TRUE(p.InitVideo()) << p.VideoError();
+    ASSERT_TRUE(p.CreateGameWindow("Sirelle test")) << p.WindowError();
+    ASSERT_TRUE(p.InitAudioBackend());
+    ASSERT_TRUE(p.OpenAudio());
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_EQ(Mix_QuerySpec(&rate, &format, &channels), 1);
+    std::vector<int16_t> tone(22050);
+    for (size_t i = 0; i < tone.size(); ++i) tone[i] = int16_t((i % 25) * 1000 - 12000);
+    const int clip = p.LoadClip(tone.data(), tone.size());
+    ASSERT_GE(clip, 0);
+    // The game's own suite, when there is a synthesiser to play it.
+    std::vector<uint8_t> suite;
+    if (p.InitMusic() && PackOpen(SIRELLE_DATA_DIR "/Data/D001")) {
+        uint8_t* data = nullptr;
+        size_t size = 0;
+        if (PackReadEntry("D002", &data, &size)) suite.assign(data, data + size);
+        std::free(data);
+        PackClose();
+    }
+    const int piece = suite.empty() ? -1 : p.LoadPiece(suite.data(), suite.size());
+    p.SetVolumes(50, 50, false);
+    p.PlayClip(clip);
+    if (piece >= 0) p.PlayPiece(piece);
+    SDL_Delay(200);
+    if (piece >= 0) ASSERT_TRUE(Mix_PlayingMusic());
+
+    SDL_Event gone{};
+    gone.type = SDL_AUDIODEVICEREMOVED;
+    gone.adevice.which = 2;
+    gone.adevice.iscapture = 0;
+    ASSERT_EQ(SDL_PushEvent(&gone), 1);
+    Drain(p);
+    // Open again, as it was: the same format, the volumes kept.
+    int rate2 = 0, channels2 = 0;
+    Uint16 format2 = 0;
+    ASSERT_EQ(Mix_QuerySpec(&rate2, &format2, &channels2), 1);
+    EXPECT_EQ(rate2, rate);
+    EXPECT_EQ(format2, format);
+    EXPECT_EQ(channels2, channels);
+    EXPECT_EQ(Mix_Volume(clip, -1), 64);
+    if (piece >= 0) {
+        EXPECT_TRUE(Mix_PlayingMusic()) << "the piece plays on";
+    }
+    p.PlayClip(clip);
+    EXPECT_TRUE(Mix_Playing(clip)) << "and the effects";
+    // A capture device coming or going is none of the game's business.
+    gone.adevice.iscapture = 1;
+    ASSERT_EQ(SDL_PushEvent(&gone), 1);
+    Drain(p);
+    EXPECT_TRUE(Mix_Playing(clip));
     p.Shutdown();
 }
 

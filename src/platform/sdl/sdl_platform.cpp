@@ -337,6 +337,12 @@ struct SdlPlatform::Impl {
     ScaleSize windowSize{kFrameWidth, kFrameHeight};
     bool repeatMusic = false;
     AudioLevels levels;
+    // The output went away (headphones pulled out, a USB or Bluetooth device
+    // gone) and none other could be opened yet: the game plays on silently.
+    bool deviceLost = false;
+    int piecePlaying = -1;     // the piece last started, while it may sound
+    uint64_t pieceStartMs = 0; // when it started, as if it had never stopped
+    uint64_t pieceAtMs = 0;    // where it was when the output went
 
     // Away: minimised or without the focus, as the window's events said.
     bool pauseWhenAway = false;
@@ -516,6 +522,39 @@ struct SdlPlatform::Impl {
         if (!audioOpen) return;
         Mix_Volume(-1, LevelOnScale(levels.sound, levels.muted, MIX_MAX_VOLUME));
         Mix_VolumeMusic(LevelOnScale(levels.music, levels.muted, MIX_MAX_VOLUME));
+    }
+
+    // The output went: the mixer lets go of it and takes up the default
+    // output there is now, if any; clips and pieces stay loaded.
+    void LoseAudioDevice() {
+        if (!audioOpen || deviceLost) return;
+        if (piecePlaying >= 0 && Mix_PlayingMusic())
+            pieceAtMs = SDL_GetTicks64() - pieceStartMs;
+        else
+            piecePlaying = -1;
+        Mix_HaltMusic();
+        Mix_HaltChannel(-1);
+        Mix_CloseAudio();
+        deviceLost = true;
+        ReopenAudioDevice();
+    }
+
+    // The same format as before, so that the clips converted for it and the
+    // pieces read for it play on unchanged; the music from where it was.
+    void ReopenAudioDevice() {
+        if (!audioOpen || !deviceLost) return;
+        if (Mix_OpenAudioDevice(deviceRate, deviceFormat, deviceChannels, 1024, nullptr, 0) != 0)
+            return; // nothing to play on: silent until an output appears
+        deviceLost = false;
+        Mix_AllocateChannels(kClipSlots);
+        ApplyVolumes();
+        if (piecePlaying < 0 || !ValidPiece(piecePlaying)) return;
+        Piece& p = pieces[size_t(piecePlaying)];
+        FinishLoading(p);
+        if (!p.music || Mix_PlayMusic(p.music, repeatMusic ? -1 : 1) != 0) return;
+        // A synthesiser that cannot seek starts the piece again.
+        if (pieceAtMs > 0 && Mix_SetMusicPosition(double(pieceAtMs) / 1000.0) != 0) pieceAtMs = 0;
+        pieceStartMs = SDL_GetTicks64() - pieceAtMs;
     }
 
     void DestroyTexture() {
@@ -720,6 +759,13 @@ struct SdlPlatform::Impl {
         case SDL_CONTROLLERDEVICEADDED:
         case SDL_CONTROLLERDEVICEREMOVED:
             HandlePointerEvent(e); // a controller comes and goes even after the window closed
+            return;
+        case SDL_AUDIODEVICEREMOVED:
+            // Only an opened device is said to go: ours, the one output.
+            if (!e.adevice.iscapture) LoseAudioDevice();
+            return;
+        case SDL_AUDIODEVICEADDED:
+            if (!e.adevice.iscapture) ReopenAudioDevice();
             return;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && Windowed())
@@ -1261,8 +1307,10 @@ void SdlPlatform::CloseAudio() {
     s.FreeAllClips();
     s.StopClipWorker();
     s.FreeAllPieces();
-    Mix_CloseAudio();
+    if (!s.deviceLost) Mix_CloseAudio(); // a lost output was closed when it went
     s.audioOpen = false;
+    s.deviceLost = false;
+    s.piecePlaying = -1;
 }
 
 bool SdlPlatform::InitMusic() {
@@ -1319,7 +1367,7 @@ int SdlPlatform::LoadClip(const int16_t* samples, size_t count) {
 
 void SdlPlatform::PlayClip(int clip) {
     Impl& s = *impl_;
-    if (!s.audioOpen || !s.ValidClip(clip)) return;
+    if (!s.audioOpen || s.deviceLost || !s.ValidClip(clip)) return;
     Impl::Clip& c = s.clips[size_t(clip)];
     s.FinishConverting(c);
     // Each clip owns its channel: playing it again restarts it, and
@@ -1329,7 +1377,7 @@ void SdlPlatform::PlayClip(int clip) {
 
 void SdlPlatform::StopClip(int clip) {
     Impl& s = *impl_;
-    if (s.audioOpen && s.ValidClip(clip)) Mix_HaltChannel(clip);
+    if (s.audioOpen && !s.deviceLost && s.ValidClip(clip)) Mix_HaltChannel(clip);
 }
 
 void SdlPlatform::ReleaseClip(int clip) {
@@ -1365,6 +1413,10 @@ void SdlPlatform::PlayPiece(int piece) {
     Impl& s = *impl_;
     const FrameStats::PartTimer timer(s.stats, FrameStats::kMusic);
     if (!s.audioOpen || !s.ValidPiece(piece)) return;
+    s.piecePlaying = piece;
+    s.pieceStartMs = SDL_GetTicks64();
+    s.pieceAtMs = 0;
+    if (s.deviceLost) return; // it starts when an output does
     Mix_HaltMusic();
     Impl::Piece& p = s.pieces[size_t(piece)];
     s.FinishLoading(p);
@@ -1374,7 +1426,9 @@ void SdlPlatform::PlayPiece(int piece) {
 }
 
 void SdlPlatform::StopPiece() {
-    if (impl_->audioOpen) Mix_HaltMusic();
+    Impl& s = *impl_;
+    s.piecePlaying = -1;
+    if (s.audioOpen && !s.deviceLost) Mix_HaltMusic();
 }
 
 void SdlPlatform::SetMusicRepeat(bool repeat) {
