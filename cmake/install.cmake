@@ -5,6 +5,8 @@
 #     PREFIX/share/sirelle/Data/D001 and V001
 #     PREFIX/share/applications/sirelle.desktop
 #     PREFIX/share/icons/hicolor/<N>x<N>/apps/sirelle.png
+#     PREFIX/share/metainfo/org.example.Sirelle.metainfo.xml (software centres)
+#     PREFIX/share/sirelle/screenshots/*.png (the pictures the metainfo names)
 #   cpack --config BUILD/CPackConfig.cmake         (sirelle_<version>_<arch>.deb, into /usr)
 #
 # An installed game started from a folder without Data/ finds its data from
@@ -42,6 +44,27 @@ foreach(size IN LISTS SIRELLE_ICON_SIZES)
   install(FILES ${SIRELLE_ICON_DIR}/${size}x${size}/apps/sirelle.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
+
+# What software centres show: the metainfo, and the screenshots it names,
+# taken by the headless runner from the build's own data (the title, and a
+# moment of the hard game the benchmarks play).
+set(SIRELLE_SCREENSHOT_DIR ${CMAKE_BINARY_DIR}/screenshots)
+set(SIRELLE_GAME_SCRIPT ${CMAKE_SOURCE_DIR}/bench/scenarios/hard-game.sim)
+add_custom_command(
+  OUTPUT ${SIRELLE_SCREENSHOT_DIR}/title.png ${SIRELLE_SCREENSHOT_DIR}/game.png
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${SIRELLE_SCREENSHOT_DIR}
+  COMMAND sirelle-sim --data ${SIRELLE_DATA_DIR} --seed 3 --frames 150
+          --shot 150:${SIRELLE_SCREENSHOT_DIR}/title.png --dump ${SIRELLE_SCREENSHOT_DIR}/title.json
+  COMMAND sirelle-sim --data ${SIRELLE_DATA_DIR} --start new --seed 11 --script ${SIRELLE_GAME_SCRIPT}
+          --shot 700:${SIRELLE_SCREENSHOT_DIR}/game.png --dump ${SIRELLE_SCREENSHOT_DIR}/game.json
+  DEPENDS sirelle-sim sirelle_data ${SIRELLE_GAME_SCRIPT}
+  COMMENT "Taking the screenshots for the software centres")
+add_custom_target(sirelle_screenshots ALL DEPENDS ${SIRELLE_SCREENSHOT_DIR}/title.png
+                                                  ${SIRELLE_SCREENSHOT_DIR}/game.png)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/org.example.Sirelle.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${SIRELLE_SCREENSHOT_DIR}/title.png ${SIRELLE_SCREENSHOT_DIR}/game.png
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/sirelle/screenshots)
 
 # The Debian package. The icon and menu caches are refreshed by the desktop
 # packages' own triggers, so the package needs no scripts of its own.

@@ -12,7 +12,7 @@ SIRELLE_TEST_PACKAGES=(
     googletest libgtest-dev libbenchmark-dev nlohmann-json3-dev
     xvfb openbox wmctrl xdotool x11-utils imagemagick
     clang libclang-rt-14-dev llvm
-    dpkg-dev desktop-file-utils
+    dpkg-dev desktop-file-utils appstream
     g++-mingw-w64-x86-64-posix libz-mingw-w64-dev zip unzip wine64
 )
 # What tools/windows/build.sh needs beside the build packages: the mingw-w64

@@ -48,6 +48,7 @@ session() {
     local audio=$1
     echo "-- session with audio: $audio"
     rm -rf "$work/Settings"
+    xsession_returning_player "$work"
     : >"$work/log"
     if [ "$audio" = dummy ]; then
         (cd "$work" && SDL_AUDIODRIVER=dummy LD_PRELOAD=$preload exec "$game" 2>"$work/log") &

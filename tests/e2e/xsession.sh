@@ -10,6 +10,10 @@
 #                             TERM unless given), the X session and the
 #                             folder; then the X session. The caller defines
 #                             fail() first.
+#   xsession_returning_player DIR  DIR/Settings/sirelle.cfg says the help has
+#                             been seen, so the first start does not open it
+#                             over the title (xsession_begin does this for
+#                             $work; a test of the first start removes it)
 #   xsession_keep_screen NAME  on a failure: when $SIRELLE_E2E_KEEP names a
 #                             folder, the screen goes there as NAME_failed.png
 
@@ -54,12 +58,18 @@ xsession_wait_window() {
     return 1
 }
 
+xsession_returning_player() {
+    mkdir -p "$1/Settings"
+    printf 'help_shown = 1\n' >>"$1/Settings/sirelle.cfg"
+}
+
 xsession_begin() {
     work=$(mktemp -d)
     game_pid=
     XSESSION_KILL_SIGNAL=${2:-TERM}
     trap xsession_cleanup EXIT
     ln -s "$1/Data" "$work/Data"
+    xsession_returning_player "$work"
     xsession_start || fail "no X session"
 }
 

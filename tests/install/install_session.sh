@@ -62,6 +62,21 @@ check_desktop_entry() {
 }
 check_desktop_entry "$prefix/share/applications/sirelle.desktop"
 
+# The software centres' entry: valid, and its screenshots installed beside.
+check_metainfo() {
+    local root=$1 file=$1/share/metainfo/org.example.Sirelle.metainfo.xml
+    [ -f "$file" ] || fail "no metainfo at $file"
+    appstreamcli validate --no-net "$file" >"$work/validate.txt" 2>&1 ||
+        fail "the metainfo is not valid: $(cat "$work/validate.txt")"
+    local shot
+    for shot in title game; do
+        [ "$(od -An -tx1 -N8 "$root/share/sirelle/screenshots/$shot.png" | tr -d ' ')" = \
+            89504e470d0a1a0a ] || fail "no $shot screenshot in $root/share/sirelle/screenshots"
+        grep -q "screenshots/$shot.png" "$file" || fail "the metainfo does not name $shot.png"
+    done
+}
+check_metainfo "$prefix"
+
 # A PNG of the given square size: its signature and the IHDR width and height.
 check_icon() {
     local png=$1 size=$2
@@ -199,6 +214,7 @@ done
 
 dpkg-deb -x "$deb" "$work/root" || fail "dpkg-deb -x failed"
 check_desktop_entry "$work/root/usr/share/applications/sirelle.desktop"
+check_metainfo "$work/root/usr"
 run_game "the unpacked package" "$work/root/usr/bin/sirelle" "$work/elsewhere" \
     XDG_DATA_HOME="$work/xdg package" HOME="$work/home"
 expect_settings "$work/xdg package/sirelle/Settings/S001" "the unpacked package"
