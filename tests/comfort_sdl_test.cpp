@@ -59,10 +59,12 @@ void PushQuit() {
 }
 
 // Watches every frame's beginning: how long the platform held it, and the
-// game's state on either side.
-class FrameWatch final : public ForwardingPlatform {
+// game's state on either side; counts the frames presented.
+class FrameWatch final : public MessageService, public WindowService {
   public:
-    FrameWatch(Platform& inner, World& world) : ForwardingPlatform(inner), world_(world) {}
+    FrameWatch(SdlPlatform& inner, World& world)
+        : inner_(inner), world_(world), platform_(inner, *this, *this, inner, inner, inner) {}
+    operator Platform&() { return platform_; }
     struct Frame {
         double heldMs = 0;    // inside the platform's FrameBegins
         double startedMs = 0; // since the run began
@@ -86,13 +88,40 @@ class FrameWatch final : public ForwardingPlatform {
         f.presentsAfter = presents;
         frames.push_back(f);
     }
+    bool PeekMessage(Message& out) override { return inner_.PeekMessage(out); }
+    void PostQuit() override { inner_.PostQuit(); }
+    void SetPointerTuning(const PointerTuning& t) override { inner_.SetPointerTuning(t); }
+    void SetBindings(const PointerBindings& b) override { inner_.SetBindings(b); }
+    void SetPauseWhenAway(bool pause) override { inner_.SetPauseWhenAway(pause); }
+    void SetHelpSource(std::function<std::vector<uint32_t>()> draw) override {
+        inner_.SetHelpSource(std::move(draw));
+    }
+    void OpenHelp() override { inner_.OpenHelp(); }
+
+    bool CreateGameWindow(const char* title) override { return inner_.CreateGameWindow(title); }
+    std::string WindowError() override { return inner_.WindowError(); }
+    void SetWindowIcon(const uint32_t* argb, int w, int h) override {
+        inner_.SetWindowIcon(argb, w, h);
+    }
+    void ShowGameWindow(bool show) override { inner_.ShowGameWindow(show); }
+    void SetClientPosition(int x, int y) override { inner_.SetClientPosition(x, y); }
+    int DesktopBytesPerPixel() override { return inner_.DesktopBytesPerPixel(); }
+    int SetDisplayMode(bool fullscreen) override { return inner_.SetDisplayMode(fullscreen); }
+    std::string PresentError() override { return inner_.PresentError(); }
     bool Present(const uint32_t* pixels, bool vsync) override {
         ++presents;
         return inner_.Present(pixels, vsync);
     }
+    void ShowCursor(bool show) override { inner_.ShowCursor(show); }
+    void SetScaling(ScaleMode mode, ScaleFilter filter) override { inner_.SetScaling(mode, filter); }
+    void SetWindowSize(ScaleSize size) override { inner_.SetWindowSize(size); }
+    ScaleSize WindowSize() override { return inner_.WindowSize(); }
+    ScaleSize DesktopArea() override { return inner_.DesktopArea(); }
 
   private:
+    SdlPlatform& inner_;
     World& world_;
+    Platform platform_;
     Clock::time_point start_ = Clock::now();
 };
 
@@ -219,8 +248,8 @@ TEST_F(ComfortSdlTest, F1OpensTheHelpOverTheWaitingGame) {
 TEST_F(ComfortSdlTest, TheFirstStartOpensTheHelpOnce) {
     for (int run = 0; run < 2; ++run) {
         SdlPlatform sdl;
-        World world{};
-        FrameWatch w(sdl, world);
+        auto world = std::make_unique<World>();
+        FrameWatch w(sdl, *world);
         w.onFrame = [&](size_t frame) {
             if (frame == 1) Later(300, [] { PushKey(SDLK_ESCAPE, true); });
             if (frame == 20) PushQuit();
@@ -228,7 +257,7 @@ TEST_F(ComfortSdlTest, TheFirstStartOpensTheHelpOnce) {
         RunOptions options;
         options.dataFolder = SIRELLE_DATA_DIR;
         options.firstStartHelp = true;
-        ASSERT_EQ(RunGame(w, options, world), 0);
+        ASSERT_EQ(RunGame(w, options, *world), 0);
         ASSERT_GT(w.frames.size(), 3u);
         double longest = 0;
         for (const auto& f : w.frames) longest = std::max(longest, f.heldMs);
