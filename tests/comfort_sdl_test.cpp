@@ -5,12 +5,12 @@
 #include "game/kinds.h"
 #include "game/world.h"
 #include "gfx/font.h"
-#include "shell/help_screen.h"
-#include "sim_support.h"
 #include "platform/sdl/sdl_platform.h"
+#include "shell/help_screen.h"
 #include "shell/session_platforms.h"
 #include "shell/startup.h"
 #include "shell/state_digest.h"
+#include "sim_support.h"
 #include "test_support.h"
 
 #include <SDL.h>
@@ -113,7 +113,9 @@ class FrameWatch final : public MessageService, public WindowService {
         return inner_.Present(pixels, vsync);
     }
     void ShowCursor(bool show) override { inner_.ShowCursor(show); }
-    void SetScaling(ScaleMode mode, ScaleFilter filter) override { inner_.SetScaling(mode, filter); }
+    void SetScaling(ScaleMode mode, ScaleFilter filter) override {
+        inner_.SetScaling(mode, filter);
+    }
     void SetWindowSize(ScaleSize size) override { inner_.SetWindowSize(size); }
     ScaleSize WindowSize() override { return inner_.WindowSize(); }
     ScaleSize DesktopArea() override { return inner_.DesktopArea(); }
@@ -290,11 +292,12 @@ TEST(HelpPages, TheLegendIsThePreviews) {
         // From below the row above's picture to the next row.
         for (int y = 12; y < 82; ++y)
             for (int x = 0; x < width; ++x) {
-                const uint32_t h = pages[size_t(at.page) * kPage +
-                                         size_t(at.y + y) * kFrameWidth + size_t(at.x + x)];
+                const uint32_t h = pages[size_t(at.page) * kPage + size_t(at.y + y) * kFrameWidth +
+                                         size_t(at.x + x)];
                 if ((h >> 24) != 0xFF) continue; // the panel
                 ++drawn;
-                if ((h & 0xFFFFFF) != preview.pixels[size_t(py + y) * preview.width + size_t(px + x)])
+                if ((h & 0xFFFFFF) !=
+                    preview.pixels[size_t(py + y) * preview.width + size_t(px + x)])
                     ++differ;
             }
         EXPECT_GT(drawn, 1500) << kPickups[k].name;

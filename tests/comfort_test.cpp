@@ -3,17 +3,17 @@
 // platform.
 #include "data/extra_settings.h"
 #include "platform/common/clip_mixer.h"
-#include "platform/headless/headless_platform.h"
 #include "platform/common/key_names.h"
 #include "platform/common/virtual_pointer.h"
+#include "platform/headless/headless_platform.h"
 #include "shell/startup.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -95,11 +95,11 @@ TEST_F(ComfortSettingsTest, NewKeysGoodBadAndMissing) {
         {"keep_recordings = some", true, ""},
         {"key_up = I, keypad 8", false, "up=I, Keypad 8"},
         {"key_up = comma", false, "up=Comma"},
-        {"key_up = Hyper", true, ""},          // no such key
-        {"key_up = I,, K", true, ""},          // an empty name
-        {"key_up = F1", true, ""},             // the help
-        {"key_up = I, F11", true, ""},         // full screen: the whole line refused
-        {"key_left_button = Left Alt", true, ""}, // Alt+Enter's
+        {"key_up = Hyper", true, ""},              // no such key
+        {"key_up = I,, K", true, ""},              // an empty name
+        {"key_up = F1", true, ""},                 // the help
+        {"key_up = I, F11", true, ""},             // full screen: the whole line refused
+        {"key_left_button = Left Alt", true, ""},  // Alt+Enter's
         {"key_left_button = left ctrl", true, ""}, // Ctrl+M's, the zoom keys'
         {"key_left_button = Right Shift", false, "click=Right Shift"},
         {"pad_left_button = y, rightshoulder", false, "padleft=y, rightshoulder"},

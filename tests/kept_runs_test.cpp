@@ -102,8 +102,9 @@ TEST_F(KeptSessionTest, ThePolicyDecidesAndTheNameSaysWhenWhatAndHowMuch) {
         bool entered;
         bool kept;
     };
-    for (const Case c : {Case{KeepRecordings::Best, false, false}, Case{KeepRecordings::Best, true, true},
-                         Case{KeepRecordings::None, true, false}, Case{KeepRecordings::All, false, true}}) {
+    for (const Case c :
+         {Case{KeepRecordings::Best, false, false}, Case{KeepRecordings::Best, true, true},
+          Case{KeepRecordings::None, true, false}, Case{KeepRecordings::All, false, true}}) {
         fs::remove_all(kRecordingsFolder);
         const std::string part = Part();
         const std::string kept = KeepSession(part, kRecordingsFolder, c.policy,
@@ -143,8 +144,8 @@ TEST_F(KeptSessionTest, AllKeepsTheNewestFifty) {
 
 TEST_F(KeptSessionTest, TheListingReadsEachAndSaysWhatItCannot) {
     EXPECT_NE(KeptRecordingsText(kRecordingsFolder).find("No kept recordings"), std::string::npos);
-    fs::copy_file(fs::path(SIRELLE_SOURCE_DIR) / "tests/recordings/easy-game.rec",
-                  fs::path(Part()), fs::copy_options::overwrite_existing);
+    fs::copy_file(fs::path(SIRELLE_SOURCE_DIR) / "tests/recordings/easy-game.rec", fs::path(Part()),
+                  fs::copy_options::overwrite_existing);
     KeepSession(std::string(kRecordingsFolder) + "/.session-1.part", kRecordingsFolder,
                 KeepRecordings::Best, TableEntry{true, 0, 4321, "Zoe"}, 0, 0, 1799999999);
     KeepSession(Part("damaged"), kRecordingsFolder, KeepRecordings::All, TableEntry{}, 2, 7,

@@ -499,8 +499,8 @@ TEST(SdlEventTranslation, PointerKeys) {
         {SDLK_SPACE, KMOD_NONE, true, "Space"},
         {SDLK_KP_ENTER, KMOD_NONE, true, "Keypad Enter"},
         {SDLK_RCTRL, KMOD_RCTRL, true, "Right Ctrl"},
-        {SDLK_LEFT, KMOD_RCTRL, true, "Left"}, // right button held, steering
-        {SDLK_q, KMOD_NONE, true, "Q"},        // any key: the player may have bound it
+        {SDLK_LEFT, KMOD_RCTRL, true, "Left"},   // right button held, steering
+        {SDLK_q, KMOD_NONE, true, "Q"},          // any key: the player may have bound it
         {SDLK_RETURN, KMOD_LALT, true, nullptr}, // Alt+Enter switches the screen
         {SDLK_x, KMOD_LCTRL, true, nullptr},     // a shortcut, not the right button
         {SDLK_m, KMOD_LCTRL, true, nullptr},     // Ctrl+M mutes
@@ -535,11 +535,15 @@ TEST(SdlEventTranslation, MuteAndHelpKeys) {
         WindowKey want;
     };
     const Case cases[] = {
-        {SDLK_m, KMOD_LCTRL, WindowKey::Mute},   {SDLK_m, KMOD_RCTRL, WindowKey::Mute},
-        {SDLK_m, KMOD_NONE, WindowKey::None},    {SDLK_m, KMOD_LCTRL | KMOD_LALT, WindowKey::None},
+        {SDLK_m, KMOD_LCTRL, WindowKey::Mute},
+        {SDLK_m, KMOD_RCTRL, WindowKey::Mute},
+        {SDLK_m, KMOD_NONE, WindowKey::None},
+        {SDLK_m, KMOD_LCTRL | KMOD_LALT, WindowKey::None},
         {SDLK_m, KMOD_LCTRL | KMOD_LSHIFT, WindowKey::None},
-        {SDLK_F1, KMOD_NONE, WindowKey::Help},   {SDLK_F1, KMOD_NUM, WindowKey::Help},
-        {SDLK_F1, KMOD_LALT, WindowKey::None},   {SDLK_F2, KMOD_NONE, WindowKey::None},
+        {SDLK_F1, KMOD_NONE, WindowKey::Help},
+        {SDLK_F1, KMOD_NUM, WindowKey::Help},
+        {SDLK_F1, KMOD_LALT, WindowKey::None},
+        {SDLK_F2, KMOD_NONE, WindowKey::None},
     };
     for (const Case& c : cases)
         EXPECT_EQ(WindowKeyOf(c.key, c.mod), c.want) << SDL_GetKeyName(c.key) << " mod " << c.mod;

@@ -93,8 +93,7 @@ constexpr ListKey kListKeys[] = {
     {"key_left", PointerAction::Left, false, "keys that move the pointer left"},
     {"key_right", PointerAction::Right, false, "keys that move the pointer right"},
     {"key_left_button", PointerAction::LeftButton, false, "keys that are the left mouse button"},
-    {"key_right_button", PointerAction::RightButton, false,
-     "keys that are the right mouse button"},
+    {"key_right_button", PointerAction::RightButton, false, "keys that are the right mouse button"},
     {"pad_left_button", PointerAction::Count, true,
      "controller buttons that are the left mouse button"},
     {"pad_right_button", PointerAction::Count, false,
@@ -303,7 +302,8 @@ bool ParsePadList(const std::string& text, std::vector<PadButton>& out, std::str
             return false;
         }
         if (!PadButtonFromName(lower, b)) {
-            error = "\"" + item + "\" is not a controller button's name (sirelle --help lists them)";
+            error =
+                "\"" + item + "\" is not a controller button's name (sirelle --help lists them)";
             return false;
         }
         if (b == PadButton::Back) {

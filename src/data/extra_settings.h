@@ -6,9 +6,9 @@
 // cannot be read gives the defaults and is kept aside, never destroyed.
 #pragma once
 
-#include "platform/platform.h"
 #include "platform/common/scaling.h"
 #include "platform/common/virtual_pointer.h"
+#include "platform/platform.h"
 
 #include <string>
 

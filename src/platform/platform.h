@@ -251,7 +251,6 @@ class AudioService {
         (void)muted;
     }
     virtual bool Muted() { return false; }
-
 };
 
 // The platform as the game sees it: the services bundled, each call handed

@@ -66,8 +66,7 @@ std::string Usage() {
            "Ctrl+M mutes and unmutes; F1 (a controller's Back) shows the help.\n"
            "\n"
            "Settings/sirelle.cfg, beside the settings and high scores, keeps:\n" +
-           keys +
-           "\n\nKeys, for the key_* lists (any case):\n" + Wrapped(KeyNameList()) +
+           keys + "\n\nKeys, for the key_* lists (any case):\n" + Wrapped(KeyNameList()) +
            "\nController buttons, for the pad_* lists:\n" + Wrapped(PadButtonList());
 }
 

@@ -137,8 +137,7 @@ std::vector<uint32_t> DrawHelpPages(const PointerBindings& bindings) {
                 y += line.empty() ? 14 : 30;
             }
             Text(page, font, kControlsLeft, 566,
-                 p + 1 < kHelpPages ? "Any key or click: next page"
-                                    : "Any key or click: play on",
+                 p + 1 < kHelpPages ? "Any key or click: next page" : "Any key or click: play on",
                  kFontSmall);
             for (int yy = 0; yy < kFrameHeight; ++yy) {
                 const uint32_t* row = page->Row(yy);

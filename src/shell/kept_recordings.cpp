@@ -62,8 +62,8 @@ bool IsKeptName(const std::string& name) {
     int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, n = 0;
     char word[16] = {};
     return name.size() > 4 && name.compare(name.size() - 4, 4, ".rec") == 0 &&
-           std::sscanf(name.c_str(), "%4d%2d%2d-%2d%2d%2d-%15[a-z0-9]-%d", &y, &mo, &d, &h, &mi,
-                       &s, word, &n) == 8;
+           std::sscanf(name.c_str(), "%4d%2d%2d-%2d%2d%2d-%15[a-z0-9]-%d", &y, &mo, &d, &h, &mi, &s,
+                       word, &n) == 8;
 }
 
 } // namespace
@@ -103,8 +103,8 @@ std::string KeptRecordingName(std::time_t when, int difficulty, int32_t score) {
 std::string KeepSession(const std::string& part, const std::string& folder, KeepRecordings policy,
                         const TableEntry& entry, int difficulty, int32_t score, std::time_t when) {
     Storage& files = Files();
-    const bool keep = policy == KeepRecordings::All ||
-                      (policy == KeepRecordings::Best && entry.entered);
+    const bool keep =
+        policy == KeepRecordings::All || (policy == KeepRecordings::Best && entry.entered);
     if (!keep) {
         files.Remove(part);
         return {};
@@ -132,7 +132,8 @@ std::string KeepSession(const std::string& part, const std::string& folder, Keep
         for (const std::string& f : now)
             if (IsKeptName(f)) all.push_back(f);
         std::sort(all.begin(), all.end()); // by date and time
-        for (size_t i = 0; i + kMostKeptRecordings < all.size(); ++i) files.Remove(folder + "/" + all[i]);
+        for (size_t i = 0; i + kMostKeptRecordings < all.size(); ++i)
+            files.Remove(folder + "/" + all[i]);
         now = Names(folder);
     }
     // The names entered, of the recordings there are.
@@ -172,7 +173,8 @@ std::vector<KeptRecording> ListKeptRecordings(const std::string& folder) {
             bool first = true;
             uint64_t from = 0, to = 0;
             for (const RecordingEvent& e : r.events) {
-                if (e.kind != RecordingEvent::Kind::Tick && e.kind != RecordingEvent::Kind::WaitTick)
+                if (e.kind != RecordingEvent::Kind::Tick &&
+                    e.kind != RecordingEvent::Kind::WaitTick)
                     continue;
                 if (first) from = e.value;
                 first = false;

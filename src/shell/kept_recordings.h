@@ -46,11 +46,11 @@ std::string KeepSession(const std::string& part, const std::string& folder, Keep
 
 // One kept recording, as --list-recordings shows it.
 struct KeptRecording {
-    std::string file;  // its name in the folder
-    std::string when;  // "2027-01-04 19:30:12"
+    std::string file; // its name in the folder
+    std::string when; // "2027-01-04 19:30:12"
     std::string difficulty;
     int32_t score = 0;
-    std::string name;  // the name entered, or the player's name at the start
+    std::string name; // the name entered, or the player's name at the start
     uint64_t frames = 0;
     uint64_t lengthMs = 0;
     std::string problem; // not empty: the file could not be read, and why

@@ -64,9 +64,7 @@ class RecordingPlatform final : public StartupService,
     uint32_t SeedValue() override { return inner_.SeedValue(); }
     void Shutdown() override { inner_.Shutdown(); }
     void PostQuit() override { inner_.PostQuit(); }
-    void SetPointerTuning(const PointerTuning& tuning) override {
-        inner_.SetPointerTuning(tuning);
-    }
+    void SetPointerTuning(const PointerTuning& tuning) override { inner_.SetPointerTuning(tuning); }
     void SetBindings(const PointerBindings& bindings) override { inner_.SetBindings(bindings); }
     void SetPauseWhenAway(bool pause) override { inner_.SetPauseWhenAway(pause); }
     void SetHelpSource(std::function<std::vector<uint32_t>()> draw) override {
@@ -150,9 +148,7 @@ class ReplayPlatform final : public StartupService,
     void CloseAudio() override { inner_.CloseAudio(); }
     void ShutdownMusic() override { inner_.ShutdownMusic(); }
     void Shutdown() override { inner_.Shutdown(); }
-    void SetPointerTuning(const PointerTuning& tuning) override {
-        inner_.SetPointerTuning(tuning);
-    }
+    void SetPointerTuning(const PointerTuning& tuning) override { inner_.SetPointerTuning(tuning); }
     void SetBindings(const PointerBindings& bindings) override { inner_.SetBindings(bindings); }
     void SetPauseWhenAway(bool pause) override { inner_.SetPauseWhenAway(pause); }
     void SetHelpSource(std::function<std::vector<uint32_t>()> draw) override {

@@ -295,14 +295,14 @@ int Record(Platform& platform, RunOptions options, World& world, bool* opened = 
                          gRecordingHeader.archiveCrc))
         gRecordingHeader.archiveSize = gRecordingHeader.archiveCrc = 0;
     StartStateDigests();
-    RecordingPlatform recorder(platform, writer, SessionProbe{[&world] {
-                                                                  const StateDigest d =
-                                                                      TakeStateDigest(world);
-                                                                  gSessionBestScore = std::max(
-                                                                      gSessionBestScore, d.score);
-                                                                  return d;
-                                                              },
-                                                              ScreenNow});
+    RecordingPlatform recorder(platform, writer,
+                               SessionProbe{[&world] {
+                                                const StateDigest d = TakeStateDigest(world);
+                                                gSessionBestScore =
+                                                    std::max(gSessionBestScore, d.score);
+                                                return d;
+                                            },
+                                            ScreenNow});
     gRecorder = &recorder;
     const int exitCode = RunPlain(recorder, options, world);
     // A start-up that stopped before the first screen still leaves a header.
@@ -334,8 +334,9 @@ int KeepRun(Platform& platform, RunOptions options, World& world) {
     }
     SettingsRecord before{};
     std::memcpy(&before, gRecordingHeader.settings, sizeof before);
-    KeepSession(part, kRecordingsFolder, ExtraKeepRecordings(Extra), NewTableEntry(before, Settings),
-                world.difficulty, gSessionBestScore, std::time(nullptr));
+    KeepSession(part, kRecordingsFolder, ExtraKeepRecordings(Extra),
+                NewTableEntry(before, Settings), world.difficulty, gSessionBestScore,
+                std::time(nullptr));
     return exitCode;
 }
 
@@ -364,7 +365,8 @@ int Replay(Platform& platform, RunOptions options, World& world) {
     options.seed = recording.header.seed;
     options.firstScreen = FirstScreen(recording.header.firstScreen);
     StartStateDigests();
-    ReplayPlatform replayer(platform, recording, SessionProbe{[&world] { return TakeStateDigest(world); }, ScreenNow},
+    ReplayPlatform replayer(platform, recording,
+                            SessionProbe{[&world] { return TakeStateDigest(world); }, ScreenNow},
                             options.replayPaced);
     if (options.onReplayStart) options.onReplayStart(replayer);
     gReplayed = &recording;

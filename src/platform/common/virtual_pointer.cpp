@@ -65,8 +65,8 @@ int Direction(bool negative, bool positive) {
 } // namespace
 
 KeyCode PointerKeyCode(PointerKey key) {
-    static constexpr const char* kNames[] = {"Up", "Down",  "Left",   "Right",      "W", "A",
-                                             "S",  "D",     "Space",  "Return",     "Right Ctrl", "X"};
+    static constexpr const char* kNames[] = {"Up", "Down", "Left",  "Right",  "W",          "A",
+                                             "S",  "D",    "Space", "Return", "Right Ctrl", "X"};
     static_assert(std::size(kNames) == size_t(PointerKey::Count));
     return size_t(key) < std::size(kNames) ? NamedKey(kNames[size_t(key)]) : kNoKey;
 }
@@ -255,8 +255,8 @@ bool VirtualPointer::Step(uint64_t nowMs, MessageQueue& queue) {
         vy += dy * speed;
     };
     digital(Direction(ActionHeld(PointerAction::Left), ActionHeld(PointerAction::Right)),
-            Direction(ActionHeld(PointerAction::Up), ActionHeld(PointerAction::Down)),
-            keyHeldMs_, tuning_.keySpeed);
+            Direction(ActionHeld(PointerAction::Up), ActionHeld(PointerAction::Down)), keyHeldMs_,
+            tuning_.keySpeed);
     digital(Direction(button(PadButton::DpadLeft), button(PadButton::DpadRight)),
             Direction(button(PadButton::DpadUp), button(PadButton::DpadDown)), padHeldMs_,
             tuning_.padSpeed);

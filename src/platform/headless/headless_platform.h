@@ -7,8 +7,8 @@
 
 #include "platform/common/audio_levels.h"
 #include "platform/common/message_queue.h"
-#include "platform/platform.h"
 #include "platform/common/virtual_pointer.h"
+#include "platform/platform.h"
 
 #include <functional>
 #include <map>

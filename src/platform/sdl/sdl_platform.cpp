@@ -892,9 +892,8 @@ struct SdlPlatform::Impl {
             Handle(e);
             helpPending = false; // F1 or Back again while it shows
             if (destroyed) break;
-            if (e.type == SDL_WINDOWEVENT &&
-                (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                 e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+            if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                              e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
                 Redraw();
         }
         // The game's picture back until its next frame is presented.
