@@ -975,100 +975,121 @@ void DrawCoins(Sheet& b) {
                 style);
 }
 
-// The diver's prize: an open clam with a big pearl in it that catches the
-// light, drawn as a bold silhouette (a scalloped fan lid standing open
-// over a deep bowl, the white pearl between) so it reads at a glance even
-// this small. A pale cream-and-gold shell with a teal lip: valuable, but
-// neither the saturated disc of a coin she could catch nor the red of the
-// harmful badges and fish.
+// The diver's prize as it lies in the field: an old clay jar on its side,
+// half sunk in a little mound of sand it carries with it, its mouth dark
+// and a bubble now and then rising from it. Nothing about it is round,
+// golden or framed, so it never reads as a coin or a badge to be caught:
+// it is part of the sea floor, and the diver digs it up. Terracotta and
+// sand are colours no catchable thing wears.
 
-// A scalloped shell fan about (cx, cy): a half disc bulging up (`up` -1)
-// or down (+1), its rim in `bumps` round lobes.
-void ClamFan(cairo_t* cr, double cx, double cy, double rx, double ry, double up, int bumps) {
+namespace jar {
+inline constexpr Rgb kJarLine{58, 30, 20};
+inline constexpr Rgb kClayLight{226, 140, 92};
+inline constexpr Rgb kClay{178, 92, 58};
+inline constexpr Rgb kClayDark{112, 52, 36};
+inline constexpr Rgb kSandLight{232, 210, 156};
+inline constexpr Rgb kSand{196, 168, 116};
+inline constexpr Rgb kSandDark{132, 108, 78};
+} // namespace jar
+
+// The mound: a low heap wider than the jar, its crest at `top`.
+void SandMound(cairo_t* cr, double top, double bottom) {
     cairo_new_path(cr);
-    cairo_move_to(cr, cx - rx, cy);
-    for (int k = 0; k < bumps; ++k) {
-        const double a0 = kPi * k / bumps, a1 = kPi * (k + 1) / bumps, am = (a0 + a1) / 2;
-        const double bulge = 1.18;
-        cairo_curve_to(cr, cx - rx * std::cos(a0 + (am - a0) * 0.4) * bulge,
-                       cy + up * ry * std::sin(a0 + (am - a0) * 0.4) * bulge,
-                       cx - rx * std::cos(a1 - (a1 - am) * 0.4) * bulge,
-                       cy + up * ry * std::sin(a1 - (a1 - am) * 0.4) * bulge,
-                       cx - rx * std::cos(a1), cy + up * ry * std::sin(a1));
-    }
+    cairo_move_to(cr, 0.2, bottom);
+    cairo_curve_to(cr, 1.5, bottom - 3.5, 4.5, top + 1.2, 9.0, top);
+    cairo_curve_to(cr, 13.5, top - 0.6, 17.5, bottom - 4.0, 19.8, bottom);
     cairo_close_path(cr);
 }
 
-// The ribs of a fan: lines from the hinge out toward the rim.
-void ClamRibs(cairo_t* cr, double cx, double cy, double rx, double ry, double up, Rgb colour,
-              std::initializer_list<double> at) {
-    cairo_new_path(cr);
-    for (double a : at) {
-        cairo_move_to(cr, cx, cy + up * 0.8);
-        cairo_line_to(cr, cx - rx * 0.9 * std::cos(a * kPi),
-                      cy + up * ry * 0.9 * std::sin(a * kPi));
-    }
-    Stroke(cr, colour, 1.1);
-}
-
-void DrawClam(cairo_t* cr, int frame) {
-    const Rgb outline{60, 40, 14};
-    const Rgb lip{40, 170, 170};
+void DrawJar(cairo_t* cr, int frame) {
+    using namespace jar;
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    // The lid standing open behind, a broad low scalloped fan with its
-    // pearly cream inside towards us and bold ribs, so the clam reads as a
-    // shell and not as an egg.
-    ClamFan(cr, 10, 23, 8.6, 7.4, -1, 6);
-    FillWith(cr, Linear(0, 14, Rgb{255, 248, 222}, 0, 23, Rgb{232, 196, 124}));
-    Stroke(cr, outline, 1.4);
-    ClamRibs(cr, 10, 23, 8.6, 7.4, -1, Rgb{176, 128, 56},
-             {0.083, 0.25, 0.417, 0.583, 0.75, 0.917});
-    // The teal mouth between the halves, the pearl sitting in it.
+    const double moundTop = 21.6, moundBottom = 31.5;
+    // The jar, leaning with its neck up to the right and its foot and the
+    // lower half of its belly in the sand: a fat belly, a shoulder, a
+    // narrow neck with a handle each side and a flared lip.
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, 20, moundBottom - 2.5); // what is under the sand stays hidden
+    cairo_clip(cr);
+    cairo_translate(cr, 8.2, 22.4);
+    cairo_rotate(cr, -0.9);
+    cairo_scale(cr, 1.28, 1.28);
+    const auto handle = [&](double side) {
+        cairo_new_path(cr);
+        cairo_move_to(cr, 2.6, side * 3.2);
+        cairo_curve_to(cr, 4.2, side * 4.6, 6.2, side * 3.6, 6.2, side * 1.4);
+        Stroke(cr, kJarLine, 2.4);
+        cairo_new_path(cr);
+        cairo_move_to(cr, 2.6, side * 3.2);
+        cairo_curve_to(cr, 4.2, side * 4.6, 6.2, side * 3.6, 6.2, side * 1.4);
+        Stroke(cr, kClay, 0.9);
+    };
+    handle(-1);
+    handle(1);
     cairo_new_path(cr);
-    Ellipse(cr, 10, 23.6, 8.4, 2.6);
-    Fill(cr, lip);
+    cairo_move_to(cr, -8.6, 0);
+    cairo_curve_to(cr, -7.6, -2.8, -5.0, -4.6, -1.6, -4.6);
+    cairo_curve_to(cr, 1.0, -4.6, 2.6, -3.4, 3.6, -1.8);
+    cairo_line_to(cr, 6.8, -1.4);
+    cairo_line_to(cr, 7.4, -2.3);
+    cairo_line_to(cr, 8.4, -2.3);
+    cairo_line_to(cr, 8.4, 2.3);
+    cairo_line_to(cr, 7.4, 2.3);
+    cairo_line_to(cr, 6.8, 1.4);
+    cairo_line_to(cr, 3.6, 1.8);
+    cairo_curve_to(cr, 2.6, 3.4, 1.0, 4.6, -1.6, 4.6);
+    cairo_curve_to(cr, -5.0, 4.6, -7.6, 2.8, -8.6, 0);
+    cairo_close_path(cr);
+    FillWith(cr, Linear(0, -4.6, kClayLight, 0, 4.6, kClayDark));
+    Stroke(cr, kJarLine, 1.0);
+    // A painted band round the shoulder, the old jar's one ornament.
     cairo_new_path(cr);
-    Ellipse(cr, 10, 23.8, 7.0, 1.6);
-    Fill(cr, Rgb{12, 70, 80});
-    // A big bright pearl, the whitest thing about it.
+    cairo_move_to(cr, 0.6, -4.4);
+    cairo_curve_to(cr, 1.4, -1.6, 1.4, 1.6, 0.6, 4.4);
+    Stroke(cr, kClayDark, 1.0);
+    // The dark mouth.
     cairo_new_path(cr);
-    Circle(cr, 10, 20.8, 5.1);
-    FillPattern(
-        cr, BallLight(8.6, 19.3, 6.4, Rgb{255, 255, 255}, Rgb{248, 248, 252}, Rgb{178, 186, 206}));
+    Ellipse(cr, 8.4, 0, 0.7, 1.6);
+    Fill(cr, Rgb{34, 16, 14});
+    // The wet shine along the belly creeps as the light plays.
+    const double shine[4] = {-6.0, -5.2, -4.4, -5.2};
     cairo_new_path(cr);
-    Circle(cr, 10, 20.8, 5.1);
-    Stroke(cr, outline, 1.1);
-    // Its highlight slides round as it glints.
-    const double hx[4] = {8.2, 8.7, 9.3, 8.7}, hy[4] = {19.0, 18.6, 18.9, 19.4};
+    cairo_move_to(cr, shine[frame], -2.8);
+    cairo_curve_to(cr, shine[frame] + 1.4, -3.6, shine[frame] + 3.2, -3.6, shine[frame] + 4.6,
+                   -3.0);
+    Stroke(cr, Rgb{250, 204, 164}, 0.9);
+    cairo_restore(cr);
+    // The sand it lies in, covering its lower half, with a darker lee and a
+    // few grains.
+    SandMound(cr, moundTop, moundBottom);
+    FillWith(cr, Linear(0, moundTop, kSandLight, 0, moundBottom, kSandDark));
+    SandMound(cr, moundTop, moundBottom);
+    Stroke(cr, Rgb{104, 84, 62}, 1.0);
     cairo_new_path(cr);
-    Ellipse(cr, hx[frame], hy[frame], 1.7, 1.2);
-    Fill(cr, Rgb{255, 255, 255});
-    // The shallow bowl in front, ribbed, warm gold fading to cream at its
-    // lip, with the teal lip showing along its edge.
-    ClamFan(cr, 10, 24.4, 8.9, 5.2, 1, 5);
-    FillWith(cr, Linear(0, 24, Rgb{252, 232, 170}, 0, 30, Rgb{196, 138, 50}));
-    Stroke(cr, outline, 1.4);
-    cairo_new_path(cr);
-    cairo_move_to(cr, 1.8, 24.9);
-    cairo_line_to(cr, 18.2, 24.9);
-    Stroke(cr, lip, 1.0);
-    ClamRibs(cr, 10, 24.4, 8.9, 5.2, 1, Rgb{150, 96, 30}, {0.2, 0.4, 0.6, 0.8});
-    // A gold glint on the bowl's rim that never quite goes out, and a warm
-    // one off the pearl in two of the four frames.
-    const double gold[4] = {2.6, 3.4, 2.2, 3.0};
-    Twinkle(cr, 4.2, 25.6, gold[frame], Rgb{255, 196, 40}, Rgb{255, 244, 170}, frame * 0.3);
-    if (frame == 1 || frame == 2) {
-        const double size[4] = {0, 5.2, 3.6, 0};
-        Twinkle(cr, 14.8, 15.0, size[frame], Rgb{255, 214, 120}, Rgb{255, 246, 200}, frame * 0.2);
+    cairo_move_to(cr, 3.0, 28.6);
+    cairo_curve_to(cr, 6.0, 27.4, 11.0, 27.2, 15.6, 28.4);
+    Stroke(cr, kSand, 0.9);
+    const double grains[5][2] = {{4.0, 30.2}, {7.6, 29.6}, {12.2, 30.4}, {15.2, 29.8}, {10.0, 26.4}};
+    for (const auto& g : grains) {
+        cairo_new_path(cr);
+        Circle(cr, g[0], g[1], 0.6);
+        Fill(cr, kSandDark);
     }
+    // A bubble rising out of the mouth, a new one every cycle.
+    const double by[4] = {10.2, 7.2, 4.2, 1.6}, br[4] = {0.9, 1.1, 1.3, 1.4};
+    const double bx[4] = {16.0, 16.6, 16.0, 16.5};
+    cairo_new_path(cr);
+    Circle(cr, bx[frame], by[frame], br[frame]);
+    FillWith(cr, BallLight(bx[frame] - 0.4, by[frame] - 0.4, br[frame], Rgb{236, 250, 255},
+                           Rgb{150, 200, 226}, Rgb{90, 140, 180}));
 }
 
 void DrawTreasure(Sheet& b) {
     const CellGroup& g = Group("treasure");
-    const SpriteStyle style{Rgb{50, 44, 30}, 0.5};
+    const SpriteStyle style{Rgb{40, 52, 70}, 0.5};
     for (int frame = 0; frame < g.rows; ++frame)
         b.Sprite(
-            g.CellAt(0, frame), [&](cairo_t* cr) { DrawClam(cr, frame); }, style);
+            g.CellAt(0, frame), [&](cairo_t* cr) { DrawJar(cr, frame); }, style);
 }
 
 // ---------------------------------------------------------------------------
