@@ -1177,59 +1177,118 @@ void IconTrident(cairo_t* cr, double px) {
     Stroke(cr, palette::kGoldLight, w * 0.35);
 }
 
-void IconSpeedShot(cairo_t* cr, double px) {
-    const double ys[3] = {-0.34, -0.02, 0.3}, x0s[3] = {-0.6, -0.9, -0.55};
-    for (int i = 0; i < 3; ++i)
-        ThickLine(cr, {{x0s[i], ys[i]}, {-0.05, ys[i]}}, 0.16, kShotMid, kOutline, 1.2 * px);
-    ShotPearl(cr, 0.3, -0.02, 0.42, 1.2 * px, px);
+// The shot-speed pair. Swift: a shot streaking right on three long speed
+// lines, a wide flat shape. Slow: a heavy shot sagging down in a lob, its
+// trail bent, so the two never share a silhouette.
+void IconSpeedShot(cairo_t* cr, double px, bool slow) {
+    if (!slow) {
+        const double ys[3] = {-0.38, -0.02, 0.34}, x0s[3] = {-0.66, -0.98, -0.62};
+        for (int i = 0; i < 3; ++i)
+            ThickLine(cr, {{x0s[i], ys[i]}, {-0.05, ys[i]}}, 0.2, kShotMid, kOutline, 1.2 * px);
+        ShotPearl(cr, 0.32, -0.02, 0.46, 1.2 * px, px);
+        return;
+    }
+    Streak(cr, {0.86, -0.74, 0.42, -0.92, -0.12, -0.62, -0.36, 0.14}, 0.08, 0.34, kShotDark,
+           kShotMid, 1.1 * px);
+    ShotPearl(cr, -0.4, 0.36, 0.48, 1.2 * px, px);
+    // Drips falling off it.
+    for (int i = 0; i < 2; ++i) {
+        cairo_new_path(cr);
+        Circle(cr, -0.02 + 0.22 * i, 0.78 + 0.1 * i, 0.1);
+        FillKeep(cr, kShotMid);
+        Stroke(cr, kOutline, 0.9 * px);
+    }
 }
 
-void IconStopwatch(cairo_t* cr, double px) {
-    const double cx = 0, cy = 0.1, r = 0.64;
+// The firing-rate pair, both in gold so neither is taken for a pearl.
+// Quick: a stopwatch dashing right on speed lines. Slow: an hourglass,
+// tall and pinched.
+void IconStopwatch(cairo_t* cr, double px, bool slow) {
+    const Rgb caseLight{255, 226, 120}, caseMid = palette::kGold, caseDark = palette::kGoldDark;
+    if (slow) {
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        // The glass: two bulbs meeting at a narrow waist.
+        const auto glass = [&] {
+            cairo_new_path(cr);
+            cairo_move_to(cr, -0.5, -0.7);
+            cairo_line_to(cr, 0.5, -0.7);
+            cairo_curve_to(cr, 0.5, -0.3, 0.1, -0.12, 0.08, 0);
+            cairo_curve_to(cr, 0.1, 0.12, 0.5, 0.3, 0.5, 0.7);
+            cairo_line_to(cr, -0.5, 0.7);
+            cairo_curve_to(cr, -0.5, 0.3, -0.1, 0.12, -0.08, 0);
+            cairo_curve_to(cr, -0.1, -0.12, -0.5, -0.3, -0.5, -0.7);
+            cairo_close_path(cr);
+        };
+        glass();
+        Fill(cr, Rgb{196, 228, 240});
+        // The sand: a heap below, a little left above, a thread between.
+        cairo_save(cr);
+        glass();
+        cairo_clip(cr);
+        cairo_new_path(cr);
+        cairo_move_to(cr, -0.6, 0.72);
+        cairo_curve_to(cr, -0.4, 0.3, 0.4, 0.3, 0.6, 0.72);
+        cairo_close_path(cr);
+        Fill(cr, Rgb{250, 180, 70});
+        cairo_new_path(cr);
+        cairo_rectangle(cr, -0.6, -0.34, 1.2, 0.4);
+        Fill(cr, Rgb{250, 180, 70});
+        cairo_restore(cr);
+        glass();
+        Stroke(cr, kOutline, 1.2 * px);
+        // The gold frame: end plates and two posts.
+        for (double y : {-0.8, 0.8}) {
+            cairo_new_path(cr);
+            cairo_rectangle(cr, -0.68, y - 0.11, 1.36, 0.22);
+            FillWith(cr, Linear(0, y - 0.11, caseLight, 0, y + 0.11, caseDark));
+            Stroke(cr, kOutline, 1.1 * px);
+        }
+        for (double x : {-0.58, 0.58})
+            ThickLine(cr, {{x, -0.7}, {x, 0.7}}, 0.09, caseMid, kOutline, 0.9 * px);
+        return;
+    }
+    for (int i = 0; i < 3; ++i) {
+        const double y = -0.3 + 0.36 * i;
+        ThickLine(cr, {{-0.98 + 0.12 * (i % 2), y}, {-0.62, y}}, 0.12, kShotMid, kOutline, px);
+    }
+    const double cx = 0.16, cy = 0.12, r = 0.62;
     // The crown and the side button.
     cairo_new_path(cr);
-    cairo_rectangle(cr, -0.14, cy - r - 0.26, 0.28, 0.22);
-    FillKeep(cr, kSteel);
+    cairo_rectangle(cr, cx - 0.14, cy - r - 0.26, 0.28, 0.22);
+    FillKeep(cr, caseMid);
     Stroke(cr, kOutline, 1.1 * px);
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
     cairo_rotate(cr, kPi / 4);
     cairo_new_path(cr);
     cairo_rectangle(cr, -0.09, -r - 0.16, 0.18, 0.18);
-    FillKeep(cr, kSteel);
+    FillKeep(cr, caseMid);
     Stroke(cr, kOutline, 1.1 * px);
     cairo_restore(cr);
+    Ball(cr, cx, cy, r, caseLight, caseMid, caseDark, kOutline, 1.3 * px);
     cairo_new_path(cr);
-    Circle(cr, cx, cy, r);
-    FillKeep(cr, kSteel);
-    Stroke(cr, kOutline, 1.3 * px);
-    cairo_new_path(cr);
-    Circle(cr, cx, cy, r - 0.13);
-    FillPattern(cr, BallLight(cx, cy, r, kNearWhite, Rgb{236, 242, 246}, Rgb{186, 204, 220}));
-    for (int i = 0; i < 4; ++i) {
-        const double a = i * kPi / 2;
-        cairo_new_path(cr);
-        cairo_move_to(cr, cx + 0.36 * std::cos(a), cy + 0.36 * std::sin(a));
-        cairo_line_to(cr, cx + 0.46 * std::cos(a), cy + 0.46 * std::sin(a));
-        Stroke(cr, kOutline, 1.0 * px);
-    }
+    Circle(cr, cx, cy, r - 0.17);
+    FillPattern(cr, BallLight(cx, cy, r, kNearWhite, Rgb{250, 244, 226}, Rgb{214, 200, 170}));
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_new_path(cr);
     cairo_move_to(cr, cx, cy);
-    cairo_line_to(cr, cx + 0.26, cy - 0.28);
-    Stroke(cr, palette::kBad, 1.4 * px);
+    cairo_line_to(cr, cx + 0.26, cy - 0.26);
+    Stroke(cr, kOutline, 1.6 * px);
     cairo_new_path(cr);
     cairo_move_to(cr, cx, cy);
-    cairo_line_to(cr, cx, cy - 0.4);
-    Stroke(cr, kOutline, 1.2 * px);
+    cairo_line_to(cr, cx, cy - 0.36);
+    Stroke(cr, kOutline, 1.3 * px);
 }
 
-// Three shots fanning out of one point.
-void IconVolley(cairo_t* cr, double px) {
+// The volley pair. More: three shots fanning out of one point. Fewer: a
+// lone shot left on its stem up to the right, the other two stems snapped
+// and their shots tumbling away on the left.
+void IconVolley(cairo_t* cr, double px, bool lost) {
     const double ox = 0, oy = 0.78, d = 1.12;
     for (int i = -1; i <= 1; ++i) {
         const double a = -kPi / 2 + i * 0.62;
-        const double x = ox + d * std::cos(a), y = oy + d * std::sin(a);
+        const double reach = lost && i != 1 ? 0.4 : 1.0;
+        const double x = ox + d * reach * std::cos(a), y = oy + d * reach * std::sin(a);
         Streak(cr,
                {ox, oy, ox + (x - ox) * 0.33, oy + (y - oy) * 0.33, ox + (x - ox) * 0.66,
                 oy + (y - oy) * 0.66, x, y},
@@ -1237,7 +1296,11 @@ void IconVolley(cairo_t* cr, double px) {
     }
     for (int i = -1; i <= 1; ++i) {
         const double a = -kPi / 2 + i * 0.62;
-        ShotPearl(cr, ox + d * std::cos(a), oy + d * std::sin(a), 0.27, 1.1 * px, px);
+        if (lost && i != 1)
+            ShotPearl(cr, -0.5 + i * 0.34, 0.46 - 0.3 * i, 0.22, 1.0 * px, px);
+        else
+            ShotPearl(cr, ox + d * std::cos(a), oy + d * std::sin(a), lost ? 0.34 : 0.27, 1.1 * px,
+                      px);
     }
 }
 
@@ -1250,12 +1313,16 @@ void IconPearl(cairo_t* cr, double px, bool cracked) {
         Fill(cr, Rgb{255, 255, 255});
         return;
     }
-    // Split down a jagged crack, the halves pulled apart.
+    // Split down a jagged crack along the harmful slash, the halves pulled
+    // apart on either side of it.
+    cairo_save(cr);
+    cairo_rotate(cr, -kPi / 4);
     const std::array<std::array<double, 2>, 6> crack{
         {{0.05, -0.8}, {-0.1, -0.35}, {0.12, -0.05}, {-0.08, 0.25}, {0.1, 0.5}, {-0.02, 0.8}}};
     for (int side = -1; side <= 1; side += 2) {
         cairo_save(cr);
-        cairo_translate(cr, side * 0.17, side * 0.05);
+        cairo_translate(cr, side * 0.3, side * 0.06);
+        cairo_rotate(cr, side * 0.22);
         cairo_new_path(cr);
         cairo_move_to(cr, side * 1.0, -1);
         for (const auto& p : crack) cairo_line_to(cr, p[0], p[1]);
@@ -1267,14 +1334,17 @@ void IconPearl(cairo_t* cr, double px, bool cracked) {
         cairo_new_path(cr);
         cairo_save(cr);
         cairo_new_path(cr);
-        Circle(cr, side * 0.17, side * 0.05, r);
+        cairo_translate(cr, side * 0.3, side * 0.06);
+        cairo_rotate(cr, side * 0.22);
+        Circle(cr, 0, 0, r);
         cairo_clip(cr);
         cairo_new_path(cr);
-        cairo_move_to(cr, crack[0][0] + side * 0.17, crack[0][1] + side * 0.05);
-        for (const auto& p : crack) cairo_line_to(cr, p[0] + side * 0.17, p[1] + side * 0.05);
+        cairo_move_to(cr, crack[0][0], crack[0][1]);
+        for (const auto& p : crack) cairo_line_to(cr, p[0], p[1]);
         Stroke(cr, kOutline, 1.6 * px);
         cairo_restore(cr);
     }
+    cairo_restore(cr);
 }
 
 void IconChest(cairo_t* cr, double px, bool broken, int frame) {
@@ -1754,15 +1824,15 @@ void PickUpIcon(cairo_t* cr, int kind, int frame, double px) {
         break;
     case PickupKind::FasterShots:
     case PickupKind::SlowerShots:
-        IconSpeedShot(cr, px);
+        IconSpeedShot(cr, px, PickupKind(kind) == PickupKind::SlowerShots);
         break;
     case PickupKind::FasterFire:
     case PickupKind::SlowerFire:
-        IconStopwatch(cr, px);
+        IconStopwatch(cr, px, PickupKind(kind) == PickupKind::SlowerFire);
         break;
     case PickupKind::MoreShots:
     case PickupKind::FewerShots:
-        IconVolley(cr, px);
+        IconVolley(cr, px, PickupKind(kind) == PickupKind::FewerShots);
         break;
     case PickupKind::Points:
         IconPearl(cr, px, false);
