@@ -1001,28 +1001,20 @@ void SandMound(cairo_t* cr, double top, double bottom) {
     cairo_close_path(cr);
 }
 
-void DrawJar(cairo_t* cr, int frame) {
+// The jar itself, lying along x with its neck to the right, about 17 units
+// long; line widths are `w` times their size on the field's sprite, and
+// `shine` is where the wet light on its belly starts.
+void JarBody(cairo_t* cr, double w, double shine) {
     using namespace jar;
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    const double moundTop = 21.6, moundBottom = 31.5;
-    // The jar, leaning with its neck up to the right and its foot and the
-    // lower half of its belly in the sand: a fat belly, a shoulder, a
-    // narrow neck with a handle each side and a flared lip.
-    cairo_save(cr);
-    cairo_rectangle(cr, 0, 0, 20, moundBottom - 2.5); // what is under the sand stays hidden
-    cairo_clip(cr);
-    cairo_translate(cr, 8.2, 22.4);
-    cairo_rotate(cr, -0.9);
-    cairo_scale(cr, 1.28, 1.28);
     const auto handle = [&](double side) {
         cairo_new_path(cr);
         cairo_move_to(cr, 2.6, side * 3.2);
         cairo_curve_to(cr, 4.2, side * 4.6, 6.2, side * 3.6, 6.2, side * 1.4);
-        Stroke(cr, kJarLine, 2.4);
+        Stroke(cr, kJarLine, 2.4 * w);
         cairo_new_path(cr);
         cairo_move_to(cr, 2.6, side * 3.2);
         cairo_curve_to(cr, 4.2, side * 4.6, 6.2, side * 3.6, 6.2, side * 1.4);
-        Stroke(cr, kClay, 0.9);
+        Stroke(cr, kClay, 0.9 * w);
     };
     handle(-1);
     handle(1);
@@ -1041,23 +1033,38 @@ void DrawJar(cairo_t* cr, int frame) {
     cairo_curve_to(cr, -5.0, 4.6, -7.6, 2.8, -8.6, 0);
     cairo_close_path(cr);
     FillWith(cr, Linear(0, -4.6, kClayLight, 0, 4.6, kClayDark));
-    Stroke(cr, kJarLine, 1.0);
+    Stroke(cr, kJarLine, 1.0 * w);
     // A painted band round the shoulder, the old jar's one ornament.
     cairo_new_path(cr);
     cairo_move_to(cr, 0.6, -4.4);
     cairo_curve_to(cr, 1.4, -1.6, 1.4, 1.6, 0.6, 4.4);
-    Stroke(cr, kClayDark, 1.0);
+    Stroke(cr, kClayDark, 1.0 * w);
     // The dark mouth.
     cairo_new_path(cr);
     Ellipse(cr, 8.4, 0, 0.7, 1.6);
     Fill(cr, Rgb{34, 16, 14});
     // The wet shine along the belly creeps as the light plays.
-    const double shine[4] = {-6.0, -5.2, -4.4, -5.2};
     cairo_new_path(cr);
-    cairo_move_to(cr, shine[frame], -2.8);
-    cairo_curve_to(cr, shine[frame] + 1.4, -3.6, shine[frame] + 3.2, -3.6, shine[frame] + 4.6,
-                   -3.0);
-    Stroke(cr, Rgb{250, 204, 164}, 0.9);
+    cairo_move_to(cr, shine, -2.8);
+    cairo_curve_to(cr, shine + 1.4, -3.6, shine + 3.2, -3.6, shine + 4.6, -3.0);
+    Stroke(cr, Rgb{250, 204, 164}, 0.9 * w);
+}
+
+void DrawJar(cairo_t* cr, int frame) {
+    using namespace jar;
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    const double moundTop = 21.6, moundBottom = 31.5;
+    // The jar, leaning with its neck up to the right and its foot and the
+    // lower half of its belly in the sand: a fat belly, a shoulder, a
+    // narrow neck with a handle each side and a flared lip.
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, 20, moundBottom - 2.5); // what is under the sand stays hidden
+    cairo_clip(cr);
+    cairo_translate(cr, 8.2, 22.4);
+    cairo_rotate(cr, -0.9);
+    cairo_scale(cr, 1.28, 1.28);
+    const double shine[4] = {-6.0, -5.2, -4.4, -5.2};
+    JarBody(cr, 1.0, shine[frame]);
     cairo_restore(cr);
     // The sand it lies in, covering its lower half, with a darker lee and a
     // few grains.
@@ -1589,23 +1596,23 @@ void IconFlag(cairo_t* cr, double px, int frame) {
 }
 
 void IconDiverTreasure(cairo_t* cr, double px) {
-    // The diver's prize as it lies in the field: a rose clam with its pearl ...
+    // The diver's prize as it lies in the field: the old jar in its sand ...
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    const double scale = 0.1;
+    cairo_save(cr);
+    cairo_rectangle(cr, -1.2, -1.2, 2.4, 1.96);
+    cairo_clip(cr);
+    cairo_translate(cr, -0.05, 0.5);
+    cairo_rotate(cr, -0.35);
+    cairo_scale(cr, scale, scale);
+    JarBody(cr, 1.15 * px / scale, -5.6);
+    cairo_restore(cr);
     cairo_new_path(cr);
-    cairo_move_to(cr, -0.62, 0.34);
-    cairo_curve_to(cr, -0.7, 0.0, -0.4, -0.12, 0, -0.12);
-    cairo_curve_to(cr, 0.4, -0.12, 0.7, 0.0, 0.62, 0.34);
+    cairo_move_to(cr, -0.98, 0.96);
+    cairo_curve_to(cr, -0.7, 0.6, -0.3, 0.62, 0.0, 0.64);
+    cairo_curve_to(cr, 0.4, 0.62, 0.75, 0.6, 0.98, 0.96);
     cairo_close_path(cr);
-    FillWith(cr, Linear(0, -0.12, Rgb{255, 226, 232}, 0, 0.34, Rgb{214, 128, 168}));
-    Stroke(cr, kOutline, 1.0 * px);
-    Ball(cr, 0, 0.3, 0.3, kPearlLight, kPearlMid, kPearlDark, kOutline, 1.0 * px);
-    cairo_new_path(cr);
-    cairo_move_to(cr, -0.8, 0.36);
-    cairo_curve_to(cr, -0.3, 0.46, 0.3, 0.46, 0.8, 0.36);
-    cairo_curve_to(cr, 0.7, 0.74, 0.36, 0.9, 0, 0.9);
-    cairo_curve_to(cr, -0.36, 0.9, -0.7, 0.74, -0.8, 0.36);
-    cairo_close_path(cr);
-    FillWith(cr, Linear(0, 0.36, Rgb{255, 150, 156}, 0, 0.9, Rgb{168, 50, 92}));
+    FillWith(cr, Linear(0, 0.6, jar::kSandLight, 0, 0.96, jar::kSandDark));
     Stroke(cr, kOutline, 1.0 * px);
     cairo_save(cr);
     cairo_translate(cr, 0, -0.2);
