@@ -118,8 +118,8 @@ TEST(Scaling, PlanForEachDrawableModeAndFilter) {
     for (int w = 100; w <= 4000; w += 37)
         for (const M mode : {M::Fit, M::Stretch}) {
             const ScalingPlan plan = PlanScaling(w, w * 2 / 3, mode, F::Auto);
-            const int most = std::max(2, std::min(plan.dest.w / kFrameWidth,
-                                                  plan.dest.h / kFrameHeight));
+            const int most =
+                std::max(2, std::min(plan.dest.w / kFrameWidth, plan.dest.h / kFrameHeight));
             EXPECT_LE(plan.multiple, most) << w;
             if (plan.dest.w < kFrameWidth || plan.dest.h < kFrameHeight)
                 EXPECT_EQ(plan.multiple, 1) << w;

@@ -869,8 +869,8 @@ void Coin(cairo_t* cr, double cx, double cy, double r, int glint) {
     Fill(cr, Rgb{168, 100, 14});
     cairo_new_path(cr);
     Circle(cr, cx, cy, face);
-    FillPattern(cr, BallLight(cx, cy, face * 1.15, Rgb{255, 236, 150}, palette::kGold,
-                              Rgb{226, 156, 34}));
+    FillPattern(
+        cr, BallLight(cx, cy, face * 1.15, Rgb{255, 236, 150}, palette::kGold, Rgb{226, 156, 34}));
     // A struck star: its shadow, then its lit face and a fine edge.
     cairo_new_path(cr);
     StarPath(cr, cx + 0.7, cy + 0.7, face * 0.72, face * 0.32, 5, 0);
@@ -878,8 +878,8 @@ void Coin(cairo_t* cr, double cx, double cy, double r, int glint) {
     cairo_new_path(cr);
     StarPath(cr, cx, cy, face * 0.72, face * 0.32, 5, 0);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    FillWith(cr, Linear(cx - face, cy - face, Rgb{255, 250, 200}, cx + face, cy + face,
-                        palette::kGold));
+    FillWith(
+        cr, Linear(cx - face, cy - face, Rgb{255, 250, 200}, cx + face, cy + face, palette::kGold));
     Stroke(cr, Rgb{200, 128, 20}, 0.7);
     // The glint: a slanted band of light sweeping from upper left to lower
     // right.
@@ -1076,7 +1076,8 @@ void DrawJar(cairo_t* cr, int frame) {
     cairo_move_to(cr, 3.0, 28.6);
     cairo_curve_to(cr, 6.0, 27.4, 11.0, 27.2, 15.6, 28.4);
     Stroke(cr, kSand, 0.9);
-    const double grains[5][2] = {{4.0, 30.2}, {7.6, 29.6}, {12.2, 30.4}, {15.2, 29.8}, {10.0, 26.4}};
+    const double grains[5][2] = {
+        {4.0, 30.2}, {7.6, 29.6}, {12.2, 30.4}, {15.2, 29.8}, {10.0, 26.4}};
     for (const auto& g : grains) {
         cairo_new_path(cr);
         Circle(cr, g[0], g[1], 0.6);

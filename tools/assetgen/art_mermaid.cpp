@@ -960,7 +960,8 @@ void NameSlab(cairo_t* cr, double h) {
     const auto outline = [&] {
         cairo_new_path(cr);
         cairo_move_to(cr, cx - half, bottom);
-        cairo_curve_to(cr, cx - half - 6, bottom - 14, cx - half + 4, top + 4, cx - half + 22, top + 1);
+        cairo_curve_to(cr, cx - half - 6, bottom - 14, cx - half + 4, top + 4, cx - half + 22,
+                       top + 1);
         cairo_curve_to(cr, cx - 30, top - 3, cx + 40, top - 1, cx + half - 18, top + 3);
         cairo_curve_to(cr, cx + half + 2, top + 7, cx + half + 6, bottom - 12, cx + half, bottom);
         cairo_curve_to(cr, cx + 30, bottom + 3, cx - 30, bottom + 3, cx - half, bottom);

@@ -604,7 +604,8 @@ Samples SectionComplete() {
         s, 0.62, 0.50, [](double t) { return 55.0 + 35.0 * Decay(t, 0.05); },
         Strike(0.003, 0.15, 0.50, 0.6), kBody);
     static constexpr int kArp[] = {84, 88, 91, 96, 100};
-    for (int i = 0; i < 5; ++i) AddGlass(s, 0.62 + 0.05 * i, 0.50, FanfareNote(kArp[i]), 0.15, 0.22);
+    for (int i = 0; i < 5; ++i)
+        AddGlass(s, 0.62 + 0.05 * i, 0.50, FanfareNote(kArp[i]), 0.15, 0.22);
     Rng rng(0xA008u);
     for (int i = 0; i < 12; ++i) {
         const double at = rng.Range(0.70, 1.30);
@@ -657,8 +658,7 @@ Samples Sting() {
     const double bite = 0.06;
     for (int k = 0; k < 2; ++k)
         AddTone(
-            s, bite + 0.085 * k, 0.090,
-            [](double t) { return 300.0 + 2700.0 * Decay(t, 0.02); },
+            s, bite + 0.085 * k, 0.090, [](double t) { return 300.0 + 2700.0 * Decay(t, 0.02); },
             Strike(0.001, 0.03, 0.090, 0.6), kSine);
     const double span = 0.86;
     const Env shape{{0.0, 0.0}, {0.04, 1.0}, {0.55, 0.7}, {span, 0.0}};
@@ -741,7 +741,8 @@ Samples GameWon() {
         {0, 1, 67}, {1, 1, 72}, {2, 1, 76}, {3, 2, 79},
         {5, 1, 76}, {6, 3, 81}, {9, 1, 79}, {10, 1, 83},
     };
-    for (const Tone& t : kTune) AddHorn(s, t.beat * beat, t.beats * beat, FanfareNote(t.note), 0.75);
+    for (const Tone& t : kTune)
+        AddHorn(s, t.beat * beat, t.beats * beat, FanfareNote(t.note), 0.75);
     const double finale = 11 * beat;
     AddHorn(s, finale, 3.0 - finale - 0.15, FanfareNote(84), 0.85);
 
@@ -757,7 +758,8 @@ Samples GameWon() {
     for (const Chord& c : kChords) {
         const double at = c.beat * beat;
         const double length = c.beats * beat;
-        AddTone(s, at, length, Hz(FanfareNote(c.notes[0])), Strike(0.01, 0.5, length, 0.5), kSoftSaw);
+        AddTone(s, at, length, Hz(FanfareNote(c.notes[0])), Strike(0.01, 0.5, length, 0.5),
+                kSoftSaw);
         for (int k = 1; k < 4; ++k) AddPad(s, at, length, FanfareNote(c.notes[k]), 0.22);
     }
     const double tail = 3.0 - finale - 0.1;
@@ -767,7 +769,8 @@ Samples GameWon() {
         s, finale, 0.6, [](double t) { return 55.0 + 35.0 * Decay(t, 0.05); },
         Strike(0.003, 0.18, 0.6, 0.6), kBody);
     static constexpr int kArp[] = {84, 88, 91, 96, 100};
-    for (int i = 0; i < 5; ++i) AddGlass(s, finale + 0.06 * i, 0.7, FanfareNote(kArp[i]), 0.18, 0.2);
+    for (int i = 0; i < 5; ++i)
+        AddGlass(s, finale + 0.06 * i, 0.7, FanfareNote(kArp[i]), 0.18, 0.2);
     Rng rng(0xA012u);
     for (int i = 0; i < 24; ++i) {
         const double at = finale + rng.Range(0.1, 1.0);
