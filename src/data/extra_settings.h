@@ -6,8 +6,8 @@
 // cannot be read gives the defaults and is kept aside, never destroyed.
 #pragma once
 
-#include "platform/platform.h"
 #include "platform/common/scaling.h"
+#include "platform/platform.h"
 
 #include <string>
 

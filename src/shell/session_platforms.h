@@ -64,9 +64,7 @@ class RecordingPlatform final : public StartupService,
     uint32_t SeedValue() override { return inner_.SeedValue(); }
     void Shutdown() override { inner_.Shutdown(); }
     void PostQuit() override { inner_.PostQuit(); }
-    void SetPointerTuning(const PointerTuning& tuning) override {
-        inner_.SetPointerTuning(tuning);
-    }
+    void SetPointerTuning(const PointerTuning& tuning) override { inner_.SetPointerTuning(tuning); }
 
   private:
     void Add(RecordingEvent e) { writer_.Add(e); }
@@ -144,9 +142,7 @@ class ReplayPlatform final : public StartupService,
     void CloseAudio() override { inner_.CloseAudio(); }
     void ShutdownMusic() override { inner_.ShutdownMusic(); }
     void Shutdown() override { inner_.Shutdown(); }
-    void SetPointerTuning(const PointerTuning& tuning) override {
-        inner_.SetPointerTuning(tuning);
-    }
+    void SetPointerTuning(const PointerTuning& tuning) override { inner_.SetPointerTuning(tuning); }
     bool CreateGameWindow(const char* title) override { return inner_.CreateGameWindow(title); }
     std::string WindowError() override { return inner_.WindowError(); }
     void SetWindowIcon(const uint32_t* argb, int width, int height) override {

@@ -276,7 +276,8 @@ int Record(Platform& platform, RunOptions options, World& world) {
                          gRecordingHeader.archiveCrc))
         gRecordingHeader.archiveSize = gRecordingHeader.archiveCrc = 0;
     StartStateDigests();
-    RecordingPlatform recorder(platform, writer, SessionProbe{[&world] { return TakeStateDigest(world); }, ScreenNow});
+    RecordingPlatform recorder(
+        platform, writer, SessionProbe{[&world] { return TakeStateDigest(world); }, ScreenNow});
     gRecorder = &recorder;
     const int exitCode = RunPlain(recorder, options, world);
     // A start-up that stopped before the first screen still leaves a header.
@@ -313,7 +314,8 @@ int Replay(Platform& platform, RunOptions options, World& world) {
     options.seed = recording.header.seed;
     options.firstScreen = FirstScreen(recording.header.firstScreen);
     StartStateDigests();
-    ReplayPlatform replayer(platform, recording, SessionProbe{[&world] { return TakeStateDigest(world); }, ScreenNow},
+    ReplayPlatform replayer(platform, recording,
+                            SessionProbe{[&world] { return TakeStateDigest(world); }, ScreenNow},
                             options.replayPaced);
     if (options.onReplayStart) options.onReplayStart(replayer);
     gReplayed = &recording;

@@ -869,8 +869,8 @@ void Coin(cairo_t* cr, double cx, double cy, double r, int glint) {
     Fill(cr, Rgb{168, 100, 14});
     cairo_new_path(cr);
     Circle(cr, cx, cy, face);
-    FillPattern(cr, BallLight(cx, cy, face * 1.15, Rgb{255, 236, 150}, palette::kGold,
-                              Rgb{226, 156, 34}));
+    FillPattern(
+        cr, BallLight(cx, cy, face * 1.15, Rgb{255, 236, 150}, palette::kGold, Rgb{226, 156, 34}));
     // A struck star: its shadow, then its lit face and a fine edge.
     cairo_new_path(cr);
     StarPath(cr, cx + 0.7, cy + 0.7, face * 0.72, face * 0.32, 5, 0);
@@ -878,8 +878,8 @@ void Coin(cairo_t* cr, double cx, double cy, double r, int glint) {
     cairo_new_path(cr);
     StarPath(cr, cx, cy, face * 0.72, face * 0.32, 5, 0);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    FillWith(cr, Linear(cx - face, cy - face, Rgb{255, 250, 200}, cx + face, cy + face,
-                        palette::kGold));
+    FillWith(
+        cr, Linear(cx - face, cy - face, Rgb{255, 250, 200}, cx + face, cy + face, palette::kGold));
     Stroke(cr, Rgb{200, 128, 20}, 0.7);
     // The glint: a slanted band of light sweeping from upper left to lower
     // right.
@@ -1021,8 +1021,7 @@ void DrawClam(cairo_t* cr, int frame) {
     ClamFan(cr, 10, 23, 8.6, 7.4, -1, 6);
     FillWith(cr, Linear(0, 14, Rgb{255, 248, 222}, 0, 23, Rgb{232, 196, 124}));
     Stroke(cr, outline, 1.4);
-    ClamRibs(cr, 10, 23, 8.6, 7.4, -1, Rgb{176, 128, 56},
-             {0.083, 0.25, 0.417, 0.583, 0.75, 0.917});
+    ClamRibs(cr, 10, 23, 8.6, 7.4, -1, Rgb{176, 128, 56}, {0.083, 0.25, 0.417, 0.583, 0.75, 0.917});
     // The teal mouth between the halves, the pearl sitting in it.
     cairo_new_path(cr);
     Ellipse(cr, 10, 23.6, 8.4, 2.6);

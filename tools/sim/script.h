@@ -17,8 +17,8 @@
 //                               or the last presented frame now
 #pragma once
 
-#include "platform/platform.h"
 #include "platform/common/virtual_pointer.h"
+#include "platform/platform.h"
 
 #include <cstdint>
 #include <istream>

@@ -1,8 +1,8 @@
 // Sirelle: the executable reads its command line, settles where the data and
 // the settings are, then hands the real platform to the game.
+#include "app/linux/home.h"
 #include "platform/sdl/sdl_platform.h"
 #include "shell/command_line.h"
-#include "app/linux/home.h"
 #include "shell/startup.h"
 
 #include <cstdio>

@@ -6,8 +6,8 @@
 #pragma once
 
 #include "platform/common/message_queue.h"
-#include "platform/platform.h"
 #include "platform/common/virtual_pointer.h"
+#include "platform/platform.h"
 
 #include <functional>
 #include <map>

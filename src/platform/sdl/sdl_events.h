@@ -5,8 +5,8 @@
 // Only the SDL platform and its tests include this header.
 #pragma once
 
-#include "platform/platform.h"
 #include "platform/common/virtual_pointer.h"
+#include "platform/platform.h"
 
 #include <SDL.h>
 
