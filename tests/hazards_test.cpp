@@ -339,7 +339,7 @@ TEST_F(Hazards, TheClawsCatchWithinTheReachOfTheDifficulty) {
         bool caught;
     };
     const Case cases[] = {
-        {0, 0.9, true}, {0, 1, false}, {1, 4.9, true},  {1, 5, false},
+        {0, 0.9, true}, {0, 1, false},  {1, 4.9, true},  {1, 5, false},
         {2, 9.9, true}, {2, 10, false}, {2, -9.9, true}, {2, -10, false},
     };
     for (const Case& c : cases) {
@@ -417,9 +417,9 @@ TEST_F(Hazards, ABadFishIsHitInsideItsCellByTheInsetsOfItsNextFrame) {
         Insets in;
     };
     const Case cases[] = {
-        {0, 0, 0, {5, 11, 3, 15}}, {0, 3, 2, {21, 2, 9, 4}},  {1, 1, 2, {2, 10, 5, 12}},
-        {1, 2, 0, {10, 8, 9, 4}},  {2, 2, 1, {14, 4, 7, 3}},  {2, 3, 2, {6, 8, 3, 3}},
-        {3, 0, 0, {0, 0, 0, 0}},   {0, 4, 0, {0, 0, 0, 0}},   {0, 0, 3, {0, 0, 0, 0}},
+        {0, 0, 0, {5, 11, 3, 15}}, {0, 3, 2, {21, 2, 9, 4}}, {1, 1, 2, {2, 10, 5, 12}},
+        {1, 2, 0, {10, 8, 9, 4}},  {2, 2, 1, {14, 4, 7, 3}}, {2, 3, 2, {6, 8, 3, 3}},
+        {3, 0, 0, {0, 0, 0, 0}},   {0, 4, 0, {0, 0, 0, 0}},  {0, 0, 3, {0, 0, 0, 0}},
         {-1, 0, 0, {0, 0, 0, 0}},
     };
     for (const Case& c : cases) {

@@ -1,10 +1,10 @@
 // The portable parts of the Windows platform, checked here on Linux: the
 // effects' mixer and its slot rules, the MIDI file reader of the sequencer,
 // and where a portable install keeps its data and settings.
+#include "app/windows/portable_home.h"
 #include "data/pack.h"
 #include "platform/common/clip_mixer.h"
 #include "platform/common/midi_sequence.h"
-#include "app/windows/portable_home.h"
 
 #include <gtest/gtest.h>
 

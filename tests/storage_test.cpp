@@ -45,7 +45,8 @@ class FailingStorage final : public Storage {
     }
     bool Replace(const std::string& from, const std::string& to) override {
         const bool keepingAside = from.find(".tmp") == std::string::npos;
-        if ((keepingAside && step_ == Step::KeepAside) || (!keepingAside && step_ == Step::Replace)) {
+        if ((keepingAside && step_ == Step::KeepAside) ||
+            (!keepingAside && step_ == Step::Replace)) {
             errno = EACCES;
             return false;
         }
@@ -94,8 +95,8 @@ TEST(StorageSaveTest, EachFailingStepLeavesTheOldFileWholeAndNoTemporary) {
         {Step::Replace, false, false, false},     {Step::Replace, true, false, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "failing step " << int(c.step) << ", keep aside "
-                                        << c.keepAside);
+        SCOPED_TRACE(testing::Message()
+                     << "failing step " << int(c.step) << ", keep aside " << c.keepAside);
         ScratchDir dir;
         fs::create_directory("Settings");
         WriteBytes("Settings/file", kOld);
@@ -123,8 +124,8 @@ TEST(StorageSaveTest, EachFailingStepLeavesTheOldFileWholeAndNoTemporary) {
 TEST(StorageSaveTest, MakesTheMissingFolderAndKeepingAsideNothingIsDone) {
     ScratchDir dir;
     bool keptAside = false;
-    ASSERT_TRUE(Files().Save("Settings/new", kNew.data(), kNew.size(), "Settings/new.unread",
-                             &keptAside));
+    ASSERT_TRUE(
+        Files().Save("Settings/new", kNew.data(), kNew.size(), "Settings/new.unread", &keptAside));
     EXPECT_TRUE(keptAside); // there was no old file to keep
     EXPECT_FALSE(fs::exists("Settings/new.unread"));
     EXPECT_EQ(ReadBytes("Settings/new").size(), kNew.size());

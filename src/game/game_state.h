@@ -84,7 +84,7 @@ struct Game {
     int32_t diverFrame;
     int32_t diverFrameTimer;
     int32_t turnRightCount, turnLeftCount; // frames he has swum against his facing
-    int32_t spare; // keeps the doubles that follow free of padding
+    int32_t spare;                         // keeps the doubles that follow free of padding
     HitRect diverBoxA, diverBoxB;
 
     // The corner creature's claws: x of the top one, y of the left one.
@@ -117,9 +117,9 @@ struct Game {
     int32_t modeTextTimer;
 
     // Deaths in progress.
-    int32_t caught;    // the claws hold her
-    int32_t sinking;   // her body sinks
-    int32_t plantDrag; // a plant pulls her down
+    int32_t caught;               // the claws hold her
+    int32_t sinking;              // her body sinks
+    int32_t plantDrag;            // a plant pulls her down
     int32_t creatureX, creatureY; // the corner creature's body, top left
 
     // Volleys between two rings.

@@ -22,8 +22,8 @@ struct Surface {
     int height = 0;
     // Row by row, no padding; a sheet is a few megabytes filled at once.
     std::vector<uint32_t, BigPageAllocator<uint32_t>> pixels;
-    uint32_t colourKey = 0;       // source pixels equal to it are not copied by keyed blits
-    bool clipped = false;         // a clipper is attached: destinations are clipped to `clip`
+    uint32_t colourKey = 0; // source pixels equal to it are not copied by keyed blits
+    bool clipped = false;   // a clipper is attached: destinations are clipped to `clip`
     Rect clip;
 
     uint32_t* Row(int y) { return pixels.data() + std::size_t(y) * std::size_t(width); }

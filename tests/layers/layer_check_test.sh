@@ -111,16 +111,16 @@ failures=0
 run() { # run TREE: prints the check's output; returns its status
     "$cmake" -DSOURCE_DIR="$1" -P "$check" 2>&1
 }
-make_case() { # make_case DIR ENTRY
+good "$work/good"
+make_case() { # make_case DIR ENTRY: the good tree and the entry's file
     local dir=$1 entry=$2 file lines
-    good "$dir"
+    cp -a "$work/good" "$dir"
     file=$(cut -d'|' -f2 <<<"$entry")
     lines=$(cut -d'|' -f3- <<<"$entry")
     mkdir -p "$(dirname "$dir/src/$file")"
     printf '%b\n' "$lines" >"$dir/src/$file"
 }
 
-good "$work/good"
 if ! out=$(run "$work/good"); then
     echo "FAIL: the good tree is refused:"
     echo "$out"
@@ -154,7 +154,7 @@ for entry in "${bad[@]}"; do
     fi
 done
 # A link is followed to where its file really lies.
-good "$work/link"
+cp -a "$work/good" "$work/link"
 ln -s ../platform/sdl/sdl_platform.h "$work/link/src/game/sdl_link.h"
 put "$work/link" game/a.cpp '#include "game/sdl_link.h"'
 if out=$(run "$work/link"); then
