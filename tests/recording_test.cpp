@@ -329,6 +329,10 @@ TEST(RecordingCommandLine, RecordReplayAndReplaySave) {
         {{"--replay", ""}, "--replay needs a file", "", "", true, false},
         {{"--record", "a", "--replay", "b"}, "cannot be used together", "", "", true, false},
         {{"--replay-save"}, "--replay-save goes with --replay FILE", "", "", true, false},
+        {{"--replay", "b.rec", "--fast"}, nullptr, "", "b.rec", false, false},
+        {{"--fast", "--replay-save", "--replay", "b.rec"}, nullptr, "", "b.rec", true, false},
+        {{"--fast"}, "--fast goes with --replay FILE", "", "", true, false},
+        {{"--record", "a.rec", "--fast"}, "--fast goes with --replay FILE", "", "", true, false},
     };
     for (const Case& c : cases) {
         std::vector<const char*> argv{"sirelle"};
