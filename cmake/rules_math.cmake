@@ -54,7 +54,8 @@ function(sirelle_rules_math_library target)
   set_source_files_properties(${SIRELLE_RULES_MATH_SOURCES} PROPERTIES LANGUAGE C)
   # Only its own header folder, searched before the system's: <math.h> in
   # these sources is ours too.
-  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src/core/rules_math)
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src/core/rules_math
+                             ${CMAKE_SOURCE_DIR}/src)
   target_compile_options(${target} PRIVATE ${SIRELLE_RULES_MATH_OPTIONS})
   # A dependency's code: not instrumented by the sanitized or fuzzing builds.
   if(SIRELLE_SANITIZE OR SIRELLE_FUZZ)

@@ -2,5 +2,5 @@
  * library's own declarations (libm.h), never the system's. */
 #ifndef SIRELLE_RULES_MATH_MATH_H
 #define SIRELLE_RULES_MATH_MATH_H
-#include "libm.h"
+#include "core/rules_math/libm.h"
 #endif
