@@ -226,6 +226,27 @@ foreach(file ${files})
     endif()
   endforeach()
 endforeach()
+# The rules' state is computed with the rules' math (core/rules_math.h) only:
+# the C library's sin, cos, atan and the like differ from one platform to
+# the next. Square roots, fabs, floor and the like are exact and allowed.
+set(SIRELLE_LIBM_CALL
+    "(^|[^A-Za-z0-9_.>])(std::)?(sin|cos|tan|sincos|asin|acos|atan|atan2|sinh|cosh|tanh|asinh|acosh|atanh|exp|exp2|expm1|log|log2|log10|log1p|pow|hypot|cbrt|erf|erfc|tgamma|lgamma)[fl]?[ \t]*\\(")
+foreach(layer core game frontend shell)
+  file(GLOB_RECURSE files ${SOURCE_DIR}/src/${layer}/*.cpp ${SOURCE_DIR}/src/${layer}/*.h)
+  # The rules' math's own header folder declares those names for its sources.
+  list(FILTER files EXCLUDE REGEX "/src/core/rules_math/")
+  foreach(file ${files})
+    file(STRINGS ${file} lines REGEX "${SIRELLE_LIBM_CALL}")
+    foreach(line ${lines})
+      if(line MATCHES "^[ \t]*//")
+        continue()
+      endif()
+      file(RELATIVE_PATH name ${SOURCE_DIR} ${file})
+      string(STRIP "${line}" line)
+      string(APPEND faults "  ${name}: ${line} (use the rules' math, core/rules_math.h)\n")
+    endforeach()
+  endforeach()
+endforeach()
 if(faults)
-  message(FATAL_ERROR "Includes against the layers:\n${faults}")
+  message(FATAL_ERROR "Against the layers and their rules:\n${faults}")
 endif()

@@ -41,12 +41,13 @@ function(sirelle_layers)
       target_link_libraries(sirelle_layer_${layer} PUBLIC sirelle_layer_${below})
     endforeach()
   endforeach()
-  target_link_libraries(sirelle_layer_core PUBLIC Threads::Threads)
+  target_link_libraries(sirelle_layer_core PUBLIC Threads::Threads sirelle_rules_math)
 
   add_library(sirelle_game INTERFACE)
   target_link_libraries(sirelle_game INTERFACE sirelle_layer_shell)
 
-  # A wrong-way include stops the build before anything compiles.
+  # A wrong-way include, or a call of the C library's transcendental
+  # functions where the rules' math belongs, stops the build before anything compiles.
   add_custom_target(sirelle_layer_check ALL
     COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
             -P ${CMAKE_SOURCE_DIR}/cmake/check_layers.cmake

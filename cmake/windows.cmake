@@ -36,3 +36,10 @@ target_compile_definitions(sirelle PRIVATE SIRELLE_VERSION="${PROJECT_VERSION}")
 # No runtime DLLs beside the executable: libgcc, libstdc++ and winpthread are
 # linked in.
 target_link_options(sirelle PRIVATE -static -static-libgcc -static-libstdc++ -s)
+
+# The rules' math over the arguments the game uses, for comparing this
+# build's bits with the Linux build's (tests/windows/rules_math.sh).
+add_executable(sirelle-rules-math tools/rules_math/check_main.cpp)
+target_include_directories(sirelle-rules-math PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(sirelle-rules-math PRIVATE sirelle_rules_math)
+target_link_options(sirelle-rules-math PRIVATE -static -static-libgcc -static-libstdc++ -s)

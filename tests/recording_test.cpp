@@ -48,7 +48,8 @@ RecordingEvent Svc(RecordedService s, uint64_t value) {
 RecordingEvent Dig(Kind kind, uint64_t frames, int32_t score) {
     RecordingEvent e{kind};
     e.value = frames;
-    e.digest = StateDigest{score, 7, 12, 3456789012345ull, 0xDEADBEEF};
+    e.digest = StateDigest{score, 7, 12, 3456789012345ull, {}};
+    for (int p = 0; p < kDigestParts; ++p) e.digest.parts[p] = 0xDEADBEEFu * uint32_t(p + 1) + uint32_t(frames);
     return e;
 }
 
@@ -139,8 +140,8 @@ TEST(RecordingFormat, WhatIsWrittenReadsBackTheSame) {
     ASSERT_EQ(r.rec.events.size(), written.size());
     for (size_t i = 0; i < written.size(); ++i)
         EXPECT_TRUE(Same(r.rec.events[i], written[i])) << "event " << i;
-    // Small: a frame is a few bytes.
-    EXPECT_LT(bytes.size(), HeaderSize(h) + 3 * kDigestInterval * 12);
+    // Small: a frame is a few bytes, a digest a few dozen.
+    EXPECT_LT(bytes.size(), HeaderSize(h) + 3 * kDigestInterval * 12 + 3 * 60);
 }
 
 TEST(RecordingFormat, TheFileWriterWritesWhatWasRecordedBeforeTheHeaderAfterIt) {
@@ -188,10 +189,11 @@ TEST(RecordingFormat, FilesThatAreNotSoundRecordingsAreRefusedWithOneLine) {
              b[1] = 0x02;
          }),
          "not a recording"},
-        {"another version", with([](auto& b) { b[8] = 2; }),
-         "a recording of format version 2; this game reads version 1"},
+        {"an older version", with([](auto& b) { b[8] = 1; }),
+         "a recording of format version 1, made by an older version of the game; this game reads "
+         "version 2"},
         {"version of the far future", with([](auto& b) { b[9] = 1; }),
-         "a recording of format version 257"},
+         "a recording of format version 258, made by a newer version of the game"},
         {"magic and version only", std::vector<uint8_t>(good.begin(), good.begin() + 10),
          "truncated recording: it ends inside its header"},
         {"cut in the settings", std::vector<uint8_t>(good.begin(), good.begin() + 300),
@@ -334,6 +336,10 @@ TEST(RecordingCommandLine, RecordReplayAndReplaySave) {
         {{"--replay", ""}, "--replay needs a file", "", "", true, false},
         {{"--record", "a", "--replay", "b"}, "cannot be used together", "", "", true, false},
         {{"--replay-save"}, "--replay-save goes with --replay FILE", "", "", true, false},
+        {{"--replay", "b.rec", "--fast"}, nullptr, "", "b.rec", false, false},
+        {{"--fast", "--replay-save", "--replay", "b.rec"}, nullptr, "", "b.rec", true, false},
+        {{"--fast"}, "--fast goes with --replay FILE", "", "", true, false},
+        {{"--record", "a.rec", "--fast"}, "--fast goes with --replay FILE", "", "", true, false},
     };
     for (const Case& c : cases) {
         std::vector<const char*> argv{"sirelle"};

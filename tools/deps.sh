@@ -3,7 +3,7 @@
 # else is shown the apt-get line to run.
 
 SIRELLE_BUILD_PACKAGES=(
-    cmake g++ make pkg-config
+    cmake g++ make pkg-config dpkg-dev
     libsdl2-dev libsdl2-mixer-dev zlib1g-dev libdeflate-dev
     libcairo2-dev libfreetype-dev fonts-dejavu-core
     timgm6mb-soundfont
@@ -12,7 +12,7 @@ SIRELLE_TEST_PACKAGES=(
     googletest libgtest-dev libbenchmark-dev nlohmann-json3-dev
     xvfb openbox wmctrl xdotool x11-utils imagemagick
     clang libclang-rt-14-dev llvm clang-format-14
-    dpkg-dev desktop-file-utils appstream
+    desktop-file-utils appstream
     g++-mingw-w64-x86-64-posix libz-mingw-w64-dev zip unzip wine64
 )
 # What tools/windows/build.sh needs beside the build packages: the mingw-w64

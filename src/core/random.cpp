@@ -32,6 +32,10 @@ uint64_t RandomDraws() {
     return gDraws;
 }
 
+uint32_t RandomState() {
+    return gState;
+}
+
 int RandomScriptLeft() {
     return gScriptLeft;
 }

@@ -14,6 +14,9 @@ int Random(); // 0..32767
 // included: the order and count of draws is what a check of a spawn or a
 // set-up looks at.
 uint64_t RandomDraws();
+// The generator's state: the next result follows from it alone (scripted
+// results aside).
+uint32_t RandomState();
 
 // For tests: the next results are `count` values from `values`, in order,
 // before the seeded sequence goes on. The values must outlive their use.

@@ -1,6 +1,7 @@
 #include "frontend/school.h"
 
 #include "core/random.h"
+#include "core/rules_math.h"
 #include "game/field.h"
 #include "gfx/cells.h"
 #include "gfx/display.h"
@@ -56,14 +57,14 @@ constexpr Cell ClassCell(const cells::Group& swimming, const cells::Group& turni
 
 Polar ToPolar(double dx, double dy) {
     if (dx == 0) dx = 0.00000001;
-    double angle = std::atan(dy / dx);
+    double angle = RulesAtan(dy / dx);
     if (dx < 0) angle += kHalfTurn;
     return {angle, std::sqrt(dx * dx + dy * dy)};
 }
 
 void FromPolar(double angle, double length, double& dx, double& dy) {
-    dx = std::cos(angle) * length;
-    dy = std::sin(angle) * length;
+    dx = RulesCos(angle) * length;
+    dy = RulesSin(angle) * length;
 }
 
 void SchoolInit(School& s) {

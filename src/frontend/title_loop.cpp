@@ -5,6 +5,7 @@
 #include "core/frame.h"
 #include "core/process.h"
 #include "core/random.h"
+#include "core/rules_math.h"
 #include "core/tick_clock.h"
 #include "data/menu_maps.h"
 #include "data/settings.h"
@@ -138,7 +139,7 @@ void DrawReflection(const TitleState& st) {
         return;
     }
     for (int y = onScreen.top; y < onScreen.bottom; ++y) {
-        const int s = int(2 * std::cos(y / 5.0 + st.reflectionPhase / 2));
+        const int s = int(2 * RulesCos(y / 5.0 + st.reflectionPhase / 2));
         const int left = onScreen.left + cells::kRippleOffset + s;
         BltCopy(SheetB1, {left, y, left + onScreen.right - onScreen.left, y + 1}, SheetB1,
                 {onScreen.left, y, onScreen.right, y + 1});
@@ -392,7 +393,7 @@ void TitleMermaidStart(TitleState& s) {
 void TitleMermaidFrame(TitleState& s) {
     // She sways gently on the spot; the stroke lifts her, the following
     // steps let her sink back until she rests at 120.
-    s.x = 552 + 3 * std::cos(s.swayP) * std::cos(s.swayQ);
+    s.x = 552 + 3 * RulesCos(s.swayP) * RulesCos(s.swayQ);
     s.y += s.vy;
     if (s.strokeStep == 1 || s.strokeStep == 2)
         s.vy += 0.06;

@@ -1,6 +1,7 @@
 #include "frontend/title_screen_parts.h"
 
 #include "core/random.h"
+#include "core/rules_math.h"
 #include "gfx/display.h"
 #include "gfx/surface.h"
 
@@ -16,7 +17,7 @@ constexpr int kColumns = 40;
 constexpr int kRows = 30;
 
 double Cosine(double degrees) {
-    return std::cos(degrees * 3.141592654 / 180);
+    return RulesCos(degrees * 3.141592654 / 180);
 }
 
 // A cell's colour from the sum of its six waves: blue-green, greener and

@@ -2,6 +2,7 @@
 
 #include "audio/sound.h"
 #include "core/random.h"
+#include "core/rules_math.h"
 #include "data/settings.h"
 #include "game/deaths.h"
 #include "game/field.h"
@@ -51,12 +52,12 @@ void DrawDragging(Game& g) {
     const int b = x - 91;
     for (int left = ArmStart(b); left <= b; left += kArmStep)
         DrawSprite({left, y - 11, left + 35, y + 3}, kHorizontalArm);
-    DrawBody(g.creatureX + int(3 * std::sin(t * 0.5)), g.creatureY + int(3 * std::cos(t)));
+    DrawBody(g.creatureX + int(3 * RulesSin(t * 0.5)), g.creatureY + int(3 * RulesCos(t)));
     if (g.creatureX < -50) ++g.creatureX;
     if (g.creatureY < -70) ++g.creatureY;
     const double heading = Bearing(kLairX - g.deathX, kLairY - g.deathY);
-    g.deathX += 3 * std::sin(heading);
-    g.deathY += 3 * std::cos(heading);
+    g.deathX += 3 * RulesSin(heading);
+    g.deathY += 3 * RulesCos(heading);
     // Now and then a cry from the corner.
     if (g.deathX > kLairX - 5 && g.deathX < kLairX + 5 && g.deathY > kLairY - 5 &&
         g.deathY < kLairY + 5 && Random() % 100 == 0)
@@ -69,8 +70,8 @@ void DrawLurking(Game& g) {
     const int clawY = int(g.clawY - 13), clawX = int(g.clawX - 10);
     DrawSprite({-24, clawY, 35, int(g.clawY - 13 + 26)}, kLeftClaw);
     DrawSprite({clawX, -15, int(g.clawX - 10 + 19), 35}, kTopClaw);
-    g.creatureX = int(2 * std::sin(t * 0.5)) - 90;
-    g.creatureY = int(2 * std::cos(t)) - 110;
+    g.creatureX = int(2 * RulesSin(t * 0.5)) - 90;
+    g.creatureY = int(2 * RulesCos(t)) - 110;
     DrawBody(g.creatureX, g.creatureY);
 }
 

@@ -1,6 +1,7 @@
 #include "game/diver.h"
 
 #include "core/process.h"
+#include "core/rules_math.h"
 #include "game/actors.h"
 #include "game/field.h"
 #include "gfx/cells.h"
@@ -94,13 +95,13 @@ void MoveDiver(World& w) {
         g.diverY -= 2; // the game is won: he gives up and swims away
     } else {
         const double s = g.repelOn ? -1 : 1;
-        g.diverX += std::sin(a) * g.diverSpeed * s;
-        g.diverY += std::cos(a) * g.diverSpeed * s;
+        g.diverX += RulesSin(a) * g.diverSpeed * s;
+        g.diverY += RulesCos(a) * g.diverSpeed * s;
     }
     KeepNearField(g, dx, dy, a);
 
-    SpawnBurst(w, 1, g.diverX, g.diverY, std::sin(a) * g.diverSpeed, std::cos(a) * g.diverSpeed);
-    UpdateFacing(g, std::sin(a) * g.diverSpeed);
+    SpawnBurst(w, 1, g.diverX, g.diverY, RulesSin(a) * g.diverSpeed, RulesCos(a) * g.diverSpeed);
+    UpdateFacing(g, RulesSin(a) * g.diverSpeed);
 }
 
 void DrawDiver(Game& g) {

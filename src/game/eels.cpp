@@ -2,6 +2,7 @@
 
 #include "core/process.h"
 #include "core/random.h"
+#include "core/rules_math.h"
 #include "game/actors.h"
 #include "game/deaths.h"
 #include "game/field.h"
@@ -23,7 +24,7 @@ int UsedSlots(const Game& g) {
 
 // Where the eel's body lies on the screen, with its bob.
 Rect Place(const Actor& e) {
-    const double bob = 5 * std::cos(e.phase);
+    const double bob = 5 * RulesCos(e.phase);
     return TruncatedRect(e.x, e.y - 25 + bob, e.x + 143, e.y + 25 + bob);
 }
 
@@ -80,7 +81,7 @@ void UpdateEels(World& w) {
         const Rect place = Place(e);
         e.hitRect = Narrowed(place, swimsRight);
         // Bubbles stream from the tail.
-        SpawnTrail(w, 1, swimsRight ? e.hitRect.left : e.hitRect.right, e.y + 5 * std::cos(e.phase),
+        SpawnTrail(w, 1, swimsRight ? e.hitRect.left : e.hitRect.right, e.y + 5 * RulesCos(e.phase),
                    -e.vx, -e.vy, 21, 0);
         DrawSprite(place, source);
         if (--e.frameTimer <= 0) {

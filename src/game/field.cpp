@@ -1,6 +1,7 @@
 #include "game/field.h"
 
 #include "core/random.h"
+#include "core/rules_math.h"
 #include "data/settings.h"
 #include "gfx/cells.h"
 #include "gfx/display.h"
@@ -25,7 +26,7 @@ bool Within(int v, int low, int high) {
 struct FixedCosines {
     double value[40];
     FixedCosines() {
-        for (int i = 0; i < 40; ++i) value[i] = std::cos(i * kDegree);
+        for (int i = 0; i < 40; ++i) value[i] = RulesCos(i * kDegree);
     }
 };
 
@@ -36,12 +37,12 @@ void DrawPlasma(Game& g) {
     // cell in the order the colours are defined by.
     double p1[40], p2[40], p3[30], p4[30];
     for (int k = 0; k < 40; ++k) {
-        p1[k] = std::cos((h[0] + 8 * k) * kDegree);
-        p2[k] = std::cos((h[1] + 6 * k) * kDegree);
+        p1[k] = RulesCos((h[0] + 8 * k) * kDegree);
+        p2[k] = RulesCos((h[1] + 6 * k) * kDegree);
     }
     for (int r = 0; r < 30; ++r) {
-        p3[r] = std::cos((h[2] + 8 * r) * kDegree);
-        p4[r] = std::cos((h[3] + 10 * r) * kDegree);
+        p3[r] = RulesCos((h[2] + 8 * r) * kDegree);
+        p4[r] = RulesCos((h[3] + 10 * r) * kDegree);
     }
     for (int r = 0; r < 30; ++r) {
         for (int k = 0; k < 40; ++k) {
@@ -129,7 +130,7 @@ void DrawBackdrop(Game& g) {
     const cells::Group& floor = cells::kSeaFloor;
     if (Settings.optWaves) {
         for (int y = floor.y; y < floor.y + floor.h; ++y) {
-            const int w = int(3 * std::cos(y / 15.0 + g.waveClock / 3));
+            const int w = int(3 * RulesCos(y / 15.0 + g.waveClock / 3));
             const int left = floor.x + 5 + w;
             BltKeyed(BackBuffer, {0, y, kFrameWidth, y + 1}, SheetB6,
                      {left, y, left + kFrameWidth, y + 1});
@@ -263,8 +264,8 @@ void Jump(Actor& a, double x, double y, double turn) {
     const double bearing = Bearing(dx, dy);
     double dist = std::sqrt(dx * dx + dy * dy);
     if (dist < 0.001) dist = 0.001;
-    a.x += std::sin(bearing + turn) * 200 / dist;
-    a.y += std::cos(bearing + turn) * 200 / dist;
+    a.x += RulesSin(bearing + turn) * 200 / dist;
+    a.y += RulesCos(bearing + turn) * 200 / dist;
 }
 
 } // namespace

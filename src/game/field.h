@@ -3,6 +3,7 @@
 // a sprite lands on the screen.
 #pragma once
 
+#include "core/rules_math.h"
 #include "game/actors.h"
 #include "game/world.h"
 #include "gfx/surface.h"
@@ -53,7 +54,7 @@ void AdvanceWaveClock(Game& g);
 
 // How far a floater bobs below its y: it is drawn, trails and bursts there.
 inline double Bob(const Actor& a) {
-    return 4 * std::cos(a.phase);
+    return 4 * RulesCos(a.phase);
 }
 
 // Whether a floater has drifted more than 50 pixels beyond the field.
@@ -64,13 +65,13 @@ inline bool OutsideField(const Actor& a) {
 // The direction of a vector (dx, dy) in the game's own measure, radians:
 // (sin a, cos a) is the unit vector along it. A dx of 0 counts as 1e-7.
 inline double Bearing(double dx, double dy) {
-    const double a = 4.712388000000001 - std::atan(dy / (dx == 0 ? 1e-7 : dx));
+    const double a = 4.712388000000001 - RulesAtan(dy / (dx == 0 ? 1e-7 : dx));
     return dx >= 0 ? a + 3.141592 : a;
 }
 // The same without the turn for a rightward dx: the two agree only for
 // vectors pointing left.
 inline double RawBearing(double dx, double dy) {
-    return 4.712388000000001 - std::atan(dy / (dx == 0 ? 1e-7 : dx));
+    return 4.712388000000001 - RulesAtan(dy / (dx == 0 ? 1e-7 : dx));
 }
 
 // The game's integer distance estimate: about the larger of |a| and |b| plus

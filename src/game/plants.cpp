@@ -2,6 +2,7 @@
 
 #include "audio/sound.h"
 #include "core/process.h"
+#include "core/rules_math.h"
 #include "data/settings.h"
 #include "game/actors.h"
 #include "game/deaths.h"
@@ -27,7 +28,7 @@ void DrawStalk(const Game& g, const Actor& plant, bool startWithA) {
     const double h = plant.vy;
     bool a = startWithA;
     for (double s = -5; s < h + 5; s += 5, a = !a) {
-        const double w = 2 * std::cos(s * 3.141592654 / 180 + g.waveClock);
+        const double w = 2 * RulesCos(s * 3.141592654 / 180 + g.waveClock);
         const double left = a ? plant.x - 9 + w : plant.x - 5 + w;
         const double right = a ? plant.x + w : plant.x + 4 + w;
         const Rect place = TruncatedRect(left, plant.y - s, right, plant.y - s + 7);

@@ -2,6 +2,7 @@
 
 #include "audio/sound.h"
 #include "core/random.h"
+#include "core/rules_math.h"
 #include "game/actors.h"
 #include "game/bad_fish.h"
 #include "game/field.h"
@@ -55,8 +56,8 @@ void Launch(World& w, int slot, double angle, int kind) {
     s.x = g.mermaidX;
     s.y = g.mermaidY;
     s.life = g.shotLife;
-    s.vx = std::sin(angle) * g.shotSpeed;
-    s.vy = std::cos(angle) * g.shotSpeed;
+    s.vx = RulesSin(angle) * g.shotSpeed;
+    s.vy = RulesCos(angle) * g.shotSpeed;
     s.kind = kind;
     s.active = 1;
 }

@@ -48,7 +48,7 @@ std::string Usage() {
     std::string keys = ExtraSettingsReference();
     if (!keys.empty() && keys.back() == '\n') keys.pop_back(); // the caller ends the line
     return "Usage: sirelle [--window | --fullscreen] [--scale N] [--record FILE]\n"
-           "       sirelle --replay FILE [--replay-save]\n"
+           "       sirelle --replay FILE [--fast] [--replay-save]\n"
            "       sirelle --list-recordings\n"
            "\n"
            "  --window       start in a window\n"
@@ -56,6 +56,7 @@ std::string Usage() {
            "  --scale N      start with the window at N times 800x600 (1 to 8)\n"
            "  --record FILE  record the session into FILE\n"
            "  --replay FILE  play a recorded session back (closing the window ends it)\n"
+           "  --fast         replay as fast as the machine can, without the recorded pauses\n"
            "  --replay-save  let the replay write the settings at its end\n"
            "  --list-recordings  list the games kept in Settings/Recordings\n"
            "  --help         show this and end\n"
@@ -74,7 +75,7 @@ std::string Usage() {
 
 CommandLineResult ParseCommandLine(int argc, const char* const* argv, RunOptions& options,
                                    const std::string& version) {
-    bool replaySave = false;
+    bool replaySave = false, fast = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i] ? argv[i] : "";
         if (arg == "--help" || arg == "-h") return {CommandAction::Help, Usage()};
@@ -104,6 +105,8 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, RunOptions
             (arg == "--record" ? options.recordFile : options.replayFile) = argv[++i];
         } else if (arg == "--replay-save") {
             replaySave = true;
+        } else if (arg == "--fast") {
+            fast = true;
         } else {
             return Complaint("unknown option " + arg);
         }
@@ -112,8 +115,9 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, RunOptions
         return Complaint("--record and --replay cannot be used together");
     if (replaySave && options.replayFile.empty())
         return Complaint("--replay-save goes with --replay FILE");
+    if (fast && options.replayFile.empty()) return Complaint("--fast goes with --replay FILE");
     if (!options.replayFile.empty()) {
-        options.replayPaced = true;
+        options.replayPaced = !fast;
         options.saveSettings = replaySave;
     }
     // The player's own game is kept when it was a good one.

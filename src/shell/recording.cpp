@@ -64,7 +64,7 @@ void PutDigest(std::vector<uint8_t>& out, const StateDigest& d) {
     PutVarint(out, ZigZag(d.level));
     PutVarint(out, d.actors);
     PutVarint(out, d.randomDraws);
-    PutFixed(out, d.gameHash, 4);
+    for (uint32_t h : d.parts) PutFixed(out, h, 4);
 }
 
 std::vector<uint8_t> HeaderBytes(const RecordingHeader& h) {
@@ -132,10 +132,14 @@ class Reader {
 };
 
 bool ReadDigest(Reader& r, StateDigest& d) {
-    uint64_t score, level, actors, draws, hash;
-    if (!r.Varint(score) || !r.Varint(level) || !r.Varint(actors) || !r.Varint(draws) ||
-        !r.Fixed(hash, 4))
+    uint64_t score, level, actors, draws;
+    if (!r.Varint(score) || !r.Varint(level) || !r.Varint(actors) || !r.Varint(draws))
         return false;
+    for (uint32_t& part : d.parts) {
+        uint64_t hash;
+        if (!r.Fixed(hash, 4)) return false;
+        part = uint32_t(hash);
+    }
     const int64_t s = UnZigZag(score), l = UnZigZag(level);
     if (s < INT32_MIN || s > INT32_MAX || l < INT32_MIN || l > INT32_MAX || actors > UINT32_MAX)
         return false;
@@ -143,11 +147,37 @@ bool ReadDigest(Reader& r, StateDigest& d) {
     d.level = int32_t(l);
     d.actors = uint32_t(actors);
     d.randomDraws = draws;
-    d.gameHash = uint32_t(hash);
     return true;
 }
 
 } // namespace
+
+const char* DigestPartName(int part) {
+    static const char* const names[kDigestParts] = {
+        "the random generator", "the game",          "the title screen",  "the title's school",
+        "the settings",         "the treasure table", "the plants table",  "the floaters table",
+        "the eels table",       "the shots table",    "the effects table", "the particles table",
+        "the popups table"};
+    return part >= 0 && part < kDigestParts ? names[part] : "?";
+}
+
+std::string DigestDifference(const StateDigest& a, const StateDigest& b) {
+    std::string text;
+    auto add = [&](const std::string& what) { text += (text.empty() ? "" : ", ") + what; };
+    if (a.score != b.score)
+        add("the score (" + std::to_string(a.score) + " recorded, " + std::to_string(b.score) + " replayed)");
+    if (a.level != b.level)
+        add("the level (" + std::to_string(a.level) + " recorded, " + std::to_string(b.level) + " replayed)");
+    if (a.actors != b.actors)
+        add("the actors in play (" + std::to_string(a.actors) + " recorded, " + std::to_string(b.actors) +
+            " replayed)");
+    if (a.randomDraws != b.randomDraws)
+        add("the random draws (" + std::to_string(a.randomDraws) + " recorded, " +
+            std::to_string(b.randomDraws) + " replayed)");
+    for (int p = 0; p < kDigestParts; ++p)
+        if (a.parts[p] != b.parts[p]) add(DigestPartName(p));
+    return text;
+}
 
 uint32_t Crc32(const uint8_t* data, size_t size, uint32_t crc) {
     const auto& table = CrcTable();
@@ -315,8 +345,10 @@ bool ReadRecording(const uint8_t* data, size_t size, Recording& out, std::string
     };
     if (!r.Fixed(version, 2)) return truncatedHeader();
     if (version != kRecordingVersion) {
-        error = "a recording of format version " + std::to_string(version) +
-                "; this game reads version " + std::to_string(kRecordingVersion);
+        error = "a recording of format version " + std::to_string(version) + ", made by " +
+                (version < kRecordingVersion ? "an older" : "a newer") +
+                " version of the game; this game reads version " +
+                std::to_string(kRecordingVersion);
         return false;
     }
     if (!r.Byte(versionLength)) return truncatedHeader();

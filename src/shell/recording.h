@@ -20,19 +20,43 @@
 namespace sirelle {
 
 inline constexpr char kRecordingMagic[8] = {'S', 'I', 'R', 'E', 'C', 'O', 'R', 'D'};
-inline constexpr uint16_t kRecordingVersion = 1;
+inline constexpr uint16_t kRecordingVersion = 2;
 inline constexpr int kRecordingSettingsSize = 680; // the settings record, as in Settings/S001
 inline constexpr int kDigestInterval = 50;         // frames between two state digests
 
-// A small fingerprint of the game's state, compared while replaying.
+// The parts of the state a digest hashes one by one, in their stored order:
+// a divergence names the parts that differ.
+enum DigestPart : int {
+    kPartRandom,      // the random generator's state
+    kPartGame,        // the Game record and the difficulty in play
+    kPartTitle,       // the title screen's state but its school (zeros off the title)
+    kPartTitleSchool, // the title's school of fish and their target
+    kPartSettings,    // the settings record: high scores, starts, options
+    kPartTreasure,    // the actor tables, slot by slot, field by field
+    kPartPlants,
+    kPartFloaters,
+    kPartEels,
+    kPartShots,
+    kPartEffects,
+    kPartParticles,
+    kPartPopups,
+    kDigestParts
+};
+// "the particles table", "the random generator", ...
+const char* DigestPartName(int part);
+
+// A fingerprint of the whole state of the game, compared while replaying:
+// a few readable numbers and a hash of each part.
 struct StateDigest {
     int32_t score = 0;
     int32_t level = 0;
     uint32_t actors = 0;      // active slots of every actor table together
     uint64_t randomDraws = 0; // values drawn from the random generator so far
-    uint32_t gameHash = 0;    // of the whole Game record (0 when no game runs)
+    uint32_t parts[kDigestParts] = {};
     bool operator==(const StateDigest&) const = default;
 };
+// What differs between two digests, in words ("" when nothing does).
+std::string DigestDifference(const StateDigest& recorded, const StateDigest& now);
 
 struct RecordingHeader {
     std::string gameVersion;

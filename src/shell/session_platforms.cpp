@@ -41,8 +41,8 @@ const char* KindName(Kind kind) {
 
 std::string DigestText(const StateDigest& d) {
     char text[160];
-    std::snprintf(text, sizeof text, "score %d, level %d, %u actors, %llu random draws, game %08x",
-                  d.score, d.level, d.actors, (unsigned long long)d.randomDraws, d.gameHash);
+    std::snprintf(text, sizeof text, "score %d, level %d, %u actors, %llu random draws", d.score,
+                  d.level, d.actors, (unsigned long long)d.randomDraws);
     return text;
 }
 
@@ -187,8 +187,9 @@ void ReplayPlatform::CheckDigest() {
         const RecordingEvent& e = rec_.events[next_++];
         const StateDigest now = probe_.digest ? probe_.digest() : StateDigest{};
         if (!(now == e.digest))
-            Diverge("the state differs after frame " + std::to_string(e.value) + ": recorded " +
-                    DigestText(e.digest) + ", replayed " + DigestText(now));
+            Diverge("the state differs after frame " + std::to_string(e.value) + " in " +
+                    DigestDifference(e.digest, now) + ": recorded " + DigestText(e.digest) +
+                    ", replayed " + DigestText(now));
     }
 }
 
@@ -369,8 +370,8 @@ const ReplayOutcome& ReplayPlatform::Finish() {
         Diverge("the game ended after " + std::to_string(frames_) +
                 " frames, the recording after " + std::to_string(e.value));
     else if (!(now == e.digest))
-        Diverge("the final state differs: recorded " + DigestText(e.digest) + ", replayed " +
-                DigestText(now));
+        Diverge("the final state differs in " + DigestDifference(e.digest, now) + ": recorded " +
+                DigestText(e.digest) + ", replayed " + DigestText(now));
     return outcome_;
 }
 

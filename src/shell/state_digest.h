@@ -1,4 +1,4 @@
-// What a recording knows of the game's state: a small digest of it, taken
+// What a recording knows of the game's state: a digest of all of it, taken
 // every few frames and compared when the recording is replayed, and which
 // screen runs.
 #pragma once
@@ -8,10 +8,14 @@
 namespace sirelle {
 
 struct World;
+struct TitleState;
 
-// The score, the level, the active actors, the random draws and a hash of the
-// game running now (zeros for what no game holds).
+// Every part of the state a frame hands on to the next: the random
+// generator, the world (every slot of every actor table, field by field, the
+// game record and the difficulty), the title screen's state, the settings.
 StateDigest TakeStateDigest(const World& w);
+// The same with the title's state given (null: none), for the tests.
+StateDigest TakeStateDigest(const World& w, const TitleState* title);
 // Counts the random draws from here on (a session's start).
 void StartStateDigests();
 // 0 before any screen, 1 the title screen, 2 a game.

@@ -98,14 +98,16 @@ bool TakeMessage(Message& m) {
 void DrawGameIcon(uint32_t (&pixels)[kIconSize * kIconSize]) {
     // A gold coin in a bubble of deep water.
     auto coverage = [](double distance) { return std::clamp(0.5 - distance, 0.0, 1.0); };
+    // Square roots are exact everywhere; the icon is the same on every platform.
+    auto length = [](double a, double b) { return std::sqrt(a * a + b * b); };
     for (int y = 0; y < kIconSize; ++y) {
         for (int x = 0; x < kIconSize; ++x) {
             const double fx = x + 0.5 - 16.0, fy = y + 0.5 - 16.0;
             const double r = std::sqrt(fx * fx + fy * fy);
             const double disc = coverage(r - 15.5);
-            const double coin = coverage(std::hypot(fx + 1.5, fy + 1.0) - 8.5);
-            const double rim = coverage(std::fabs(std::hypot(fx + 1.5, fy + 1.0) - 6.8) - 0.7);
-            const double shine = coverage(std::hypot(fx - 5.0, fy + 8.5) - 2.2);
+            const double coin = coverage(length(fx + 1.5, fy + 1.0) - 8.5);
+            const double rim = coverage(std::fabs(length(fx + 1.5, fy + 1.0) - 6.8) - 0.7);
+            const double shine = coverage(length(fx - 5.0, fy + 8.5) - 2.2);
             const double depth = (fy + 16.0) / 32.0;
             double red = 20 + 20 * (1 - depth), green = 90 + 60 * (1 - depth),
                    blue = 150 + 60 * (1 - depth);

@@ -97,6 +97,10 @@ bad=(
     'a file in no layer|misc/a.cpp|#include <cstdio>'
     'a file directly in src|a.cpp|#include <cstdio>'
     'a file directly in app|app/main.cpp|#include <cstdio>'
+    "the C library's sine in the game|game/a.cpp|double f(double x) { return std::sin(x); }"
+    'atan2 in the frontend|frontend/a.cpp|double f(double y) { return atan2(y, 1.0) * 2; }'
+    'powf in a subfolder|game/rules/b.cpp|float f(float x) { return powf(x, 2); }'
+    'hypot in the shell|shell/b.cpp|double r = std::hypot(a, b);'
 )
 
 # More that must pass: forms and places the rules allow.
@@ -105,6 +109,10 @@ fine=(
     'spaced and commented|core/b.cpp|   #   include   "platform/platform.h" // the contract'
     'a Win32 header on Windows|app/windows/more.cpp|#include <shellapi.h>\n#include <xinput.h>'
     'POSIX in its back ends|platform/posix/files.cpp|#include <unistd.h>\n#include <sys/stat.h>'
+    "the rules' math and exact functions|game/b.cpp|double f(double x) { return RulesSin(x) + std::sqrt(x) + std::floor(x); }"
+    'a sine named in a comment|game/c.cpp|// (cos(angle) * length, sin(angle) * length)'
+    'methods and longer names|shell/c.cpp|run.log(1); p->exp(2); double cosine(double); Catalog(3);'
+    'the C library where no rule is|gfx/a.cpp|double f(double x) { return std::sin(x); }'
 )
 
 failures=0

@@ -59,4 +59,11 @@ swim() {
 } > "$work/hard.sim"
 "$sim" --data "$data" --seed 71 --start new --script "$work/hard.sim" --record "$here/hard-game.rec" >/dev/null
 
+# A long game on hard: over 20,000 frames at level 35, where the diver, the
+# claws, the plants, the eels and the homing fish are all out, played by
+# long_bot.py (which wrote long-hard.sim; run it again when the rules change
+# what she meets: long_bot.py SIM DATA 21000 long-hard.sim 31 35).
+"$sim" --data "$data" --seed 31 --start latest --script "$here/long-hard.sim" \
+    --record "$here/long-hard.rec" >/dev/null
+
 ls -l "$here"/*.rec

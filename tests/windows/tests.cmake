@@ -21,3 +21,14 @@ add_test(NAME e2e_windows_wine_session
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine_session.sh ${SIRELLE_WINDOWS_OUT}/sirelle-windows-x64.zip)
 set_tests_properties(e2e_windows_wine_session PROPERTIES TIMEOUT 240 RUN_SERIAL TRUE LABELS e2e
                      FIXTURES_REQUIRED windows_zip)
+
+# Recordings across platforms (tests/windows/wine_recordings.sh): the rules'
+# math of the Windows build against the table, the long recorded game
+# replayed under Wine, and a game recorded under Wine replayed here.
+add_test(NAME wine_recordings
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine_recordings.sh ${SIRELLE_WINDOWS_OUT}/sirelle-windows-x64.zip
+          ${CMAKE_BINARY_DIR}/windows-cross/sirelle-rules-math.exe
+          ${CMAKE_SOURCE_DIR}/tests/rules_math_table.txt
+          ${CMAKE_SOURCE_DIR}/tests/recordings/long-hard.rec $<TARGET_FILE:sirelle-sim>)
+set_tests_properties(wine_recordings PROPERTIES TIMEOUT 1200 LABELS wine
+                     FIXTURES_REQUIRED windows_zip)

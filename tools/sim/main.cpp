@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -32,7 +33,7 @@ constexpr const char* kUsage =
     "usage: sirelle-sim [--data DIR] [--home DIR] [--seed N] [--start title|new|latest|best]\n"
     "                   [--script FILE|-] [--frames N] [--dump FILE|-] [--shot N:FILE]... "
     "[--dump-all]\n"
-    "                   [--bench] [--record FILE | --keep-runs]\n"
+    "                   [--bench] [--record FILE | --keep-runs] [--live]\n"
     "       sirelle-sim [--data DIR] [--home DIR] --replay FILE [--frames N] [--dump FILE|-]\n"
     "                   [--shot N:FILE]... [--dump-all] [--bench]\n"
     "       sirelle-sim [--data DIR] --inflate-floor\n";
@@ -76,6 +77,10 @@ int main(int argc, char** argv) {
     sim::SimOptions options;
     options.dataDir = SIRELLE_DATA_DIR;
     std::string scriptPath;
+    // The script comes from stdin as the run goes: each stretch up to its
+    // next `frames` is read when the game needs it, so a program can answer
+    // the dumps it asks for ("dump -") with the next commands.
+    bool live = false;
     bool inflateFloor = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -93,6 +98,10 @@ int main(int argc, char** argv) {
         }
         if (arg == "--dump-all") {
             options.dumpAll = true;
+            continue;
+        }
+        if (arg == "--live") {
+            live = true;
             continue;
         }
         if (arg == "--inflate-floor") {
@@ -157,6 +166,42 @@ int main(int argc, char** argv) {
     }
 
     if (inflateFloor) return sim::PrintInflateFloor(Absolute(options.dataDir) + "/Data/D001", 7);
+
+    if (live) {
+        if (!scriptPath.empty() || !options.replayFile.empty())
+            return BadCommandLine("--live reads the script from stdin: no --script or --replay");
+        options.moreScript = [&options, line = 0]() mutable {
+            std::string text;
+            bool added = false;
+            while (std::getline(std::cin, text)) {
+                std::istringstream one(text);
+                std::vector<sim::Command> commands;
+                std::string error;
+                ++line;
+                if (!sim::ParseScript(one, commands, error) || !sim::CheckScript(commands, error)) {
+                    std::fprintf(stderr, "sirelle-sim: live script line %d: %s\n", line,
+                                 error.c_str());
+                    return added;
+                }
+                for (auto& c : commands) {
+                    if (c.kind == sim::Command::Kind::Dump || c.kind == sim::Command::Kind::Shot)
+                        c.file = Absolute(c.file);
+                    c.line = line;
+                    options.script.push_back(std::move(c));
+                    added = true;
+                }
+                // One line at a time: a dump is written before the next is read.
+                if (added) return true;
+            }
+            return added;
+        };
+        // What comes before the first frames runs before the game starts (the
+        // settings a `set` chooses are read then).
+        while ((options.script.empty() ||
+                options.script.back().kind != sim::Command::Kind::Frames) &&
+               options.moreScript()) {
+        }
+    }
 
     if (!scriptPath.empty()) {
         std::ifstream file;

@@ -283,6 +283,7 @@ class Runner {
                 if (!Execute(o_.script[next_++])) return EndRun();
                 continue;
             }
+            if (o_.moreScript && o_.moreScript()) continue;
             if (!extraDone_) {
                 extraDone_ = true;
                 framesLeft_ = o_.extraFrames;

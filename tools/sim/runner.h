@@ -6,6 +6,7 @@
 #include "shell/startup.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ struct SimOptions {
     uint32_t seed = 1;
     FirstScreen start = FirstScreen::Title;
     std::vector<Command> script;
+    // When the script runs out: appends more commands to `script`; false
+    // when there are none (a script read as the run goes, --live).
+    std::function<bool()> moreScript;
     int64_t extraFrames = 0;
     std::string dumpFile; // the final state; "-" for stdout
     bool dumpAll = false; // every dump lists inactive actor slots too

@@ -40,7 +40,8 @@ mkdir -p "$cross"
 cmake -S "$root" -B "$cross" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
     -DSIRELLE_WINDOWS_ICON="$cross/sirelle.ico" >/dev/null
-cmake --build "$cross" -j"$jobs" --target sirelle
+# The game, and the rules' math checker the tests run under Wine (not shipped).
+cmake --build "$cross" -j"$jobs" --target sirelle sirelle-rules-math
 
 # The folder a player unpacks.
 stage=$(mktemp -d)

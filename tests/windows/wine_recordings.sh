@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# Recordings across platforms, with the Windows game from its zip under Wine
+# in a private X server:
+#   - the rules' math gives the bits of the table the Linux build computes
+#     (tests/rules_math_table.txt, the arguments of recorded games);
+#   - the long recorded game, made on Linux, replays to its end with
+#     `--replay FILE --fast`, result=ok;
+#   - a game played and recorded by the Windows game replays on Linux with
+#     result=ok.
+#   wine_recordings.sh ZIP RULES_MATH_EXE TABLE LONG_REC SIM
+set -u
+[ $# -eq 5 ] || { echo "usage: $0 ZIP RULES_MATH_EXE TABLE LONG_REC SIM" >&2; exit 2; }
+zip=$(realpath "$1") math_exe=$(realpath "$2") table=$(realpath "$3") long_rec=$(realpath "$4") sim=$(realpath "$5")
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../e2e/xsession.sh"
+source "$here/../e2e/xplay.sh"
+
+wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver64
+wait_s=${SIRELLE_E2E_WAIT:-60}
+work=$(mktemp -d)
+game_pid=
+cleanup() {
+    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+    [ -x "$wineserver" ] && WINEPREFIX="$work/prefix" "$wineserver" -k 2>/dev/null
+    xsession_stop
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    xsession_keep_screen wine_recordings
+    exit 1
+}
+step() { echo "-- [${SECONDS}s] $*"; }
+
+[ -x "$wine" ] || fail "no Wine loader at $wine (Debian's wine64 package)"
+for f in "$zip" "$math_exe" "$table" "$long_rec" "$sim"; do [ -f "$f" ] || fail "no $f"; done
+(cd "$work" && unzip -q "$zip") || fail "the zip does not unpack"
+game_dir=$work/Sirelle
+cp "$long_rec" "$game_dir/long.rec"
+
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+xsession_start || fail "no X session"
+step "a fresh Wine prefix"
+"$wine" wineboot -i >/dev/null 2>&1 || fail "wineboot failed"
+
+step "the rules' math: the table's bits"
+out=$("$wine" "$math_exe" check "$table" 2>&1 | tr -d '\r')
+echo "$out" | tail -n 5
+echo "$out" | grep -q ', 0 differ$' || fail "the Windows build's rules math differs from the table"
+
+step "the long recorded game, replayed with --fast"
+(cd "$game_dir" && exec "$wine" "$game_dir/sirelle.exe" --replay long.rec --fast \
+    >"$work/replay.log" 2>&1) &
+game_pid=$!
+wait_s=900 poll game_ended || fail "the replay did not end"
+wait "$game_pid"
+status=$?
+game_pid=
+tr -d '\r' <"$work/replay.log" >"$work/replay.txt"
+tail -n 3 "$work/replay.txt"
+grep -q '^replay frames=[0-9]* result=ok' "$work/replay.txt" ||
+    fail "the long game did not replay with result=ok (status $status)"
+[ "$status" -eq 0 ] || fail "the replay ended with status $status"
+
+step "a game recorded by the Windows game"
+(cd "$game_dir" && exec "$wine" "$game_dir/sirelle.exe" --record wine.rec \
+    >"$work/record.log" 2>&1) &
+game_pid=$!
+question_or_game() { window_shown Warning || window_shown Sirelle; }
+poll question_or_game || fail "neither the sound question nor the game window came"
+sleep 1
+if window_shown Warning; then
+    box=$(xdotool search --name '^Warning$' | head -n1)
+    xdotool windowactivate --sync "$box" >/dev/null 2>&1
+    xdotool key Return
+fi
+poll window_shown Sirelle || fail "the game window never appeared"
+wid=$(xdotool search --name '^Sirelle$' | head -n1)
+read -r ox oy _ <<<"$(client_geometry)"
+poll is_sea $((ox + 780)) $((oy + 20)) || fail "the title screen's sea is not shown"
+point 700 580
+sleep 1
+click 426 283 # New game
+point 700 580
+poll start_shown || fail "no start button: the field did not appear"
+click 400 366 # she swims
+for i in $(seq 60); do
+    point $((400 + (i * 37) % 300 - 150)) $((300 + (i * 53) % 200 - 100))
+    sleep 0.15
+done
+wmctrl -c Sirelle
+poll game_ended || fail "the recording game did not end after its window was closed"
+wait "$game_pid"
+game_pid=
+[ -s "$game_dir/wine.rec" ] || fail "the Windows game wrote no recording"
+result=$("$sim" --data "$game_dir" --replay "$game_dir/wine.rec" 2>&1)
+echo "$result" | tail -n 2
+echo "$result" | grep -q '^replay frames=[0-9]* result=ok' ||
+    fail "the game recorded under Wine does not replay on Linux"
+frames=$(echo "$result" | sed -n 's/^replay frames=\([0-9]*\) .*/\1/p')
+[ "${frames:-0}" -gt 200 ] || fail "the recorded session is too short ($frames frames)"
+step "done"
