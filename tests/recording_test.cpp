@@ -49,7 +49,8 @@ RecordingEvent Dig(Kind kind, uint64_t frames, int32_t score) {
     RecordingEvent e{kind};
     e.value = frames;
     e.digest = StateDigest{score, 7, 12, 3456789012345ull, {}};
-    for (int p = 0; p < kDigestParts; ++p) e.digest.parts[p] = 0xDEADBEEFu * uint32_t(p + 1) + uint32_t(frames);
+    for (int p = 0; p < kDigestParts; ++p)
+        e.digest.parts[p] = 0xDEADBEEFu * uint32_t(p + 1) + uint32_t(frames);
     return e;
 }
 

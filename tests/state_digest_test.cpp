@@ -75,7 +75,8 @@ TEST(StateDigest, OneBitAnywhereIsCaughtAndNamed) {
         {"a shot's vy", [](Scene& s) { FlipLowBit(s.world->shots[41].vy); }, "the shots table"},
         {"an effect's frame timer", [](Scene& s) { s.world->effects[9].frameTimer ^= 1; },
          "the effects table"},
-        {"the last particle's x", [](Scene& s) { FlipLowBit(s.world->particles[kParticleSlots - 1].x); },
+        {"the last particle's x",
+         [](Scene& s) { FlipLowBit(s.world->particles[kParticleSlots - 1].x); },
          "the particles table"},
         {"an inactive popup's x", [](Scene& s) { FlipLowBit(s.world->popups[0].x); },
          "the popups table"},
@@ -86,10 +87,12 @@ TEST(StateDigest, OneBitAnywhereIsCaughtAndNamed) {
         {"the mermaid's x", [](Scene& s) { FlipLowBit(s.world->game.mermaidX); }, "the game"},
         {"the mode word", [](Scene& s) { s.world->game.modeWord[15] ^= 1; }, "the game"},
         {"the difficulty", [](Scene& s) { s.world->difficulty ^= 1; }, "the game"},
-        {"a title fish", [](Scene& s) { FlipLowBit(s.title->school.fish[39].y); }, "the title's school"},
+        {"a title fish", [](Scene& s) { FlipLowBit(s.title->school.fish[39].y); },
+         "the title's school"},
         {"the school's target", [](Scene& s) { FlipLowBit(s.title->school.target.ty); },
          "the title's school"},
-        {"the title mermaid's sway", [](Scene& s) { FlipLowBit(s.title->swayP); }, "the title screen"},
+        {"the title mermaid's sway", [](Scene& s) { FlipLowBit(s.title->swayP); },
+         "the title screen"},
         {"a title fade", [](Scene& s) { s.title->charFade[24][24] ^= 1; }, "the title screen"},
         {"the random generator", [](Scene&) { RandomSeed(RandomState() ^ 1); },
          "the random generator"},
@@ -118,8 +121,9 @@ TEST(StateDigest, TheReadableFiguresAreNamedWithBothValues) {
     b.score = 150;
     b.actors = 3;
     EXPECT_EQ(DigestDifference(a, a), "");
-    EXPECT_EQ(DigestDifference(a, b),
-              "the score (100 recorded, 150 replayed), the actors in play (0 recorded, 3 replayed)");
+    EXPECT_EQ(
+        DigestDifference(a, b),
+        "the score (100 recorded, 150 replayed), the actors in play (0 recorded, 3 replayed)");
 }
 
 } // namespace

@@ -133,8 +133,7 @@ class Reader {
 
 bool ReadDigest(Reader& r, StateDigest& d) {
     uint64_t score, level, actors, draws;
-    if (!r.Varint(score) || !r.Varint(level) || !r.Varint(actors) || !r.Varint(draws))
-        return false;
+    if (!r.Varint(score) || !r.Varint(level) || !r.Varint(actors) || !r.Varint(draws)) return false;
     for (uint32_t& part : d.parts) {
         uint64_t hash;
         if (!r.Fixed(hash, 4)) return false;
@@ -154,7 +153,7 @@ bool ReadDigest(Reader& r, StateDigest& d) {
 
 const char* DigestPartName(int part) {
     static const char* const names[kDigestParts] = {
-        "the random generator", "the game",          "the title screen",  "the title's school",
+        "the random generator", "the game",           "the title screen",  "the title's school",
         "the settings",         "the treasure table", "the plants table",  "the floaters table",
         "the eels table",       "the shots table",    "the effects table", "the particles table",
         "the popups table"};
@@ -165,12 +164,14 @@ std::string DigestDifference(const StateDigest& a, const StateDigest& b) {
     std::string text;
     auto add = [&](const std::string& what) { text += (text.empty() ? "" : ", ") + what; };
     if (a.score != b.score)
-        add("the score (" + std::to_string(a.score) + " recorded, " + std::to_string(b.score) + " replayed)");
-    if (a.level != b.level)
-        add("the level (" + std::to_string(a.level) + " recorded, " + std::to_string(b.level) + " replayed)");
-    if (a.actors != b.actors)
-        add("the actors in play (" + std::to_string(a.actors) + " recorded, " + std::to_string(b.actors) +
+        add("the score (" + std::to_string(a.score) + " recorded, " + std::to_string(b.score) +
             " replayed)");
+    if (a.level != b.level)
+        add("the level (" + std::to_string(a.level) + " recorded, " + std::to_string(b.level) +
+            " replayed)");
+    if (a.actors != b.actors)
+        add("the actors in play (" + std::to_string(a.actors) + " recorded, " +
+            std::to_string(b.actors) + " replayed)");
     if (a.randomDraws != b.randomDraws)
         add("the random draws (" + std::to_string(a.randomDraws) + " recorded, " +
             std::to_string(b.randomDraws) + " replayed)");

@@ -197,10 +197,9 @@ int main(int argc, char** argv) {
         };
         // What comes before the first frames runs before the game starts (the
         // settings a `set` chooses are read then).
-        while ((options.script.empty() ||
-                options.script.back().kind != sim::Command::Kind::Frames) &&
-               options.moreScript()) {
-        }
+        while (
+            (options.script.empty() || options.script.back().kind != sim::Command::Kind::Frames) &&
+            options.moreScript()) {}
     }
 
     if (!scriptPath.empty()) {

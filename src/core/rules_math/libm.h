@@ -33,8 +33,8 @@ double floor(double);
 double scalbn(double, int);
 double __sin(double, double, int);
 double __cos(double, double);
-int __rem_pio2(double, double *);
-int __rem_pio2_large(double *, double *, int, int, int);
+int __rem_pio2(double, double*);
+int __rem_pio2_large(double*, double*, int, int, int);
 
 /* fabs and isnan are exact everywhere: the compiler's own. */
 #define fabs(x) __builtin_fabs(x)
@@ -44,17 +44,20 @@ int __rem_pio2_large(double *, double *, int, int, int);
 #define predict_false(x) __builtin_expect(!!(x), 0)
 
 /* Evaluates an expression for its floating-point exceptions only. */
-#define FORCE_EVAL(x)                                  \
-    do {                                               \
-        volatile __typeof__(x) sirelle_forced_ = (x);  \
-        (void)sirelle_forced_;                         \
+#define FORCE_EVAL(x)                                                                              \
+    do {                                                                                           \
+        volatile __typeof__(x) sirelle_forced_ = (x);                                              \
+        (void)sirelle_forced_;                                                                     \
     } while (0)
 
 /* The high 32 bits of a double's representation. */
-#define GET_HIGH_WORD(hi, d)                                  \
-    do {                                                      \
-        union { double f; uint64_t i; } sirelle_word_ = {(d)}; \
-        (hi) = (uint32_t)(sirelle_word_.i >> 32);             \
+#define GET_HIGH_WORD(hi, d)                                                                       \
+    do {                                                                                           \
+        union {                                                                                    \
+            double f;                                                                              \
+            uint64_t i;                                                                            \
+        } sirelle_word_ = {(d)};                                                                   \
+        (hi) = (uint32_t)(sirelle_word_.i >> 32);                                                  \
     } while (0)
 
 #endif
