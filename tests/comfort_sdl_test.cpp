@@ -189,13 +189,13 @@ TEST_F(ComfortSdlTest, AwayTheGameTakesNoFrameAndGoesOnAtOnceOnReturn) {
     EXPECT_GE(away.heldMs, 550) << "the frame waited for the window";
     EXPECT_EQ(away.presentsAfter, away.presentsBefore) << "nothing drawn meanwhile";
     EXPECT_EQ(away.before.score, away.after.score);
-    EXPECT_EQ(away.before.gameHash, away.after.gameHash) << "the game as it was";
+    EXPECT_TRUE(away.before == away.after) << "the game as it was";
     EXPECT_EQ(away.before.randomDraws, away.after.randomDraws);
     // Back, the next frame begins within a frame's time: no catching up, no
     // waiting out the pause.
     const FrameWatch::Frame& next = frames_[kLeave + 1];
     EXPECT_LT(next.startedMs - (away.startedMs + away.heldMs), 60);
-    EXPECT_NE(next.after.gameHash, away.after.gameHash) << "and the game goes on";
+    EXPECT_FALSE(next.after == away.after) << "and the game goes on";
     for (size_t i = 0; i < frames_.size(); ++i)
         if (i != kLeave) EXPECT_LT(frames_[i].heldMs, 100) << "frame " << i;
 }
@@ -237,7 +237,7 @@ TEST_F(ComfortSdlTest, F1OpensTheHelpOverTheWaitingGame) {
     const FrameWatch::Frame& help = frames_[kAsk + 1];
     EXPECT_GE(help.heldMs, 450) << "the frame waited for the last page";
     EXPECT_EQ(help.presentsAfter, help.presentsBefore);
-    EXPECT_EQ(help.before.gameHash, help.after.gameHash);
+    EXPECT_TRUE(help.before == help.after);
     EXPECT_EQ(help.before.randomDraws, help.after.randomDraws);
     const FrameWatch::Frame& next = frames_[kAsk + 2];
     EXPECT_LT(next.startedMs - (help.startedMs + help.heldMs), 60);
