@@ -1,7 +1,7 @@
 # cmake -DSOURCE_DIR=... -P cmake/check_layers.cmake
 # Fails when a file of a layer includes a header of a layer it may not use,
 # or a header its layer is kept away from (cmake/layers.cmake says which), or
-# when anything outside the platform includes SDL or Windows headers.
+# when anything outside the platform includes SDL, Windows or emscripten headers.
 include(${CMAKE_CURRENT_LIST_DIR}/layers.cmake)
 set(faults "")
 foreach(layer ${SIRELLE_LAYERS})
@@ -26,9 +26,9 @@ foreach(layer ${SIRELLE_LAYERS})
           string(APPEND faults "  ${name}: ${line} (${layer} may not use ${CMAKE_MATCH_1})\n")
         endif()
       endif()
-      if(NOT layer STREQUAL "platform" AND line MATCHES "[\"<](SDL2?/|SDL[_.]|windows\\.h|mmsystem\\.h)")
+      if(NOT layer STREQUAL "platform" AND line MATCHES "[\"<](SDL2?/|SDL[_.]|windows\\.h|mmsystem\\.h|emscripten[./])")
         file(RELATIVE_PATH name ${SOURCE_DIR} ${file})
-        string(APPEND faults "  ${name}: ${line} (only the platform talks to SDL or Win32)\n")
+        string(APPEND faults "  ${name}: ${line} (only the platform talks to SDL, Win32 or emscripten)\n")
       endif()
     endforeach()
   endforeach()

@@ -11,7 +11,7 @@ find_package(Threads REQUIRED)
 
 include(${CMAKE_SOURCE_DIR}/cmake/layers.cmake)
 file(GLOB SIRELLE_PLATFORM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/*.cpp)
-list(FILTER SIRELLE_PLATFORM_SOURCES EXCLUDE REGEX "/src/platform/sdl_[^/]*$")
+list(FILTER SIRELLE_PLATFORM_SOURCES EXCLUDE REGEX "/src/platform/(sdl|web)_[^/]*$")
 sirelle_layers(PLATFORM_SOURCES ${SIRELLE_PLATFORM_SOURCES}
                PLATFORM_LIBS winmm gdi32 user32
                # The Linux placing of data and settings; Windows keeps them
