@@ -48,6 +48,7 @@ EM_JS(int, web_piece_load, (const uint8_t* bytes, int size), {
 EM_JS(void, web_piece_play, (int piece, int repeat), { SirellePage.piecePlay(piece, repeat !== 0); });
 EM_JS(void, web_piece_stop, (), { SirellePage.pieceStop(); });
 EM_JS(void, web_piece_release, (int piece), { SirellePage.pieceRelease(piece); });
+EM_JS(void, web_note_pointer, (int x, int y), { SirellePage.pointerAt = [x, y]; });
 EM_JS(uint32_t, web_seed, (), { return (Math.random() * 4294967296) >>> 0; });
 // clang-format on
 
@@ -71,6 +72,8 @@ enum WebEvent : int32_t {
 constexpr int kEventInts = 6;
 constexpr int kViewInts = 5;
 constexpr int kMaxEvents = 64;
+// The longest the game runs without giving the browser a turn.
+constexpr double kLongestWithoutYieldMs = 50;
 
 uint32_t MouseBit(int button) {
     return button == 0 ? kMkLButton : button == 2 ? kMkRButton : 0;
@@ -95,6 +98,8 @@ struct WebPlatform::Impl {
     uint32_t held = 0;       // mouse buttons down on the picture
     bool offPicture = false; // a MouseLeave was given
     std::array<int32_t, kViewInts + kMaxEvents * kEventInts> events{};
+    double lastYield = 0; // when the game last gave the browser its turn
+    int notedX = -1, notedY = -1;
 
     uint32_t Place(const PointerPlace& p) const {
         int x = p.x, y = p.y;
@@ -279,7 +284,17 @@ void WebPlatform::FrameBegins() {
     web_frame_done();
     // A hidden tab takes no frames: the game waits here, where one frame
     // ends and the next begins, and goes on from the same frame.
-    if (web_hidden()) web_wait_until_shown();
+    if (web_hidden()) {
+        web_wait_until_shown();
+        impl_->lastYield = emscripten_get_now();
+    }
+    // A loop that never waits (a replay as fast as it goes) still gives the
+    // browser its turn now and then, to show the picture and take input.
+    const double now = emscripten_get_now();
+    if (now - impl_->lastYield > kLongestWithoutYieldMs) {
+        web_sleep(0);
+        impl_->lastYield = emscripten_get_now();
+    }
 }
 
 void WebPlatform::SetScaling(ScaleMode mode, ScaleFilter filter) {
@@ -301,6 +316,12 @@ bool WebPlatform::PeekMessage(Message& out) {
     Impl& s = *impl_;
     s.Poll();
     s.pointer.Step(Ticks(), s.queue);
+    // Where the pointer is, for the page (and whoever watches it).
+    if (s.pointer.X() != s.notedX || s.pointer.Y() != s.notedY) {
+        s.notedX = s.pointer.X();
+        s.notedY = s.pointer.Y();
+        web_note_pointer(s.notedX, s.notedY);
+    }
     return s.queue.Pop(out);
 }
 
@@ -326,11 +347,13 @@ uint64_t WebPlatform::Ticks() {
 
 void WebPlatform::Sleep(uint32_t ms) {
     web_sleep(int(ms));
+    impl_->lastYield = emscripten_get_now();
 }
 
 // The browser's turn until the next millisecond.
 void WebPlatform::Spin() {
     web_sleep(1);
+    impl_->lastYield = emscripten_get_now();
 }
 
 bool WebPlatform::OpenAudio() {

@@ -70,8 +70,16 @@
   }
   // Copies the game's settings files that changed since the last look into
   // the browser's storage.
-  function syncSettings() {
+  function syncSettings(saveNow) {
     if (!game || !keepsSettings || syncSettings.off) return;
+    // Hidden or closing: the game writes its settings as they are first.
+    if (saveNow && started && !ended) {
+      try {
+        game._sirelle_save_settings();
+      } catch (e) {
+        console.warn("Sirelle: the settings could not be saved: " + e);
+      }
+    }
     for (const name of STORED) {
       const path = FOLDER + "/" + name;
       let st;
@@ -91,15 +99,20 @@
 
   // --- One game per browser: a second tab says so instead of overwriting
   // the first one's scores.
+  // A reload may come before the page it replaces has let go: a moment's
+  // wait tells the two apart.
   function holdTheGame() {
-    if (!navigator.locks) return Promise.resolve(true);
+    if (!navigator.locks || !window.AbortController) return Promise.resolve(true);
     return new Promise((resolve) => {
+      const giveUp = new AbortController();
+      const timer = setTimeout(() => giveUp.abort(), 2500);
       navigator.locks
-        .request("sirelle-game", { ifAvailable: true }, (lock) => {
-          resolve(lock !== null);
-          return lock ? new Promise(() => {}) : null; // held while the page lives
+        .request("sirelle-game", { signal: giveUp.signal }, () => {
+          clearTimeout(timer);
+          resolve(true);
+          return new Promise(() => {}); // held while the page lives
         })
-        .catch(() => resolve(true));
+        .catch((e) => resolve(!(e && e.name === "AbortError")));
     });
   }
 
@@ -325,7 +338,7 @@
   let shownWaiters = [];
   document.addEventListener("visibilitychange", () => {
     if (document.hidden) {
-      syncSettings();
+      syncSettings(true);
       if (audio) audio.suspend().catch(() => {});
     } else {
       if (audio) audio.resume().catch(() => {});
@@ -334,7 +347,7 @@
       for (const resolve of w) resolve();
     }
   });
-  window.addEventListener("pagehide", () => syncSettings());
+  window.addEventListener("pagehide", () => syncSettings(true));
 
   // --- Waiting without the 4 ms clamp of nested timers: each wait starts
   // from a message, so its timer is never nested.
@@ -404,8 +417,13 @@
         audio = null;
         return;
       }
+      // Effects and music each through a gain of their own, both into one.
       SirellePage.output = audio.createGain();
       SirellePage.output.connect(audio.destination);
+      SirellePage.effects = audio.createGain();
+      SirellePage.effects.connect(SirellePage.output);
+      SirellePage.music = audio.createGain();
+      SirellePage.music.connect(SirellePage.output);
     }
     if (audio.state !== "running") audio.resume().catch(() => {});
   }
@@ -429,10 +447,11 @@
     clipStop(id);
     const v = audio.createBufferSource();
     v.buffer = clips[id];
-    v.connect(SirellePage.output);
+    v.connect(SirellePage.effects);
     v.onended = () => { if (voices[id] === v) voices[id] = null; };
     voices[id] = v;
     v.start();
+    SirellePage.clipsPlayed++;
   }
 
   // --- Music: a General MIDI synthesizer in the page.
@@ -454,7 +473,7 @@
           synth = new JSSynth.Synthesizer();
           synth.init(audio.sampleRate);
           synthNode = synth.createAudioNode(audio, 2048);
-          synthNode.connect(SirellePage.output);
+          synthNode.connect(SirellePage.music);
           await synth.loadSFont(font);
           return true;
         } catch (e) {
@@ -466,6 +485,7 @@
     return synthReady;
   }
   function pieceStop() {
+    SirellePage.piecePlaying = -1;
     musicQueue = musicQueue.then(() => {
       if (!synth) return;
       synth.stopPlayer();
@@ -476,6 +496,8 @@
     const bytes = pieces[id];
     if (!bytes) return;
     pieceStop();
+    SirellePage.piecePlaying = id;
+    SirellePage.piecesPlayed.push(id);
     musicQueue = musicQueue.then(async () => {
       await synth.resetPlayer();
       await synth.addSMFDataToPlayer(bytes.slice().buffer);
@@ -698,6 +720,10 @@
   window.SirellePage = {
     frames: 0,
     firstFrameAt: 0,
+    piecePlaying: -1,
+    pointerAt: [400, 300],
+    piecesPlayed: [],
+    clipsPlayed: 0,
     showPicture, present, poll,
     setScaling(mode, near) {
       scaleMode = mode;
@@ -714,7 +740,13 @@
     }),
     messageBox, sleep,
     frameDone() {},
-    audioOpen() { startAudio(); return !!audio; },
+    // Sound needs a gesture first (a replay started by its address has none).
+    audioOpen() {
+      if (replayUrl && navigator.userActivation && !navigator.userActivation.hasBeenActive)
+        return false;
+      startAudio();
+      return !!audio;
+    },
     audioClose() {},
     clipLoad, clipPlay, clipStop,
     clipRelease(id) { clipStop(id); clips[id] = null; },
@@ -730,6 +762,8 @@
     pieceRelease(id) { pieces[id] = null; },
     gameEnded,
     audioContext: () => audio,
+    recording: recordingBytes,
+    module: () => game,
   };
   status("Loading…");
   load();
