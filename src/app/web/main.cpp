@@ -2,7 +2,7 @@
 // the player's stored settings into the game's folder before calling main;
 // the game plays on the web platform, and the page is told when it ends.
 #include "data/settings.h"
-#include "platform/web_platform.h"
+#include "platform/web/web_platform.h"
 #include "shell/command_line.h"
 #include "shell/startup.h"
 #include "shell/window.h"

@@ -1,7 +1,7 @@
-#include "platform/web_platform.h"
+#include "platform/web/web_platform.h"
 
-#include "platform/message_queue.h"
-#include "platform/virtual_pointer.h"
+#include "platform/common/message_queue.h"
+#include "platform/common/virtual_pointer.h"
 
 #include <emscripten.h>
 

@@ -1,0 +1,42 @@
+# The web build of the game, compiled to WebAssembly with emscripten
+# (emcmake; tools/web/build.sh drives it). Everything above the platform is
+# the same code as on Linux; the platform is the browser's own (the page's
+# canvas, Web Audio, a synthesizer in the page), and the data is the native
+# build's archive, put into the page's file system by the page.
+#
+# SIRELLE_WEB_ZLIB_DIR holds libz.a and include/, built with emcc from
+# Debian's zlib source package.
+set(SIRELLE_WEB_ZLIB_DIR "" CACHE PATH "zlib built with emcc (libz.a and include/)")
+if(NOT EXISTS "${SIRELLE_WEB_ZLIB_DIR}/libz.a")
+  message(FATAL_ERROR "SIRELLE_WEB_ZLIB_DIR must hold zlib built with emcc (tools/web/build.sh)")
+endif()
+add_library(sirelle_web_zlib STATIC IMPORTED)
+set_target_properties(sirelle_web_zlib PROPERTIES
+  IMPORTED_LOCATION ${SIRELLE_WEB_ZLIB_DIR}/libz.a
+  INTERFACE_INCLUDE_DIRECTORIES ${SIRELLE_WEB_ZLIB_DIR}/include)
+
+# No threads (a plain static host cannot send the headers shared memory
+# needs): a read-ahead that finds no thread reads on demand, as it does
+# anywhere a thread cannot be had, so exceptions are caught.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+add_library(Threads::Threads INTERFACE IMPORTED)
+
+include(${CMAKE_SOURCE_DIR}/cmake/layers.cmake)
+sirelle_layers()
+target_link_libraries(sirelle_layer_data PRIVATE sirelle_web_zlib)
+include(${CMAKE_SOURCE_DIR}/cmake/platforms/web.cmake)
+
+# The page is the game's home: no folders to settle.
+add_executable(sirelle src/app/web/main.cpp)
+target_link_libraries(sirelle PRIVATE sirelle_game sirelle_platform_web)
+target_compile_definitions(sirelle PRIVATE SIRELLE_VERSION="${PROJECT_VERSION}")
+# sirelle.js and sirelle.wasm, loaded by the page as SirelleGame(): the
+# blocking screen loops yield to the browser while they wait (ASYNCIFY).
+target_link_options(sirelle PRIVATE
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+  -sMODULARIZE=1 -sEXPORT_NAME=SirelleGame
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
+  -sENVIRONMENT=web -sFILESYSTEM=1
+  "-sEXPORTED_RUNTIME_METHODS=['FS','callMain']"
+  -sINVOKE_RUN=0 -sEXIT_RUNTIME=0)
