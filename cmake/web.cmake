@@ -21,6 +21,8 @@ set_target_properties(sirelle_web_zlib PROPERTIES
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 add_library(Threads::Threads INTERFACE IMPORTED)
+# One linear memory: big buffers come from malloc, not from page mappings.
+add_compile_definitions(SIRELLE_PLAIN_PAGES=1)
 
 include(${CMAKE_SOURCE_DIR}/cmake/layers.cmake)
 sirelle_layers()
@@ -40,3 +42,19 @@ target_link_options(sirelle PRIVATE
   -sENVIRONMENT=web -sFILESYSTEM=1
   "-sEXPORTED_RUNTIME_METHODS=['FS','callMain']"
   -sINVOKE_RUN=0 -sEXIT_RUNTIME=0)
+
+# The headless runner in WebAssembly, for bench/web.sh only (never part of the
+# site): the same frames in the same engine as the page, run by node on the
+# real file system. It never waits, so it needs no ASYNCIFY: its frames are
+# the game's work alone.
+include(${CMAKE_SOURCE_DIR}/cmake/platforms/headless.cmake)
+file(GLOB SIRELLE_SIM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/sim/*.cpp)
+list(REMOVE_ITEM SIRELLE_SIM_SOURCES ${CMAKE_SOURCE_DIR}/tools/sim/main.cpp)
+add_library(sirelle_sim STATIC EXCLUDE_FROM_ALL ${SIRELLE_SIM_SOURCES})
+target_include_directories(sirelle_sim PUBLIC ${CMAKE_SOURCE_DIR}/tools/sim)
+target_link_libraries(sirelle_sim PUBLIC sirelle_game sirelle_platform_headless sirelle_web_zlib)
+add_executable(sirelle-sim EXCLUDE_FROM_ALL tools/sim/main.cpp)
+target_link_libraries(sirelle-sim PRIVATE sirelle_sim)
+target_compile_definitions(sirelle-sim PRIVATE SIRELLE_DATA_DIR=".")
+target_link_options(sirelle-sim PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node
+                    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sEXIT_RUNTIME=1)

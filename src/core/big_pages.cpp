@@ -2,7 +2,12 @@
 
 #include <cstdint>
 #include <cstdlib>
-#if !defined(_WIN32)
+// SIRELLE_PLAIN_PAGES: a build whose memory has no pages to map or advise
+// (WebAssembly's one linear memory, where a mapping is a zeroed copy).
+#if defined(_WIN32) || defined(SIRELLE_PLAIN_PAGES)
+#define SIRELLE_MAPS_PAGES 0
+#else
+#define SIRELLE_MAPS_PAGES 1
 #include <sys/mman.h>
 #endif
 
@@ -29,7 +34,7 @@ std::size_t RoundUp(std::size_t n, std::size_t to) {
 
 void* BigPagesAllocate(std::size_t bytes) {
     if (bytes > std::size_t(-1) / 2 - kHugePage * 2) return nullptr;
-#if defined(_WIN32)
+#if !SIRELLE_MAPS_PAGES
     const bool mapped = false; // no huge-page advice to give: plain memory
 #else
     const bool mapped = bytes >= kMappedFrom;
@@ -40,7 +45,7 @@ void* BigPagesAllocate(std::size_t bytes) {
         header->mappedBytes = 0;
         return reinterpret_cast<uint8_t*>(header) + kHeader;
     }
-#if !defined(_WIN32)
+#if SIRELLE_MAPS_PAGES
     // A mapping that starts on a huge-page boundary: a little more is mapped
     // and what lies outside the aligned part is handed back.
     const std::size_t length = RoundUp(kHeader + bytes, kHugePage);
@@ -69,7 +74,7 @@ void BigPagesFree(void* memory) {
         std::free(header);
         return;
     }
-#if !defined(_WIN32)
+#if SIRELLE_MAPS_PAGES
     munmap(header, header->mappedBytes);
 #endif
 }

@@ -357,7 +357,15 @@
     const w = wakeups.shift();
     if (w) setTimeout(w.resolve, w.ms);
   };
+  // The frame's own work: from where a frame begins to its first wait.
+  let frameBegan = 0;
+  const frameWork = { title: [], game: [] };
   function sleep(ms) {
+    if (frameBegan) {
+      const list = frameWork[SirellePage.piecePlaying === 1 ? "game" : "title"];
+      if (list.length < 20000) list.push(performance.now() - frameBegan);
+      frameBegan = 0;
+    }
     return new Promise((resolve) => {
       wakeups.push({ resolve, ms: Math.max(0, ms | 0) });
       channel.port2.postMessage(0);
@@ -739,7 +747,8 @@
       else shownWaiters.push(resolve);
     }),
     messageBox, sleep,
-    frameDone() {},
+    frameDone() { frameBegan = performance.now(); },
+    frameWork,
     // Sound needs a gesture first (a replay started by its address has none).
     audioOpen() {
       if (replayUrl && navigator.userActivation && !navigator.userActivation.hasBeenActive)
