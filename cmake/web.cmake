@@ -21,12 +21,19 @@ set_target_properties(sirelle_web_zlib PROPERTIES
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 add_library(Threads::Threads INTERFACE IMPORTED)
-# One linear memory: big buffers come from malloc, not from page mappings.
-add_compile_definitions(SIRELLE_PLAIN_PAGES=1)
 
 include(${CMAKE_SOURCE_DIR}/cmake/layers.cmake)
 sirelle_layers()
 target_link_libraries(sirelle_layer_data PRIVATE sirelle_web_zlib)
+# The machine's files: emscripten's POSIX calls on the page's in-memory file
+# system (the page keeps the player's files in the browser's storage); big
+# buffers as plain memory.
+add_library(sirelle_system_web STATIC
+            ${CMAKE_SOURCE_DIR}/src/platform/posix/posix_storage.cpp
+            ${CMAKE_SOURCE_DIR}/src/platform/web/web_pages.cpp)
+target_include_directories(sirelle_system_web PUBLIC ${CMAKE_SOURCE_DIR}/src)
+add_dependencies(sirelle_system_web sirelle_layer_check)
+target_link_libraries(sirelle_layer_platform PUBLIC sirelle_system_web)
 include(${CMAKE_SOURCE_DIR}/cmake/platforms/web.cmake)
 
 # The page is the game's home: no folders to settle.
