@@ -30,6 +30,15 @@ enum class MsgKind : uint8_t {
     Quit,            // posted by PostQuit; ends the screen loops
 };
 
+// Recordings store these values: they never change.
+static_assert(uint8_t(MsgKind::None) == 0 && uint8_t(MsgKind::MouseMove) == 1 &&
+              uint8_t(MsgKind::LeftDown) == 2 && uint8_t(MsgKind::LeftUp) == 3 &&
+              uint8_t(MsgKind::LeftDoubleClick) == 4 && uint8_t(MsgKind::RightDown) == 5 &&
+              uint8_t(MsgKind::MouseLeave) == 6 && uint8_t(MsgKind::Moved) == 7 &&
+              uint8_t(MsgKind::Size) == 8 && uint8_t(MsgKind::Paint) == 9 &&
+              uint8_t(MsgKind::Command) == 10 && uint8_t(MsgKind::Destroy) == 11 &&
+              uint8_t(MsgKind::Quit) == 12);
+
 struct Message {
     MsgKind kind = MsgKind::None;
     uint32_t wParam = 0;
