@@ -292,6 +292,66 @@ const SESSIONS = {
     assert.ok(heard.peak > 0.01, "an effect is heard: " + JSON.stringify(heard));
   },
 
+  // Alt+Enter and F11 switch the browser's full screen; leaving it by the
+  // browser's own way (Esc) is the game's switch too, so the next Alt+Enter
+  // goes back in.
+  async full_screen_switch({ browser, address }) {
+    const page = await openPage(browser, address + "index.html");
+    await start(page);
+    await untilTitle(page);
+    const full = () => page.evaluate(() => !!document.fullscreenElement);
+    const altEnter = async () => {
+      await page.keyboard.down("Alt");
+      await page.keyboard.press("Enter");
+      await page.keyboard.up("Alt");
+    };
+    const steps = [
+      [altEnter, true, "Alt+Enter"],
+      [() => page.evaluate(() => document.exitFullscreen()), false, "leaving by the browser"],
+      [altEnter, true, "Alt+Enter again"],
+      [() => page.keyboard.press("F11"), false, "F11"],
+      [() => page.keyboard.press("F11"), true, "F11 again"],
+    ];
+    for (const [step, expected, name] of steps) {
+      await step();
+      await page.waitForFunction((on) => !!document.fullscreenElement === on, { timeout: 5000 },
+                                 expected).catch(() => {});
+      assert.equal(await full(), expected, name);
+    }
+    // The picture fills the screen's height, still 4:3.
+    const box = await page.evaluate(() => {
+      const b = document.getElementById("picture").getBoundingClientRect();
+      return { w: b.width, h: b.height, vh: innerHeight };
+    });
+    assert.ok(Math.abs(box.h - box.vh) < 1 && Math.abs(box.w * 3 - box.h * 4) < 4, JSON.stringify(box));
+  },
+
+  // A hidden tab takes no frames and holds the sound; shown again, the game
+  // goes on.
+  async hidden_tab_waits({ browser, address }) {
+    const page = await openPage(browser, address + "index.html");
+    await start(page);
+    await untilTitle(page);
+    const other = await browser.newPage();
+    await other.bringToFront();
+    await page.waitForFunction(() => document.hidden, { timeout: 5000 });
+    await sleep(300);
+    const before = await page.evaluate(() => SirellePage.frames);
+    await sleep(1500);
+    const hidden = await page.evaluate(() => [SirellePage.frames, SirellePage.audioContext().state]);
+    assert.deepEqual(hidden, [before, "suspended"], "no frames while hidden");
+    await page.bringToFront();
+    const shownAt = await page.evaluate(() => [performance.now(), SirellePage.frames]);
+    await page.waitForFunction((n) => SirellePage.frames > n + 10, { timeout: 5000 }, before);
+    assert.equal(await page.evaluate(() => SirellePage.audioContext().state), "running");
+    // No burst of frames to catch up: the title's pace (32 ms a frame) from
+    // the moment it is shown, never the 50 frames the hidden time held.
+    await sleep(1000);
+    const [now, frames] = await page.evaluate(() => [performance.now(), SirellePage.frames]);
+    const due = (now - shownAt[0]) / 32;
+    assert.ok(frames - shownAt[1] <= due + 8, `${frames - shownAt[1]} frames in ${now - shownAt[0]} ms`);
+  },
+
   // A damaged or a missing archive: the game's fatal error in the page.
   async damaged_archive({ browser }) {
     const cases = [

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 #include <vector>
 
 // The page's side (tools/web/site/page.js) keeps one object, SirellePage;
@@ -219,8 +220,10 @@ bool WebPlatform::InitAudioBackend() {
     return true;
 }
 
+// The toolchain's version, as the desktop gives its graphics library's.
 std::string WebPlatform::GraphicsVersionText() {
-    return "WebAssembly canvas";
+    return std::to_string(__EMSCRIPTEN_major__) + "." + std::to_string(__EMSCRIPTEN_minor__) +
+           "." + std::to_string(__EMSCRIPTEN_tiny__);
 }
 
 uint32_t WebPlatform::SeedValue() {
