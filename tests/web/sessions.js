@@ -352,6 +352,55 @@ const SESSIONS = {
     assert.ok(frames - shownAt[1] <= due + 8, `${frames - shownAt[1]} frames in ${now - shownAt[0]} ms`);
   },
 
+  // The bar's export gives the stored S001 as a file; an import of a file
+  // of the wrong size is refused with a message and changes nothing; an
+  // S001 imported starts the game again with it.
+  async settings_export_import({ browser, address }) {
+    const page = await openPage(browser, address + "index.html");
+    await start(page);
+    await untilTitle(page);
+    await clickPicture(page, DIFFICULTY); // Medium to Hard
+    await sleep(600);
+    const downloads = fs.mkdtempSync(path.join(os.tmpdir(), "sirelle-downloads-"));
+    const cdp = await browser.target().createCDPSession();
+    await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
+    await page.click("#bar-export");
+    const exported = path.join(downloads, "S001");
+    for (let i = 0; i < 50 && !fs.existsSync(exported); ++i) await sleep(100);
+    const bytes = fs.readFileSync(exported);
+    assert.equal(bytes.length, 682);
+    assert.equal(bytes[DIFFICULTY_AT], 2, "the export holds the difficulty as it is now");
+
+    const importFile = async (file) => {
+      const [chooser] = await Promise.all([page.waitForFileChooser(), page.click("#bar-import")]);
+      await chooser.accept([file]);
+    };
+    const wrong = path.join(downloads, "notes.txt");
+    fs.writeFileSync(wrong, "not the settings");
+    await importFile(wrong);
+    await page.waitForFunction(() => !document.getElementById("dialog").hidden, { timeout: 5000 });
+    assert.match(await page.evaluate(() => document.getElementById("dialog-text").textContent),
+                 /not a Sirelle settings file/);
+    await page.click("#dialog-buttons button");
+    assert.equal(await storedDifficulty(page), 2, "a refused import changes nothing");
+
+    const easy = Buffer.from(bytes);
+    easy[DIFFICULTY_AT] = 0;
+    const easyFile = path.join(downloads, "S001-easy");
+    fs.writeFileSync(easyFile, easy);
+    await Promise.all([page.waitForNavigation(), importFile(easyFile)]);
+    await page.waitForFunction(() => window.SirellePage && SirellePage.ready, { timeout: 30000 });
+    assert.equal(await storedDifficulty(page), 0, "the imported file is the one kept");
+    await start(page);
+    await untilTitle(page);
+    await clickPicture(page, DIFFICULTY); // Easy to Medium: the game read the import
+    await sleep(600);
+    await page.reload();
+    await page.waitForFunction(() => window.SirellePage && SirellePage.ready, { timeout: 30000 });
+    assert.equal(await storedDifficulty(page), 1);
+    fs.rmSync(downloads, { recursive: true, force: true });
+  },
+
   // A damaged or a missing archive: the game's fatal error in the page.
   async damaged_archive({ browser }) {
     const cases = [

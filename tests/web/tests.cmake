@@ -25,7 +25,7 @@ add_test(NAME web_site_files
 set_tests_properties(web_site_files PROPERTIES LABELS web FIXTURES_REQUIRED web_site)
 
 foreach(session veil_then_title click_new_game keyboard_moves_pointer touch_tap_clicks
-        settings_survive audio_plays full_screen_switch hidden_tab_waits damaged_archive second_tab
+        settings_survive settings_export_import audio_plays full_screen_switch hidden_tab_waits damaged_archive second_tab
         kept_recordings_replay
         recorded_in_page_replays)
   add_test(NAME e2e_web_${session}

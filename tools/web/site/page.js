@@ -587,7 +587,7 @@
     events.push([10, 0, 0, 0, 0, 0]);
   });
   $("bar-export").addEventListener("click", () => {
-    syncSettings();
+    syncSettings(true); // the settings as they are now
     const bytes = readStored("Settings/S001");
     if (bytes) download("S001", bytes);
     else messageBox("There are no settings to export yet.", "Sirelle", false, 2);
