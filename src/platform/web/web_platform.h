@@ -10,7 +10,7 @@
 
 namespace sirelle {
 
-class WebPlatform final : public Platform {
+class WebPlatform final : public PlatformBackEnd {
   public:
     WebPlatform();
     ~WebPlatform() override;
