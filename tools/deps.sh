@@ -14,12 +14,24 @@ SIRELLE_TEST_PACKAGES=(
     clang libclang-rt-14-dev llvm clang-format-14
     desktop-file-utils appstream
     g++-mingw-w64-x86-64-posix libz-mingw-w64-dev zip unzip wine64
+    emscripten chromium
 )
 # What tools/windows/build.sh needs beside the build packages: the mingw-w64
 # cross compiler, its zlib, and zip.
 SIRELLE_WINDOWS_PACKAGES=(
     g++-mingw-w64-x86-64-posix libz-mingw-w64-dev zip
 )
+
+# What tools/web/build.sh needs beside the build packages: Debian's
+# emscripten (its clang, binaryen and node), zip, and npm for the page's
+# packages when the machine's node came without it. The browser sessions of
+# the web build add Debian's chromium (in the test packages).
+SIRELLE_WEB_PACKAGES=(
+    emscripten zip
+)
+if ! command -v npm >/dev/null 2>&1; then
+    SIRELLE_WEB_PACKAGES+=(npm)
+fi
 
 sirelle_missing_packages() {
     local pkg

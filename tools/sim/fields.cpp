@@ -1,9 +1,14 @@
 #include "fields.h"
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string>
 
 namespace sirelle::sim {
 
@@ -27,6 +32,40 @@ std::string_view IndexName(size_t index) {
 }
 
 namespace {
+
+// Doubles to and from text: std::from_chars and std::to_chars where the
+// standard library has them for floating point, else the C library (the
+// WebAssembly build's library has only the integer ones), exact both ways.
+std::from_chars_result DoubleFromChars(const char* first, const char* last, double& v) {
+#if defined(__cpp_lib_to_chars)
+    return std::from_chars(first, last, v);
+#else
+    const std::string text(first, last);
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0])) || text[0] == '+')
+        return {first, std::errc::invalid_argument};
+    char* end = nullptr;
+    errno = 0;
+    const double parsed = std::strtod(text.c_str(), &end);
+    if (end == text.c_str()) return {first, std::errc::invalid_argument};
+    if (errno == ERANGE) return {first + (end - text.c_str()), std::errc::result_out_of_range};
+    v = parsed;
+    return {first + (end - text.c_str()), std::errc()};
+#endif
+}
+
+std::to_chars_result DoubleToChars(char* first, char* last, double v) {
+#if defined(__cpp_lib_to_chars)
+    return std::to_chars(first, last, v);
+#else
+    // The shortest of %.15g, %.16g and %.17g that reads back as the same value.
+    for (int digits = 15; digits <= 17; ++digits) {
+        const int n = std::snprintf(first, size_t(last - first), "%.*g", digits, v);
+        if (n < 0 || n >= last - first) return {last, std::errc::value_too_large};
+        if (digits == 17 || std::strtod(first, nullptr) == v) return {first + n, std::errc()};
+    }
+    return {last, std::errc::value_too_large};
+#endif
+}
 
 template <typename T> bool ParseInteger(std::string_view text, void* p, std::string& error) {
     long long value = 0;
@@ -112,7 +151,7 @@ bool ParseLeaf(Leaf leaf, std::string_view text, std::string& error) {
         const char* first = text.data();
         const char* last = first + text.size();
         if (!text.empty() && text[0] == '+') ++first;
-        const auto [end, ec] = std::from_chars(first, last, v);
+        const auto [end, ec] = DoubleFromChars(first, last, v);
         if (ec != std::errc() || end != last || first == last || !std::isfinite(v)) {
             error = Quoted(text) + " is not a number";
             return false;
@@ -152,7 +191,7 @@ std::string LeafJson(Leaf leaf) {
         std::memcpy(&v, leaf.p, sizeof v);
         if (!std::isfinite(v)) return "null"; // JSON has no infinities
         char buffer[64];
-        const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+        const auto [end, ec] = DoubleToChars(buffer, buffer + sizeof buffer, v);
         return ec == std::errc() ? std::string(buffer, end) : "null";
     }
     case LeafType::Text: {
