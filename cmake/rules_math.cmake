@@ -44,7 +44,8 @@ endforeach()
 # every build type.
 set(SIRELLE_RULES_MATH_OPTIONS -std=c99 -O2 -ffp-contract=off -fno-fast-math -fno-builtin
     -fno-strict-aliasing -w)
-if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64|i.86|x86)$")
+# (WebAssembly has IEEE doubles of its own; emscripten names its processor x86.)
+if(NOT EMSCRIPTEN AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64|i.86|x86)$")
   list(APPEND SIRELLE_RULES_MATH_OPTIONS -msse2 -mfpmath=sse)
 endif()
 
