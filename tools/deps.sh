@@ -15,6 +15,11 @@ SIRELLE_TEST_PACKAGES=(
     dpkg-dev desktop-file-utils
     g++-mingw-w64-x86-64-posix libz-mingw-w64-dev zip unzip wine64
 )
+# What bench/real_window.sh needs beside the test packages: the large General
+# MIDI soundfont too, to measure the game with either.
+SIRELLE_BENCH_PACKAGES=(
+    fluid-soundfont-gm
+)
 # What tools/windows/build.sh needs beside the build packages: the mingw-w64
 # cross compiler, its zlib, and zip.
 SIRELLE_WINDOWS_PACKAGES=(
