@@ -233,6 +233,18 @@ class SdlPlatformTest : public ::testing::Test {
     }
 };
 
+// The frame wait's step sleeps rather than spins; it must still end only
+// once the millisecond clock reads a later value, or the wait would end
+// early or go round without the clock moving.
+TEST_F(SdlPlatformTest, AWaitStepEndsOnceTheClockHasMoved) {
+    SdlPlatform p;
+    for (int i = 0; i < 20; ++i) {
+        const uint64_t before = p.Ticks();
+        p.Spin();
+        EXPECT_GT(p.Ticks(), before) << "step " << i;
+    }
+}
+
 TEST_F(SdlPlatformTest, WindowFrameAndMessagesOnTheDummyDriver) {
     SdlPlatform p;
     ASSERT_TRUE(p.InitVideo()) << p.VideoError();

@@ -7,10 +7,14 @@
 #include <SDL_mixer.h>
 
 #include <unistd.h>
+#if defined(__linux__)
+#include <sys/prctl.h>
+#endif
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -762,7 +766,13 @@ struct SdlPlatform::Impl {
     }
 };
 
-SdlPlatform::SdlPlatform() : impl_(std::make_unique<Impl>()) {}
+SdlPlatform::SdlPlatform() : impl_(std::make_unique<Impl>()) {
+#if defined(__linux__)
+    // The frame wait sleeps to the start of each next millisecond: asked
+    // with little slack, the kernel wakes the game (this thread) on time.
+    prctl(PR_SET_TIMERSLACK, 1000UL, 0UL, 0UL, 0UL);
+#endif
+}
 
 SdlPlatform::~SdlPlatform() {
     Shutdown();
@@ -1078,16 +1088,41 @@ BoxAnswer SdlPlatform::MessageBox(const std::string& text, const std::string& ti
 
 // --- Clock ---------------------------------------------------------------------------
 
+#if defined(__linux__)
+namespace {
+// The game's clock: CLOCK_MONOTONIC in whole milliseconds from the first
+// reading, the clock a sleep can also be given its deadline on.
+int64_t MonotonicNs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+const int64_t kClockOriginNs = MonotonicNs();
+} // namespace
+
+uint64_t SdlPlatform::Ticks() {
+    return uint64_t((MonotonicNs() - kClockOriginNs) / 1000000);
+}
+#else
 uint64_t SdlPlatform::Ticks() {
     return SDL_GetTicks64();
 }
+#endif
 
 void SdlPlatform::Sleep(uint32_t ms) {
     SDL_Delay(ms);
 }
 
+// One step of a busy wait: asleep until the clock's next millisecond begins,
+// so that a wait for the clock to move costs no processor time and ends as
+// soon as the reading changes.
 void SdlPlatform::Spin() {
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(__linux__)
+    const int64_t next = ((MonotonicNs() - kClockOriginNs) / 1000000 + 1) * 1000000 + kClockOriginNs;
+    const timespec deadline{time_t(next / 1000000000), long(next % 1000000000)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+    }
+#elif defined(__x86_64__) || defined(__i386__)
     __builtin_ia32_pause();
 #elif defined(__aarch64__)
     asm volatile("yield");
