@@ -4,7 +4,7 @@
 
 SIRELLE_BUILD_PACKAGES=(
     cmake g++ make pkg-config
-    libsdl2-dev libsdl2-mixer-dev zlib1g-dev libdeflate-dev
+    libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev zlib1g-dev libdeflate-dev
     libcairo2-dev libfreetype-dev fonts-dejavu-core
     timgm6mb-soundfont
 )

@@ -2,6 +2,7 @@
 
 #include "platform/message_queue.h"
 #include "platform/sdl_events.h"
+#include "platform/sdl_fluid_music.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -34,7 +35,6 @@ namespace sirelle {
 namespace {
 
 constexpr int kClipSlots = 256; // one mixer channel per clip: channel == clip id
-constexpr int kPieceSlots = 64;
 constexpr int kClipRate = 11025;
 
 // General MIDI soundfonts looked for after the player's own SDL_SOUNDFONTS.
@@ -367,29 +367,15 @@ struct SdlPlatform::Impl {
     Uint16 deviceFormat = 0;
     int deviceChannels = 0;
     bool musicInit = false;
-    // The synthesiser reads the whole soundfont for every piece it loads,
-    // which takes as long as everything else the game loads before its first
-    // frame. So each piece is read for the synthesiser on a thread of its
-    // own, from the moment it is loaded: the game's start-up goes on
-    // meanwhile, and only a piece played before it is ready is waited for.
-    struct Piece {
-        bool used = false;
-        // Our own copy of the file: the mixer may read from it for as long
-        // as the piece exists, so it is freed only after Mix_FreeMusic.
-        std::vector<Uint8> bytes;
-        Mix_Music* music = nullptr; // once the loader has been waited for
-        // An SDL thread, not a bare one: SDL keeps per-thread data (its error
-        // text) that it hands back only at the end of threads it started.
-        SDL_Thread* loader = nullptr;
-        Mix_Music* result = nullptr; // the loader's, until waited for
-    };
+    // The music: one synthesiser, made once both the device and the music
+    // are up (see sdl_fluid_music.h).
+    std::unique_ptr<FluidMusic> music;
     std::array<Clip, kClipSlots> clips{};
     SDL_Thread* clipWorker = nullptr;
     std::mutex clipMutex;
     std::condition_variable clipWork;
     std::deque<Clip*> clipQueue;
     bool clipStop = false;
-    std::array<Piece, kPieceSlots> pieces{};
 
     bool ValidClip(int id) const { return id >= 0 && id < kClipSlots && clips[size_t(id)].used; }
 
@@ -451,31 +437,12 @@ struct SdlPlatform::Impl {
         clipWorker = nullptr;
         clipStop = false;
     }
-    bool ValidPiece(int id) const { return id >= 0 && id < kPieceSlots && pieces[size_t(id)].used; }
-
-    static int LoadPieceNow(void* data) {
-        // The mixer and its synthesisers are not safe to load two pieces at
-        // once (their first set-up is shared): the loaders take turns, while
-        // the game's own start-up goes on beside them.
-        static std::mutex oneAtATime;
-        const std::lock_guard<std::mutex> turn(oneAtATime);
-        Piece& p = *static_cast<Piece*>(data);
-        SDL_RWops* rw = SDL_RWFromConstMem(p.bytes.data(), int(p.bytes.size()));
-        p.result = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr; // closes rw, also on failure
-        return 0;
+    // Makes the synthesiser once the device is open and the music wanted.
+    void EnsureMusic() {
+        if (music || !audioOpen || !musicInit) return;
+        music = FluidMusic::Start(ChosenSoundFont(), deviceRate, deviceChannels, deviceFormat);
     }
-    void StartLoading(Piece& p) {
-        if (p.music || p.loader) return;
-        p.loader = SDL_CreateThread(LoadPieceNow, "sirelle-music", &p);
-        if (!p.loader) LoadPieceNow(&p); // no thread to spare: here and now
-    }
-    // Waits for the loader, if it still runs, and takes its result.
-    void FinishLoading(Piece& p) {
-        if (p.loader) SDL_WaitThread(p.loader, nullptr);
-        p.loader = nullptr;
-        if (p.result) p.music = p.result;
-        p.result = nullptr;
-    }
+    bool ValidPiece(int id) const { return music && music->Valid(id); }
 
     void FreeClip(int id) {
         Clip& c = clips[size_t(id)];
@@ -490,18 +457,7 @@ struct SdlPlatform::Impl {
     void FreeAllClips() {
         for (int i = 0; i < kClipSlots; ++i) FreeClip(i);
     }
-    void FreePiece(int id) {
-        Piece& p = pieces[size_t(id)];
-        FinishLoading(p);
-        if (p.music) Mix_FreeMusic(p.music); // halts it first if it is playing
-        p.music = nullptr;
-        p.bytes = {};
-        p.used = false;
-    }
-    void FreeAllPieces() {
-        if (audioOpen) Mix_HaltMusic();
-        for (int i = 0; i < kPieceSlots; ++i) FreePiece(i);
-    }
+    void FreeAllPieces() { music.reset(); }
 
     void DestroyTexture() {
         if (texture) SDL_DestroyTexture(texture);
@@ -1136,8 +1092,6 @@ bool SdlPlatform::OpenAudio() {
     const FrameStats::PartTimer timer(s.stats, FrameStats::kAudio);
     if (s.audioOpen) return true;
     s.sdlStarted = true;
-    const std::string font = ChosenSoundFont();
-    Mix_SetSoundFonts(font.empty() ? nullptr : font.c_str());
 
     struct Attempt {
         int rate;
@@ -1158,6 +1112,7 @@ bool SdlPlatform::OpenAudio() {
         return false;
     }
     Mix_AllocateChannels(kClipSlots);
+    s.EnsureMusic();
     return true;
 }
 
@@ -1175,19 +1130,17 @@ bool SdlPlatform::InitMusic() {
     Impl& s = *impl_;
     const FrameStats::PartTimer timer(s.stats, FrameStats::kMusic);
     s.sdlStarted = true;
-    const std::string font = ChosenSoundFont();
-    if (font.empty()) return false;
-    Mix_SetSoundFonts(font.c_str());
-    if ((Mix_Init(MIX_INIT_MID) & MIX_INIT_MID) == 0) return false;
+    if (ChosenSoundFont().empty()) return false;
     s.musicInit = true;
-    return true;
+    // With the device open, the soundfont starts being read now, beside the
+    // rest of the start-up.
+    s.EnsureMusic();
+    return !s.audioOpen || s.music != nullptr;
 }
 
 void SdlPlatform::ShutdownMusic() {
     Impl& s = *impl_;
     s.FreeAllPieces();
-    if (!s.musicInit) return;
-    Mix_Quit();
     s.musicInit = false;
 }
 
@@ -1247,40 +1200,22 @@ int SdlPlatform::LoadPiece(const uint8_t* bytes, size_t size) {
     Impl& s = *impl_;
     const FrameStats::PartTimer timer(s.stats, FrameStats::kMusic);
     if (!s.audioOpen || !bytes || size == 0 || size > size_t(INT_MAX)) return -1;
-    // The file's shape is checked here; the synthesiser reads it meanwhile
-    // (a file it cannot play stays silent).
+    // The file's shape is checked here (a file the sequence cannot read
+    // stays silent).
     if (!IsMidiFile(bytes, size)) return -1;
-    int id = -1;
-    for (int i = 0; i < kPieceSlots; ++i) {
-        if (!s.pieces[size_t(i)].used) {
-            id = i;
-            break;
-        }
-    }
-    if (id < 0) return -1;
-    // The piece reads from its own copy, never from the caller's buffer,
-    // which may be freed before the piece is released.
-    Impl::Piece& piece = s.pieces[size_t(id)];
-    piece.bytes.assign(bytes, bytes + size);
-    piece.used = true;
-    s.StartLoading(piece);
-    return id;
+    s.EnsureMusic();
+    return s.music ? s.music->Load(bytes, size) : -1;
 }
 
 void SdlPlatform::PlayPiece(int piece) {
     Impl& s = *impl_;
     const FrameStats::PartTimer timer(s.stats, FrameStats::kMusic);
     if (!s.audioOpen || !s.ValidPiece(piece)) return;
-    Mix_HaltMusic();
-    Impl::Piece& p = s.pieces[size_t(piece)];
-    s.FinishLoading(p);
-    // For music the count is of plays, not repeats: 1 (like 0) plays it
-    // once, -1 for ever.
-    if (p.music) Mix_PlayMusic(p.music, s.repeatMusic ? -1 : 1);
+    s.music->Play(piece, s.repeatMusic);
 }
 
 void SdlPlatform::StopPiece() {
-    if (impl_->audioOpen) Mix_HaltMusic();
+    if (impl_->music) impl_->music->Stop();
 }
 
 void SdlPlatform::SetMusicRepeat(bool repeat) {
@@ -1289,7 +1224,7 @@ void SdlPlatform::SetMusicRepeat(bool repeat) {
 
 void SdlPlatform::ReleasePiece(int piece) {
     Impl& s = *impl_;
-    if (s.ValidPiece(piece)) s.FreePiece(piece);
+    if (s.ValidPiece(piece)) s.music->Release(piece);
 }
 
 } // namespace sirelle
