@@ -1,8 +1,8 @@
 // Sirelle for Windows: the executable finds its data beside itself, settles
 // where the settings live, then hands the Win32 platform to the game.
-#include "platform/win32_platform.h"
+#include "platform/win32/win32_platform.h"
 #include "shell/command_line.h"
-#include "shell/portable_home.h"
+#include "app/windows/portable_home.h"
 #include "shell/startup.h"
 
 #include <windows.h>

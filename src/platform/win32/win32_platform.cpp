@@ -1,8 +1,8 @@
-#include "platform/win32_platform.h"
+#include "platform/win32/win32_platform.h"
 
-#include "platform/message_queue.h"
-#include "platform/virtual_pointer.h"
-#include "platform/win32_audio.h"
+#include "platform/common/message_queue.h"
+#include "platform/common/virtual_pointer.h"
+#include "platform/win32/win32_audio.h"
 
 #include <windows.h>
 // After windows.h, which they build on.

@@ -1,6 +1,6 @@
-#include "platform/sdl_fluid_music.h"
+#include "platform/sdl/sdl_fluid_music.h"
 
-#include "platform/midi_sequence.h"
+#include "platform/common/midi_sequence.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
