@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 #if defined(__linux__)
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #endif
 
@@ -139,6 +140,31 @@ bool IsMidiFile(const uint8_t* bytes, size_t size) {
         at += 8 + size_t(length);
     }
     return tracks > 0;
+}
+
+// A software OpenGL (Mesa's llvmpipe, standing in for a graphics card) or a
+// card's driver may bring in LLVM to compile its shaders: tens of megabytes
+// of code, all of it touched while the renderer compiles the shaders of the
+// first frames and none of it afterwards until it compiles another. Once the
+// first frames are presented its code pages are handed back to the kernel:
+// they stay in the page cache, and whatever runs that code again brings
+// them back without noticing (the mapping is the file's, never written).
+constexpr uint64_t kPresentsBeforeCodeRelease = 3;
+
+void ReleaseShaderCompilerCode() {
+#if defined(__linux__)
+    FILE* maps = std::fopen("/proc/self/maps", "r");
+    if (!maps) return;
+    char line[512];
+    while (std::fgets(line, sizeof line, maps)) {
+        unsigned long from = 0, to = 0;
+        char perms[8] = {};
+        if (std::sscanf(line, "%lx-%lx %7s", &from, &to, perms) != 3) continue;
+        if (std::strcmp(perms, "r-xp") != 0 || !std::strstr(line, "/libLLVM")) continue;
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+    }
+    std::fclose(maps);
+#endif
 }
 
 // The pacing of the real window, measured on request (SIRELLE_FRAME_STATS=1):
@@ -326,6 +352,7 @@ struct SdlPlatform::Impl {
     SDL_Texture* texture = nullptr;
     bool displayReady = false;    // SetDisplayMode succeeded: Present may rebuild the target
     int vsync = 0;                // as last set on the renderer
+    uint64_t presents = 0;
     bool positionPending = false; // asked for while hidden: settled once shown
     // Until then, moves are the window manager's echoes of our own placing.
     uint64_t settleUntil = 0;
@@ -935,6 +962,7 @@ bool SdlPlatform::Present(const uint32_t* pixels, bool vsync) {
     SDL_RenderCopy(s.renderer, s.texture, nullptr, &dest);
     SDL_RenderPresent(s.renderer);
     s.stats.PresentEnded(started);
+    if (++s.presents == kPresentsBeforeCodeRelease) ReleaseShaderCompilerCode();
     return true;
 }
 
