@@ -84,39 +84,8 @@ fail() {
     exit 1
 }
 
-# Processor time in clock ticks since the process started, one awk over
-# /proc: "all TICKS" (every thread's, including those that have ended), then
-# "NAME TICKS" for each thread (the software rasterizer's are llvmpipe-*).
-proc_ticks() {
-    awk '{ c = $0; sub(/^[^(]*\(/, "", c); sub(/\) .*/, "", c); gsub(/ /, "_", c)
-           f = $0; sub(/.*\) /, "", f); split(f, v, " ")
-           print (FILENAME ~ /task/ ? c : "all"), v[12] + v[13] }' \
-        "/proc/$game_pid/stat" /proc/"$game_pid"/task/*/stat 2>/dev/null
-}
-hz=$(getconf CLK_TCK)
-cpu_begin() {
-    proc_ticks >"$work/ticks0"
-    cpu_t0=$(date +%s.%N)
-}
-# Prints "cpu_NAME game=G% rasterizer=R% seconds=S load=L threads: ..." for
-# the span since cpu_begin, with the ticks of each of the game's own threads.
-cpu_end() {
-    local t1
-    proc_ticks >"$work/ticks1"
-    t1=$(date +%s.%N)
-    awk -v n="$1" -v s="$(awk -v a="$cpu_t0" -v b="$t1" 'BEGIN { print b - a }')" -v hz="$hz" \
-        -v load="$(cut -d' ' -f1-3 /proc/loadavg)" '
-        NR == FNR { a[$1] += $2; next }
-        { b[$1] += $2 }
-        END {
-            for (t in b) if (t ~ /^llvmpipe-/) raster += b[t] - a[t]
-                else if (t != "all" && b[t] > a[t]) busy = busy sprintf(" %s=%d", t, b[t] - a[t])
-            game = b["all"] - a["all"] - raster
-            printf "cpu_%s game=%.1f%% rasterizer=%.1f%% seconds=%.1f load=%s ticks:%s\n",
-                n, 100 * game / hz / s, 100 * raster / hz / s, s, load, busy
-        }' "$work/ticks0" "$work/ticks1"
-}
-
+# shellcheck source=bench/cpu_use.sh
+source "$root/bench/cpu_use.sh"
 ln -s "$(cd "$data" && pwd)/Data" "$work/Data"
 xsession_start || fail "no X session"
 (cd "$work" && SIRELLE_FRAME_STATS=1 SDL_AUDIODRIVER=dummy exec "$game" 2>"$work/stderr") &
@@ -132,6 +101,7 @@ if [ "$vsync" = 1 ]; then
     click 416 520 # back
 fi
 sleep 1 # past the title's first second
+cpu_pid=$game_pid
 cpu_begin
 end=$((SECONDS + 5))
 while [ "$SECONDS" -lt "$end" ]; do
