@@ -142,6 +142,17 @@ bool IsMidiFile(const uint8_t* bytes, size_t size) {
     return tracks > 0;
 }
 
+// The index of SDL's render driver of that name, or -1.
+int RenderDriverIndex(const char* name) {
+    const int count = SDL_GetNumRenderDrivers();
+    for (int i = 0; i < count; ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name && std::strcmp(info.name, name) == 0)
+            return i;
+    }
+    return -1;
+}
+
 // A software OpenGL (Mesa's llvmpipe, standing in for a graphics card) or a
 // card's driver may bring in LLVM to compile its shaders: tens of megabytes
 // of code, all of it touched while the renderer compiles the shaders of the
@@ -503,7 +514,16 @@ struct SdlPlatform::Impl {
             return false;
         }
         if (!renderer) {
-            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+            // OpenGL ES 2 first, unless the player named a renderer: it
+            // uploads the frame as it is and turns its bytes round in the
+            // shader, where the desktop OpenGL renderer has the driver turn
+            // every pixel round on the processor (with Mesa a fifth of the
+            // game's own processor time). Then whatever SDL picks.
+            if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
+                const int gles = RenderDriverIndex("opengles2");
+                if (gles >= 0) renderer = SDL_CreateRenderer(window, gles, SDL_RENDERER_ACCELERATED);
+            }
+            if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
             if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
             if (!renderer) {
                 presentError = "could not create a renderer: " + SdlError();
