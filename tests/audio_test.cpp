@@ -19,6 +19,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -545,10 +546,79 @@ const char* StartMusic(SdlPlatform& p) {
     return missing;
 }
 
+// What the mixer puts out once it has mixed everything, from the moment
+// Listen is called: the music as the player would hear it.
+class Listener {
+  public:
+    Listener() {
+        Mix_QuerySpec(&rate_, nullptr, &channels_);
+        Mix_SetPostMix(&Listener::Mixed, this);
+    }
+    ~Listener() { Mix_SetPostMix(nullptr, nullptr); }
+    // Records the next `seconds` of output (in the output's own time, not
+    // the wall clock's) and returns the loudest sample of each tenth of a
+    // second.
+    std::vector<int> Listen(double seconds) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            samples_.clear();
+            want_ = size_t(seconds * rate_) * size_t(channels_);
+        }
+        for (int i = 0; i < 500; ++i) {
+            SDL_Delay(10);
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (samples_.size() >= want_) break;
+        }
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::vector<int> peaks;
+        const size_t tenth = size_t(rate_ / 10) * size_t(channels_);
+        for (size_t at = 0; at + tenth <= samples_.size(); at += tenth) {
+            int peak = 0;
+            for (size_t i = at; i < at + tenth; ++i)
+                peak = std::max(peak, std::abs(int(samples_[i])));
+            peaks.push_back(peak);
+        }
+        want_ = 0;
+        return peaks;
+    }
+
+  private:
+    static void Mixed(void* self, Uint8* stream, int bytes) {
+        auto& l = *static_cast<Listener*>(self);
+        std::lock_guard<std::mutex> lock(l.mutex_);
+        const auto* samples = reinterpret_cast<const int16_t*>(stream);
+        for (int i = 0; i < bytes / 2 && l.samples_.size() < l.want_; ++i)
+            l.samples_.push_back(samples[i]);
+    }
+    std::mutex mutex_;
+    std::vector<int16_t> samples_;
+    size_t want_ = 0;
+    int rate_ = 44100;
+    int channels_ = 2;
+};
+
+int Loudest(const std::vector<int>& peaks, size_t from = 0, size_t to = SIZE_MAX) {
+    int loudest = 0;
+    for (size_t i = from; i < std::min(to, peaks.size()); ++i)
+        loudest = std::max(loudest, peaks[i]);
+    return loudest;
+}
+
+constexpr int kHeard = 1000; // clearly a note, well above a reverberation's last traces
+
+// The soundfont is read beside the caller and a piece plays once it is:
+// listens until the music is heard, for at most `seconds`.
+bool HeardWithin(Listener& listener, double seconds) {
+    for (double waited = 0; waited < seconds; waited += 0.1)
+        if (Loudest(listener.Listen(0.1)) > kHeard) return true;
+    return false;
+}
+
 TEST(AudioSdlPlatform, APieceOutlivesTheBytesItWasLoadedFrom) {
     UseDummyDrivers();
     SdlPlatform p;
     if (const char* missing = StartMusic(p)) GTEST_SKIP() << missing;
+    Listener listener;
     auto bytes = std::make_unique<uint8_t[]>(kOneNoteMidi.size());
     std::memcpy(bytes.get(), kOneNoteMidi.data(), kOneNoteMidi.size());
     const int piece = p.LoadPiece(bytes.get(), kOneNoteMidi.size());
@@ -558,35 +628,69 @@ TEST(AudioSdlPlatform, APieceOutlivesTheBytesItWasLoadedFrom) {
     ASSERT_GE(piece, 0);
 
     p.PlayPiece(piece);
-    EXPECT_EQ(Mix_PlayingMusic(), 1);
-    SDL_Delay(100); // let the mixer render from the piece for a while
+    EXPECT_TRUE(HeardWithin(listener, 5)) << "the note sounds";
     p.StopPiece();
-    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    listener.Listen(0.3); // what was mixed before the stop
+    EXPECT_LT(Loudest(listener.Listen(0.3)), kHeard) << "stopped, it is silent";
     p.PlayPiece(piece);
     p.ReleasePiece(piece);
-    EXPECT_EQ(Mix_PlayingMusic(), 0) << "releasing a playing piece stops it";
+    listener.Listen(0.3);
+    EXPECT_LT(Loudest(listener.Listen(0.3)), kHeard) << "releasing a playing piece stops it";
     p.PlayPiece(piece); // released: ignored
-    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    EXPECT_LT(Loudest(listener.Listen(0.3)), kHeard);
     p.ShutdownMusic();
     p.CloseAudio();
     p.Shutdown();
 }
 
-// The pieces are read for the synthesiser in the background: several loaded
-// at once must each come out whole and play.
+// The soundfont is read in the background: pieces loaded at once, before it
+// is ready, must each come out whole and play.
 TEST(AudioSdlPlatform, PiecesLoadedTogetherAllPlay) {
     UseDummyDrivers();
     SdlPlatform p;
     if (const char* missing = StartMusic(p)) GTEST_SKIP() << missing;
+    Listener listener;
     std::vector<int> pieces;
     for (int i = 0; i < 6; ++i)
         pieces.push_back(p.LoadPiece(kOneNoteMidi.data(), kOneNoteMidi.size()));
     for (const int piece : pieces) {
         ASSERT_GE(piece, 0);
         p.PlayPiece(piece);
-        EXPECT_EQ(Mix_PlayingMusic(), 1);
+        EXPECT_TRUE(HeardWithin(listener, 5)) << "piece " << piece;
     }
     for (const int piece : pieces) p.ReleasePiece(piece);
+    p.ShutdownMusic();
+    p.CloseAudio();
+    p.Shutdown();
+}
+
+// The half-second note, played once and repeating: a repeating piece starts
+// again when its last track ends, and one played once stays ended.
+TEST(AudioSdlPlatform, ARepeatingPieceStartsAgainAtItsEnd) {
+    UseDummyDrivers();
+    SdlPlatform p;
+    if (const char* missing = StartMusic(p)) GTEST_SKIP() << missing;
+    Listener listener;
+    const int piece = p.LoadPiece(kOneNoteMidi.data(), kOneNoteMidi.size());
+    ASSERT_GE(piece, 0);
+    p.PlayPiece(piece);
+    ASSERT_TRUE(HeardWithin(listener, 5)) << "the soundfont is read";
+    for (const bool repeat : {false, true}) {
+        SCOPED_TRACE(repeat ? "repeating" : "once");
+        p.SetMusicRepeat(repeat);
+        p.PlayPiece(piece);
+        // In tenths of a second from about the play: the note, then either
+        // its fading end or the note again.
+        const std::vector<int> peaks = listener.Listen(1.2);
+        const int first = Loudest(peaks, 1, 4);
+        const int later = Loudest(peaks, 8, 12);
+        ASSERT_GT(first, kHeard);
+        if (repeat)
+            EXPECT_GT(later, first / 2);
+        else
+            EXPECT_LT(later, first / 2);
+        p.StopPiece();
+    }
     p.ShutdownMusic();
     p.CloseAudio();
     p.Shutdown();

@@ -107,12 +107,14 @@ TEST(MidiSequenceTest, TracksMergeInTimeWithTempoChangesAndRunningStatus) {
                                             0x60, 0xFF, 0x51, 0x03, 0x03, 0xD0, 0x90, // tempo
                                             0x00, 0xFF, 0x2F, 0x00};
     // Track 1: a note on at 0, running-status note off (velocity 0) at 96,
-    // a program change at 192, a sysex skipped, end.
+    // a program change at 192, a sysex skipped, a quarter's rest, end.
     const std::vector<uint8_t> melody = {0x00, 0x91, 60,   100,  0x60, 60,   0,    0x60, 0xC1, 5,
-                                         0x00, 0xF0, 0x02, 0x7E, 0xF7, 0x00, 0xFF, 0x2F, 0x00};
+                                         0x00, 0xF0, 0x02, 0x7E, 0xF7, 0x60, 0xFF, 0x2F, 0x00};
     std::vector<MidiEvent> events;
+    uint64_t endUs = 0;
     ASSERT_TRUE(ParseMidiFile(MidiFile(1, 96, {conductor, melody}).data(),
-                              MidiFile(1, 96, {conductor, melody}).size(), events));
+                              MidiFile(1, 96, {conductor, melody}).size(), events, &endUs));
+    EXPECT_EQ(endUs, 1000000u) << "the piece lasts to its closing rest's end";
     ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[0].timeUs, 0u);
     EXPECT_EQ(events[0].message, 0x91u | 60u << 8 | 100u << 16);

@@ -236,6 +236,18 @@ class SdlPlatformTest : public ::testing::Test {
     }
 };
 
+// The frame wait's step sleeps rather than spins; it must still end only
+// once the millisecond clock reads a later value, or the wait would end
+// early or go round without the clock moving.
+TEST_F(SdlPlatformTest, AWaitStepEndsOnceTheClockHasMoved) {
+    SdlPlatform p;
+    for (int i = 0; i < 20; ++i) {
+        const uint64_t before = p.Ticks();
+        p.Spin();
+        EXPECT_GT(p.Ticks(), before) << "step " << i;
+    }
+}
+
 TEST_F(SdlPlatformTest, WindowFrameAndMessagesOnTheDummyDriver) {
     SdlPlatform p;
     ASSERT_TRUE(p.InitVideo()) << p.VideoError();
@@ -668,7 +680,7 @@ TEST_F(SdlPlatformTest, TheSoundMovesOnWhenItsOutputGoes) {
     p.PlayClip(clip);
     if (piece >= 0) p.PlayPiece(piece);
     SDL_Delay(200);
-    if (piece >= 0) ASSERT_TRUE(Mix_PlayingMusic());
+    if (piece >= 0) ASSERT_TRUE(p.MusicPlaying());
 
     SDL_Event gone{};
     gone.type = SDL_AUDIODEVICEREMOVED;
@@ -685,7 +697,7 @@ TEST_F(SdlPlatformTest, TheSoundMovesOnWhenItsOutputGoes) {
     EXPECT_EQ(channels2, channels);
     EXPECT_EQ(Mix_Volume(clip, -1), 64);
     if (piece >= 0) {
-        EXPECT_TRUE(Mix_PlayingMusic()) << "the piece plays on";
+        EXPECT_TRUE(p.MusicPlaying()) << "the piece plays on";
     }
     p.PlayClip(clip);
     EXPECT_TRUE(Mix_Playing(clip)) << "and the effects";

@@ -4,7 +4,7 @@
 
 SIRELLE_BUILD_PACKAGES=(
     cmake g++ make pkg-config dpkg-dev
-    libsdl2-dev libsdl2-mixer-dev zlib1g-dev libdeflate-dev
+    libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev zlib1g-dev libdeflate-dev
     libcairo2-dev libfreetype-dev fonts-dejavu-core
     timgm6mb-soundfont
 )
@@ -15,6 +15,11 @@ SIRELLE_TEST_PACKAGES=(
     desktop-file-utils appstream
     g++-mingw-w64-x86-64-posix libz-mingw-w64-dev zip unzip wine64
     emscripten chromium
+)
+# What bench/real_window.sh needs beside the test packages: the large General
+# MIDI soundfont too, to measure the game with either.
+SIRELLE_BENCH_PACKAGES=(
+    fluid-soundfont-gm
 )
 # What tools/windows/build.sh needs beside the build packages: the mingw-w64
 # cross compiler, its zlib, and zip.

@@ -14,7 +14,8 @@ void StopTickClock();
 uint64_t TickNow();
 // Returns once at least frameLength ms have passed since frameStart: sleeps
 // first in steps chosen by how much of the frame is used (10, 5 or 2 ms, or
-// none after 15 ms), then spins for the rest. A late frame carries no debt.
+// none after 15 ms), then waits out the rest in the platform's busy-wait
+// steps, reading the clock after each. A late frame carries no debt.
 void FrameWait(uint64_t frameStart, uint32_t frameLength);
 
 // The timer resolution chosen at start (1 ms wherever the platform allows).

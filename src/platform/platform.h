@@ -214,7 +214,8 @@ class ClockService {
     // Monotonic milliseconds.
     virtual uint64_t Ticks() = 0;
     virtual void Sleep(uint32_t ms) = 0;
-    // Called in a busy wait; the real clock moves by itself, the virtual one
+    // One step of a busy wait for the clock to move: the real platforms
+    // sleep to the start of the clock's next millisecond, the virtual clock
     // moves by a millisecond.
     virtual void Spin() = 0;
 };

@@ -202,7 +202,7 @@ field() {
 [ -n "$(field Maintainer)" ] || fail "the package has no maintainer"
 [ -n "$(field Description)" ] || fail "the package has no description"
 field Recommends | grep -q timgm6mb-soundfont || fail "the soundfont is not recommended"
-for lib in libsdl2-2.0-0 libsdl2-mixer-2.0-0 libc6; do
+for lib in libsdl2-2.0-0 libsdl2-mixer-2.0-0 libfluidsynth3 libc6; do
     field Depends | grep -q "$lib" || fail "the package does not depend on $lib: '$(field Depends)'"
 done
 

@@ -48,7 +48,7 @@ struct Reader {
 
 struct TickEvent {
     uint64_t tick;
-    uint32_t message; // 0 for a tempo change, carried in `tempo`
+    uint32_t message; // 0 for a tempo change, carried in `tempo`, or a track's end (tempo 0)
     uint32_t tempo;
 };
 
@@ -81,7 +81,10 @@ bool ReadTrack(const uint8_t* data, uint32_t length, std::vector<TickEvent>& eve
             const uint8_t type = r.Byte();
             const uint32_t n = r.Quantity();
             if (!r.ok) return false;
-            if (type == 0x2F) return true; // end of track
+            if (type == 0x2F) { // end of track
+                events.push_back({tick, 0, 0});
+                return true;
+            }
             if (type == 0x51 && n == 3 && r.end - r.at >= 3) {
                 const uint32_t tempo = uint32_t(r.at[0]) << 16 | uint32_t(r.at[1]) << 8 | r.at[2];
                 events.push_back({tick, 0, tempo > 0 ? tempo : kDefaultTempoUs});
@@ -97,8 +100,10 @@ bool ReadTrack(const uint8_t* data, uint32_t length, std::vector<TickEvent>& eve
 
 } // namespace
 
-bool ParseMidiFile(const uint8_t* bytes, size_t size, std::vector<MidiEvent>& out) {
+bool ParseMidiFile(const uint8_t* bytes, size_t size, std::vector<MidiEvent>& out,
+                   uint64_t* endUs) {
     out.clear();
+    if (endUs) *endUs = 0;
     if (!bytes || size < 14 || std::memcmp(bytes, "MThd", 4) != 0) return false;
     const uint32_t headerLength = Be32(bytes + 4);
     if (headerLength < 6 || headerLength > size - 8) return false;
@@ -140,11 +145,13 @@ bool ParseMidiFile(const uint8_t* bytes, size_t size, std::vector<MidiEvent>& ou
     for (const TickEvent& e : events) {
         timeUs += double(e.tick - lastTick) * usPerTick;
         lastTick = e.tick;
+        const uint64_t at = uint64_t(timeUs + 0.5);
+        if (endUs) *endUs = std::max(*endUs, at);
         if (e.message == 0) {
-            if (!smpte) usPerTick = double(e.tempo) / division;
+            if (!smpte && e.tempo != 0) usPerTick = double(e.tempo) / division;
             continue;
         }
-        out.push_back({uint64_t(timeUs + 0.5), e.message});
+        out.push_back({at, e.message});
     }
     return true;
 }

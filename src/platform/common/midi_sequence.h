@@ -20,7 +20,10 @@ struct MidiEvent {
 
 // The events in time order (ties keep the file's track order). False for
 // anything that is not a well-formed file of format 0 or 1 (a truncated
-// track, a data byte without a status, a missing header).
-bool ParseMidiFile(const uint8_t* bytes, size_t size, std::vector<MidiEvent>& out);
+// track, a data byte without a status, a missing header). `endUs`, when
+// given, gets the piece's length: its last track end or event, whichever
+// comes later (a piece may close on a rest).
+bool ParseMidiFile(const uint8_t* bytes, size_t size, std::vector<MidiEvent>& out,
+                   uint64_t* endUs = nullptr);
 
 } // namespace sirelle

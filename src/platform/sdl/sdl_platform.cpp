@@ -3,15 +3,21 @@
 #include "platform/common/audio_levels.h"
 #include "platform/common/message_queue.h"
 #include "platform/sdl/sdl_events.h"
+#include "platform/sdl/sdl_fluid_music.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <unistd.h>
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#endif
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -31,7 +37,6 @@ namespace sirelle {
 namespace {
 
 constexpr int kClipSlots = 256; // one mixer channel per clip: channel == clip id
-constexpr int kPieceSlots = 64;
 constexpr int kClipRate = 11025;
 
 // General MIDI soundfonts looked for after the player's own SDL_SOUNDFONTS.
@@ -136,6 +141,43 @@ bool IsMidiFile(const uint8_t* bytes, size_t size) {
         at += 8 + size_t(length);
     }
     return tracks > 0;
+}
+
+// The index of SDL's render driver of that name, or -1.
+int RenderDriverIndex(const char* name) {
+    const int count = SDL_GetNumRenderDrivers();
+    for (int i = 0; i < count; ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name &&
+            std::strcmp(info.name, name) == 0)
+            return i;
+    }
+    return -1;
+}
+
+// A software OpenGL (Mesa's llvmpipe, standing in for a graphics card) or a
+// card's driver may bring in LLVM to compile its shaders: tens of megabytes
+// of code, all of it touched while the renderer compiles the shaders of the
+// first frames and none of it afterwards until it compiles another. Once the
+// first frames are presented its code pages are handed back to the kernel:
+// they stay in the page cache, and whatever runs that code again brings
+// them back without noticing (the mapping is the file's, never written).
+constexpr uint64_t kPresentsBeforeCodeRelease = 3;
+
+void ReleaseShaderCompilerCode() {
+#if defined(__linux__)
+    FILE* maps = std::fopen("/proc/self/maps", "r");
+    if (!maps) return;
+    char line[512];
+    while (std::fgets(line, sizeof line, maps)) {
+        unsigned long from = 0, to = 0;
+        char perms[8] = {};
+        if (std::sscanf(line, "%lx-%lx %7s", &from, &to, perms) != 3) continue;
+        if (std::strcmp(perms, "r-xp") != 0 || !std::strstr(line, "/libLLVM")) continue;
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+    }
+    std::fclose(maps);
+#endif
 }
 
 // The pacing of the real window, measured on request (SIRELLE_FRAME_STATS=1):
@@ -321,8 +363,9 @@ struct SdlPlatform::Impl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
-    bool displayReady = false;    // SetDisplayMode succeeded: Present may rebuild the target
-    int vsync = 0;                // as last set on the renderer
+    bool displayReady = false; // SetDisplayMode succeeded: Present may rebuild the target
+    int vsync = 0;             // as last set on the renderer
+    uint64_t presents = 0;
     bool positionPending = false; // asked for while hidden: settled once shown
     // Until then, moves are the window manager's echoes of our own placing.
     uint64_t settleUntil = 0;
@@ -345,9 +388,6 @@ struct SdlPlatform::Impl {
     // The output went away (headphones pulled out, a USB or Bluetooth device
     // gone) and none other could be opened yet: the game plays on silently.
     bool deviceLost = false;
-    int piecePlaying = -1;     // the piece last started, while it may sound
-    uint64_t pieceStartMs = 0; // when it started, as if it had never stopped
-    uint64_t pieceAtMs = 0;    // where it was when the output went
 
     // Away: minimised or without the focus, as the window's events said.
     bool pauseWhenAway = false;
@@ -386,29 +426,15 @@ struct SdlPlatform::Impl {
     Uint16 deviceFormat = 0;
     int deviceChannels = 0;
     bool musicInit = false;
-    // The synthesiser reads the whole soundfont for every piece it loads,
-    // which takes as long as everything else the game loads before its first
-    // frame. So each piece is read for the synthesiser on a thread of its
-    // own, from the moment it is loaded: the game's start-up goes on
-    // meanwhile, and only a piece played before it is ready is waited for.
-    struct Piece {
-        bool used = false;
-        // Our own copy of the file: the mixer may read from it for as long
-        // as the piece exists, so it is freed only after Mix_FreeMusic.
-        std::vector<Uint8> bytes;
-        Mix_Music* music = nullptr; // once the loader has been waited for
-        // An SDL thread, not a bare one: SDL keeps per-thread data (its error
-        // text) that it hands back only at the end of threads it started.
-        SDL_Thread* loader = nullptr;
-        Mix_Music* result = nullptr; // the loader's, until waited for
-    };
+    // The music: one synthesiser, made once both the device and the music
+    // are up (see sdl_fluid_music.h).
+    std::unique_ptr<FluidMusic> music;
     std::array<Clip, kClipSlots> clips{};
     SDL_Thread* clipWorker = nullptr;
     std::mutex clipMutex;
     std::condition_variable clipWork;
     std::deque<Clip*> clipQueue;
     bool clipStop = false;
-    std::array<Piece, kPieceSlots> pieces{};
 
     bool ValidClip(int id) const { return id >= 0 && id < kClipSlots && clips[size_t(id)].used; }
 
@@ -470,31 +496,13 @@ struct SdlPlatform::Impl {
         clipWorker = nullptr;
         clipStop = false;
     }
-    bool ValidPiece(int id) const { return id >= 0 && id < kPieceSlots && pieces[size_t(id)].used; }
-
-    static int LoadPieceNow(void* data) {
-        // The mixer and its synthesisers are not safe to load two pieces at
-        // once (their first set-up is shared): the loaders take turns, while
-        // the game's own start-up goes on beside them.
-        static std::mutex oneAtATime;
-        const std::lock_guard<std::mutex> turn(oneAtATime);
-        Piece& p = *static_cast<Piece*>(data);
-        SDL_RWops* rw = SDL_RWFromConstMem(p.bytes.data(), int(p.bytes.size()));
-        p.result = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr; // closes rw, also on failure
-        return 0;
+    // Makes the synthesiser once the device is open and the music wanted.
+    void EnsureMusic() {
+        if (music || !audioOpen || !musicInit) return;
+        music = FluidMusic::Start(ChosenSoundFont(), deviceRate, deviceChannels, deviceFormat);
+        ApplyVolumes();
     }
-    void StartLoading(Piece& p) {
-        if (p.music || p.loader) return;
-        p.loader = SDL_CreateThread(LoadPieceNow, "sirelle-music", &p);
-        if (!p.loader) LoadPieceNow(&p); // no thread to spare: here and now
-    }
-    // Waits for the loader, if it still runs, and takes its result.
-    void FinishLoading(Piece& p) {
-        if (p.loader) SDL_WaitThread(p.loader, nullptr);
-        p.loader = nullptr;
-        if (p.result) p.music = p.result;
-        p.result = nullptr;
-    }
+    bool ValidPiece(int id) const { return music && music->Valid(id); }
 
     void FreeClip(int id) {
         Clip& c = clips[size_t(id)];
@@ -509,35 +517,22 @@ struct SdlPlatform::Impl {
     void FreeAllClips() {
         for (int i = 0; i < kClipSlots; ++i) FreeClip(i);
     }
-    void FreePiece(int id) {
-        Piece& p = pieces[size_t(id)];
-        FinishLoading(p);
-        if (p.music) Mix_FreeMusic(p.music); // halts it first if it is playing
-        p.music = nullptr;
-        p.bytes = {};
-        p.used = false;
-    }
-    void FreeAllPieces() {
-        if (audioOpen) Mix_HaltMusic();
-        for (int i = 0; i < kPieceSlots; ++i) FreePiece(i);
-    }
+    void FreeAllPieces() { music.reset(); }
 
     // The player's volumes on the mixer: every effect's channel, the music.
     void ApplyVolumes() {
         if (!audioOpen) return;
         Mix_Volume(-1, LevelOnScale(levels.sound, levels.muted, MIX_MAX_VOLUME));
-        Mix_VolumeMusic(LevelOnScale(levels.music, levels.muted, MIX_MAX_VOLUME));
+        const int musicLevel = LevelOnScale(levels.music, levels.muted, MIX_MAX_VOLUME);
+        Mix_VolumeMusic(musicLevel); // the mixer's own, for any music it plays itself
+        if (music) music->SetVolume(float(musicLevel) / float(MIX_MAX_VOLUME));
     }
 
     // The output went: the mixer lets go of it and takes up the default
-    // output there is now, if any; clips and pieces stay loaded.
+    // output there is now, if any; clips and pieces stay loaded, and the
+    // synthesiser keeps its place in the piece until it is heard again.
     void LoseAudioDevice() {
         if (!audioOpen || deviceLost) return;
-        if (piecePlaying >= 0 && Mix_PlayingMusic())
-            pieceAtMs = SDL_GetTicks64() - pieceStartMs;
-        else
-            piecePlaying = -1;
-        Mix_HaltMusic();
         Mix_HaltChannel(-1);
         Mix_CloseAudio();
         deviceLost = true;
@@ -545,21 +540,15 @@ struct SdlPlatform::Impl {
     }
 
     // The same format as before, so that the clips converted for it and the
-    // pieces read for it play on unchanged; the music from where it was.
+    // synthesiser made for it play on unchanged.
     void ReopenAudioDevice() {
         if (!audioOpen || !deviceLost) return;
         if (Mix_OpenAudioDevice(deviceRate, deviceFormat, deviceChannels, 1024, nullptr, 0) != 0)
             return; // nothing to play on: silent until an output appears
         deviceLost = false;
         Mix_AllocateChannels(kClipSlots);
+        if (music) music->Hook();
         ApplyVolumes();
-        if (piecePlaying < 0 || !ValidPiece(piecePlaying)) return;
-        Piece& p = pieces[size_t(piecePlaying)];
-        FinishLoading(p);
-        if (!p.music || Mix_PlayMusic(p.music, repeatMusic ? -1 : 1) != 0) return;
-        // A synthesiser that cannot seek starts the piece again.
-        if (pieceAtMs > 0 && Mix_SetMusicPosition(double(pieceAtMs) / 1000.0) != 0) pieceAtMs = 0;
-        pieceStartMs = SDL_GetTicks64() - pieceAtMs;
     }
 
     void DestroyTexture() {
@@ -610,7 +599,17 @@ struct SdlPlatform::Impl {
             return false;
         }
         if (!renderer) {
-            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+            // OpenGL ES 2 first, unless the player named a renderer: it
+            // uploads the frame as it is and turns its bytes round in the
+            // shader, where the desktop OpenGL renderer has the driver turn
+            // every pixel round on the processor (with Mesa a fifth of the
+            // game's own processor time). Then whatever SDL picks.
+            if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
+                const int gles = RenderDriverIndex("opengles2");
+                if (gles >= 0)
+                    renderer = SDL_CreateRenderer(window, gles, SDL_RENDERER_ACCELERATED);
+            }
+            if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
             if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
             if (!renderer) {
                 presentError = "could not create a renderer: " + SdlError();
@@ -972,7 +971,13 @@ struct SdlPlatform::Impl {
     }
 };
 
-SdlPlatform::SdlPlatform() : impl_(std::make_unique<Impl>()) {}
+SdlPlatform::SdlPlatform() : impl_(std::make_unique<Impl>()) {
+#if defined(__linux__)
+    // The frame wait sleeps to the start of each next millisecond: asked
+    // with little slack, the kernel wakes the game (this thread) on time.
+    prctl(PR_SET_TIMERSLACK, 1000UL, 0UL, 0UL, 0UL);
+#endif
+}
 
 SdlPlatform::~SdlPlatform() {
     Shutdown();
@@ -1190,6 +1195,7 @@ bool SdlPlatform::Present(const uint32_t* pixels, bool vsync) {
     SDL_RenderPresent(s.renderer);
     s.stats.PresentEnded(started);
     s.lastFrame = pixels;
+    if (++s.presents == kPresentsBeforeCodeRelease) ReleaseShaderCompilerCode();
     return true;
 }
 
@@ -1297,16 +1303,41 @@ BoxAnswer SdlPlatform::MessageBox(const std::string& text, const std::string& ti
 
 // --- Clock ---------------------------------------------------------------------------
 
+#if defined(__linux__)
+namespace {
+// The game's clock: CLOCK_MONOTONIC in whole milliseconds from the first
+// reading, the clock a sleep can also be given its deadline on.
+int64_t MonotonicNs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+const int64_t kClockOriginNs = MonotonicNs();
+} // namespace
+
+uint64_t SdlPlatform::Ticks() {
+    return uint64_t((MonotonicNs() - kClockOriginNs) / 1000000);
+}
+#else
 uint64_t SdlPlatform::Ticks() {
     return SDL_GetTicks64();
 }
+#endif
 
 void SdlPlatform::Sleep(uint32_t ms) {
     SDL_Delay(ms);
 }
 
+// One step of a busy wait: asleep until the clock's next millisecond begins,
+// so that a wait for the clock to move costs no processor time and ends as
+// soon as the reading changes.
 void SdlPlatform::Spin() {
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(__linux__)
+    const int64_t next =
+        ((MonotonicNs() - kClockOriginNs) / 1000000 + 1) * 1000000 + kClockOriginNs;
+    const timespec deadline{time_t(next / 1000000000), long(next % 1000000000)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {}
+#elif defined(__x86_64__) || defined(__i386__)
     __builtin_ia32_pause();
 #elif defined(__aarch64__)
     asm volatile("yield");
@@ -1320,8 +1351,6 @@ bool SdlPlatform::OpenAudio() {
     const FrameStats::PartTimer timer(s.stats, FrameStats::kAudio);
     if (s.audioOpen) return true;
     s.sdlStarted = true;
-    const std::string font = ChosenSoundFont();
-    Mix_SetSoundFonts(font.empty() ? nullptr : font.c_str());
 
     struct Attempt {
         int rate;
@@ -1342,6 +1371,7 @@ bool SdlPlatform::OpenAudio() {
         return false;
     }
     Mix_AllocateChannels(kClipSlots);
+    s.EnsureMusic();
     s.ApplyVolumes();
     return true;
 }
@@ -1355,26 +1385,23 @@ void SdlPlatform::CloseAudio() {
     if (!s.deviceLost) Mix_CloseAudio(); // a lost output was closed when it went
     s.audioOpen = false;
     s.deviceLost = false;
-    s.piecePlaying = -1;
 }
 
 bool SdlPlatform::InitMusic() {
     Impl& s = *impl_;
     const FrameStats::PartTimer timer(s.stats, FrameStats::kMusic);
     s.sdlStarted = true;
-    const std::string font = ChosenSoundFont();
-    if (font.empty()) return false;
-    Mix_SetSoundFonts(font.c_str());
-    if ((Mix_Init(MIX_INIT_MID) & MIX_INIT_MID) == 0) return false;
+    if (ChosenSoundFont().empty()) return false;
     s.musicInit = true;
-    return true;
+    // With the device open, the soundfont starts being read now, beside the
+    // rest of the start-up.
+    s.EnsureMusic();
+    return !s.audioOpen || s.music != nullptr;
 }
 
 void SdlPlatform::ShutdownMusic() {
     Impl& s = *impl_;
     s.FreeAllPieces();
-    if (!s.musicInit) return;
-    Mix_Quit();
     s.musicInit = false;
 }
 
@@ -1434,46 +1461,22 @@ int SdlPlatform::LoadPiece(const uint8_t* bytes, size_t size) {
     Impl& s = *impl_;
     const FrameStats::PartTimer timer(s.stats, FrameStats::kMusic);
     if (!s.audioOpen || !bytes || size == 0 || size > size_t(INT_MAX)) return -1;
-    // The file's shape is checked here; the synthesiser reads it meanwhile
-    // (a file it cannot play stays silent).
+    // The file's shape is checked here (a file the sequence cannot read
+    // stays silent).
     if (!IsMidiFile(bytes, size)) return -1;
-    int id = -1;
-    for (int i = 0; i < kPieceSlots; ++i) {
-        if (!s.pieces[size_t(i)].used) {
-            id = i;
-            break;
-        }
-    }
-    if (id < 0) return -1;
-    // The piece reads from its own copy, never from the caller's buffer,
-    // which may be freed before the piece is released.
-    Impl::Piece& piece = s.pieces[size_t(id)];
-    piece.bytes.assign(bytes, bytes + size);
-    piece.used = true;
-    s.StartLoading(piece);
-    return id;
+    s.EnsureMusic();
+    return s.music ? s.music->Load(bytes, size) : -1;
 }
 
 void SdlPlatform::PlayPiece(int piece) {
     Impl& s = *impl_;
     const FrameStats::PartTimer timer(s.stats, FrameStats::kMusic);
     if (!s.audioOpen || !s.ValidPiece(piece)) return;
-    s.piecePlaying = piece;
-    s.pieceStartMs = SDL_GetTicks64();
-    s.pieceAtMs = 0;
-    if (s.deviceLost) return; // it starts when an output does
-    Mix_HaltMusic();
-    Impl::Piece& p = s.pieces[size_t(piece)];
-    s.FinishLoading(p);
-    // For music the count is of plays, not repeats: 1 (like 0) plays it
-    // once, -1 for ever.
-    if (p.music) Mix_PlayMusic(p.music, s.repeatMusic ? -1 : 1);
+    s.music->Play(piece, s.repeatMusic);
 }
 
 void SdlPlatform::StopPiece() {
-    Impl& s = *impl_;
-    s.piecePlaying = -1;
-    if (s.audioOpen && !s.deviceLost) Mix_HaltMusic();
+    if (impl_->music) impl_->music->Stop();
 }
 
 void SdlPlatform::SetMusicRepeat(bool repeat) {
@@ -1488,6 +1491,10 @@ void SdlPlatform::SetVolumes(int sound, int music, bool muted) {
 
 bool SdlPlatform::Muted() {
     return impl_->levels.muted;
+}
+
+bool SdlPlatform::MusicPlaying() const {
+    return impl_->music && impl_->music->Playing();
 }
 
 // --- Comfort -------------------------------------------------------------------------
@@ -1525,7 +1532,7 @@ void SdlPlatform::OpenHelp() {
 
 void SdlPlatform::ReleasePiece(int piece) {
     Impl& s = *impl_;
-    if (s.ValidPiece(piece)) s.FreePiece(piece);
+    if (s.ValidPiece(piece)) s.music->Release(piece);
 }
 
 } // namespace sirelle

@@ -84,6 +84,8 @@ class SdlPlatform final : public PlatformBackEnd {
     void SetMusicRepeat(bool repeat) override;
     void SetVolumes(int sound, int music, bool muted) override;
     bool Muted() override;
+    // Whether the synthesiser plays a piece (for the tests).
+    bool MusicPlaying() const;
 
     void FrameBegins() override;
     void SetBindings(const PointerBindings& bindings) override;

@@ -141,9 +141,9 @@ struct WebPlatform::Impl {
         held = down ? held | bit : held & ~bit;
         MsgKind kind;
         if (bit == kMkLButton) {
-            kind = !down                                ? MsgKind::LeftUp
+            kind = !down                              ? MsgKind::LeftUp
                    : (clicks >= 2 && clicks % 2 == 0) ? MsgKind::LeftDoubleClick
-                                                        : MsgKind::LeftDown;
+                                                      : MsgKind::LeftDown;
         } else {
             if (!down) return;
             kind = MsgKind::RightDown;
@@ -222,8 +222,8 @@ bool WebPlatform::InitAudioBackend() {
 
 // The toolchain's version, as the desktop gives its graphics library's.
 std::string WebPlatform::GraphicsVersionText() {
-    return std::to_string(__EMSCRIPTEN_major__) + "." + std::to_string(__EMSCRIPTEN_minor__) +
-           "." + std::to_string(__EMSCRIPTEN_tiny__);
+    return std::to_string(__EMSCRIPTEN_major__) + "." + std::to_string(__EMSCRIPTEN_minor__) + "." +
+           std::to_string(__EMSCRIPTEN_tiny__);
 }
 
 uint32_t WebPlatform::SeedValue() {

@@ -131,9 +131,18 @@ struct Win32Platform::Impl {
     WaveMixer mixer;
     MidiPlayer midi;
 
+    // What the frame wait sleeps on: a high-resolution waitable timer where
+    // Windows has one, else a plain one, which the 1 ms timer period keeps
+    // about as fine. Made at the first wait; null if neither could be.
+    HANDLE waitTimer = nullptr;
+    bool waitTimerTried = false;
+
     Impl() {
         QueryPerformanceFrequency(&frequency);
         QueryPerformanceCounter(&start);
+    }
+    ~Impl() {
+        if (waitTimer) CloseHandle(waitTimer);
     }
 
     void Push(const Message& m) {
@@ -684,7 +693,32 @@ void Win32Platform::Sleep(uint32_t ms) {
     ::Sleep(ms);
 }
 
+// One step of a busy wait: asleep until the clock's next millisecond begins.
 void Win32Platform::Spin() {
+    Impl& s = *impl_;
+    if (!s.waitTimerTried) {
+        s.waitTimerTried = true;
+#ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
+        constexpr DWORD CREATE_WAITABLE_TIMER_HIGH_RESOLUTION = 0x00000002;
+#endif
+        s.waitTimer = CreateWaitableTimerExW(
+            nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS);
+        if (!s.waitTimer)
+            s.waitTimer = CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
+    }
+    LARGE_INTEGER now{};
+    QueryPerformanceCounter(&now);
+    const uint64_t f = uint64_t(s.frequency.QuadPart);
+    const uint64_t elapsed = uint64_t(now.QuadPart - s.start.QuadPart);
+    // Counts of the performance counter to the next whole millisecond, as
+    // Ticks reads it, in the timer's 100 ns units (rounded up).
+    const uint64_t nextMs = elapsed * 1000 / f + 1;
+    const uint64_t left = (nextMs * f + 999) / 1000 - elapsed;
+    LARGE_INTEGER due{};
+    due.QuadPart = -LONGLONG((left * 10000000 + f - 1) / f); // negative: relative to now
+    if (s.waitTimer && SetWaitableTimer(s.waitTimer, &due, 0, nullptr, nullptr, FALSE) &&
+        WaitForSingleObject(s.waitTimer, INFINITE) == WAIT_OBJECT_0)
+        return;
     YieldProcessor();
 }
 
