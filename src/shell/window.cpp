@@ -69,15 +69,16 @@ void WindowProc(const Message& m) {
             SettingsSetWindowPosition(Settings, LowWordSigned(m.lParam), HighWordSigned(m.lParam));
         break;
     case MsgKind::Size:
-        DontDraw = m.wParam == kSizeMinimized ? 1 : 0;
+        DontDraw = m.wParam == kSizeMinimized || m.wParam == kSizeMaxHide ? 1 : 0;
         break;
     case MsgKind::Paint:
         if (!SwitchingMode) Present(Settings.optVsync != 0);
         break;
     case MsgKind::Command:
-        if (m.wParam == kCmdSwitchMode)
+        // The high word says who sent it (1 from an accelerator).
+        if ((m.wParam & 0xFFFF) == kCmdSwitchMode)
             ModeSwitchRequested = 1;
-        else if (m.wParam == kCmdVersionBox)
+        else if ((m.wParam & 0xFFFF) == kCmdVersionBox)
             ShowVersionBox();
         break;
     default:
