@@ -34,6 +34,10 @@ class Win32Platform final : public Platform {
     std::string PresentError() override;
     bool Present(const uint32_t* pixels, bool vsync) override;
     void ShowCursor(bool show) override;
+    void SetScaling(ScaleMode mode, ScaleFilter filter) override;
+    void SetWindowSize(ScaleSize size) override;
+    ScaleSize WindowSize() override;
+    ScaleSize DesktopArea() override;
 
     bool PeekMessage(Message& out) override;
     void PostQuit() override;
