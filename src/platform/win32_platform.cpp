@@ -146,6 +146,7 @@ struct Win32Platform::Impl {
     bool cursorShown = true;
     bool trackingLeave = false;
     uint32_t held = 0;
+    uint32_t pressed = 0; // the buttons pressed on the picture, not yet released
     // Where the frame lands in the client area, bars around it.
     RECT dest{0, 0, kFrameWidth, kFrameHeight};
     std::vector<uint32_t> frameCopy; // the last frame, repainted on WM_PAINT
@@ -395,7 +396,8 @@ struct Win32Platform::Impl {
             offPicture = false;
             // The pointer stays ours while a button is held, also outside.
             SetCapture(hwnd);
-            held |= msg == WM_RBUTTONDOWN ? kMkRButton : kMkLButton;
+            held = HeldButtons(wParam);
+            pressed |= msg == WM_RBUTTONDOWN ? kMkRButton : kMkLButton;
             Push(FromMouse(msg == WM_LBUTTONDOWN     ? MsgKind::LeftDown
                            : msg == WM_LBUTTONDBLCLK ? MsgKind::LeftDoubleClick
                                                      : MsgKind::RightDown,
@@ -406,8 +408,9 @@ struct Win32Platform::Impl {
         case WM_RBUTTONUP: {
             // Only a press the picture had is released.
             const uint32_t bit = msg == WM_LBUTTONUP ? kMkLButton : kMkRButton;
-            if (!(held & bit)) return 0;
-            held &= ~bit;
+            if (!(pressed & bit)) return 0;
+            pressed &= ~bit;
+            held = HeldButtons(wParam);
             if (held == 0) ReleaseCapture();
             if (msg == WM_LBUTTONUP) Push(FromMouse(MsgKind::LeftUp, FramePlace(lParam)));
             return 0;

@@ -21,3 +21,10 @@ add_test(NAME e2e_windows_wine_session
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine_session.sh ${SIRELLE_WINDOWS_OUT}/sirelle-windows-x64.zip)
 set_tests_properties(e2e_windows_wine_session PROPERTIES TIMEOUT 240 RUN_SERIAL TRUE LABELS e2e
                      FIXTURES_REQUIRED windows_zip)
+
+# The window of any size, the stored place and the replay's own switch under
+# Wine: a private X server and prefix of its own, so it runs beside the rest.
+add_test(NAME wine_window
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine_window.sh ${SIRELLE_WINDOWS_OUT}/sirelle-windows-x64.zip)
+set_tests_properties(wine_window PROPERTIES TIMEOUT 300 LABELS wine
+                     FIXTURES_REQUIRED windows_zip)
