@@ -35,6 +35,7 @@ set(SIRELLE_ICON_LINE "")
 if(SIRELLE_WINDOWS_ICON)
   set(SIRELLE_ICON_LINE "1 ICON \"${SIRELLE_WINDOWS_ICON}\"")
 endif()
+set(SIRELLE_MANIFEST ${CMAKE_SOURCE_DIR}/tools/windows/sirelle.manifest)
 configure_file(${CMAKE_SOURCE_DIR}/tools/windows/sirelle.rc.in ${CMAKE_BINARY_DIR}/sirelle.rc
                @ONLY)
 
@@ -45,3 +46,6 @@ target_compile_definitions(sirelle PRIVATE SIRELLE_VERSION="${PROJECT_VERSION}")
 # No runtime DLLs beside the executable: libgcc, libstdc++ and winpthread are
 # linked in.
 target_link_options(sirelle PRIVATE -static -static-libgcc -static-libstdc++ -s)
+# The manifest is read by windres: a change to it remakes the resources.
+set_source_files_properties(${CMAKE_BINARY_DIR}/sirelle.rc PROPERTIES OBJECT_DEPENDS
+                            ${SIRELLE_MANIFEST})

@@ -6,7 +6,8 @@
 #   New game through the scaled picture starts the game;
 #   a stored place off the desktop opens the window on it;
 #   Alt+Enter during a replay and back leaves the window where it was, the
-#   picture showing.
+#   picture showing;
+#   on a 150 % desktop (144 dpi) the 800x600 window is 1200x900 pixels.
 #   wine_window.sh ZIP
 set -u
 zip=$1
@@ -69,4 +70,19 @@ press alt+Return
 expect_geometry "$before" "Alt+Enter again during the replay"
 read -r ox oy _ <<<"$before"
 poll is_sea $((ox + 780)) $((oy + 20)) || fail "back in the window, the replay's picture is not shown"
+kill "$game_pid" 2>/dev/null
+wait "$game_pid" 2>/dev/null
+game_pid=
+
+step "a 150 % desktop: the window is sized in the monitor's own pixels"
+"$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1 ||
+    fail "could not set the desktop's scale"
+"$wineserver" -k 2>/dev/null # the scale is read when Wine starts
+start_game maybe
+read -r _ _ gw gh <<<"$(client_geometry)"
+[ "$gw $gh" = "1200 900" ] || fail "at 144 dpi the client is ${gw}x$gh, not 1200x900"
+poll is_sea $((ox + 1170)) $((oy + 30)) || fail "at 144 dpi the picture does not fill the window"
+close_game "the run at 144 dpi"
+grep -q '^window_width = 800$' "$game_dir/Settings/sirelle.cfg" ||
+    fail "at 144 dpi the stored width is not 800 points: $(grep window_ "$game_dir/Settings/sirelle.cfg")"
 step "passed"
