@@ -1,6 +1,7 @@
 #include "platform/win32_platform.h"
 
 #include "platform/message_queue.h"
+#include "platform/pad_state.h"
 #include "platform/scaling.h"
 #include "platform/virtual_pointer.h"
 #include "platform/win32_audio.h"
@@ -9,6 +10,7 @@
 // After windows.h, which they build on.
 #include <mmsystem.h>
 #include <windowsx.h>
+#include <xinput.h> // its types only: the library is loaded at run time
 // The contract has its own PeekMessage and MessageBox.
 #undef PeekMessage
 #undef MessageBox
@@ -166,6 +168,66 @@ struct Win32Platform::Impl {
 
     WaveMixer mixer;
     MidiPlayer midi;
+
+    // A controller through XInput, loaded when first needed so the game
+    // needs no library beside Windows' own. One controller steers: the
+    // first found; the empty slots are looked at again every second, so a
+    // controller plugged in later is found.
+    using XInputGetStateFn = DWORD(WINAPI*)(DWORD, XINPUT_STATE*);
+    XInputGetStateFn xinputGetState = nullptr;
+    bool xinputLooked = false;
+    int padSlot = -1;
+    PolledPad padBefore;
+    uint64_t nextPadSearch = 0;
+    static constexpr uint64_t kPadSearchMs = 1000;
+
+    static PolledPad Polled(const XINPUT_STATE& state) {
+        PolledPad p;
+        p.connected = true;
+        p.buttons = state.Gamepad.wButtons;
+        p.leftX = state.Gamepad.sThumbLX;
+        p.leftY = state.Gamepad.sThumbLY;
+        p.rightX = state.Gamepad.sThumbRX;
+        p.rightY = state.Gamepad.sThumbRY;
+        return p;
+    }
+
+    void PollPad(uint64_t now) {
+        if (!xinputLooked) {
+            xinputLooked = true;
+            for (const char* dll : {"xinput1_4.dll", "xinput1_3.dll", "xinput9_1_0.dll"}) {
+                if (HMODULE lib = LoadLibraryA(dll)) {
+                    xinputGetState = reinterpret_cast<XInputGetStateFn>(
+                        reinterpret_cast<void*>(GetProcAddress(lib, "XInputGetState")));
+                    if (xinputGetState) break;
+                    FreeLibrary(lib);
+                }
+            }
+        }
+        if (!xinputGetState) return;
+        XINPUT_STATE state{};
+        if (padSlot >= 0) {
+            const PolledPad now = xinputGetState(DWORD(padSlot), &state) == ERROR_SUCCESS
+                                      ? Polled(state)
+                                      : PolledPad{};
+            ApplyPolledPad(padBefore, now, PadName().c_str(), pointer, queue);
+            padBefore = now;
+            if (!now.connected) padSlot = -1; // look for another at once
+            return;
+        }
+        if (now < nextPadSearch) return;
+        nextPadSearch = now + kPadSearchMs;
+        for (int slot = 0; slot < XUSER_MAX_COUNT; ++slot) {
+            if (xinputGetState(DWORD(slot), &state) != ERROR_SUCCESS) continue;
+            padSlot = slot;
+            const PolledPad found = Polled(state);
+            ApplyPolledPad(PolledPad{}, found, PadName().c_str(), pointer, queue);
+            padBefore = found;
+            return;
+        }
+    }
+
+    std::string PadName() const { return "controller " + std::to_string(padSlot + 1); }
 
     Impl() {
         QueryPerformanceFrequency(&frequency);
@@ -868,7 +930,9 @@ void Win32Platform::ShowCursor(bool show) {
 bool Win32Platform::PeekMessage(Message& out) {
     Impl& s = *impl_;
     s.PumpWindowsMessages();
-    if (!s.destroyed && s.pointer.Step(Ticks(), s.queue)) s.WarpPointer();
+    const uint64_t now = Ticks();
+    if (!s.destroyed) s.PollPad(now);
+    if (!s.destroyed && s.pointer.Step(now, s.queue)) s.WarpPointer();
     return s.queue.Pop(out);
 }
 
