@@ -13,7 +13,7 @@ include(${CMAKE_SOURCE_DIR}/cmake/layers.cmake)
 file(GLOB SIRELLE_PLATFORM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/*.cpp)
 list(FILTER SIRELLE_PLATFORM_SOURCES EXCLUDE REGEX "/src/platform/sdl_[^/]*$")
 sirelle_layers(PLATFORM_SOURCES ${SIRELLE_PLATFORM_SOURCES}
-               PLATFORM_LIBS winmm gdi32 user32
+               PLATFORM_LIBS winmm gdi32 user32 shell32
                # The Linux placing of data and settings; Windows keeps them
                # beside the game.
                EXCLUDE ${CMAKE_SOURCE_DIR}/src/shell/home.cpp)
@@ -28,6 +28,8 @@ endforeach()
 set_source_files_properties(${CMAKE_SOURCE_DIR}/src/data/pack.cpp
                             ${CMAKE_SOURCE_DIR}/src/data/settings.cpp
                             ${CMAKE_SOURCE_DIR}/src/data/config_file.cpp
+                            ${CMAKE_SOURCE_DIR}/src/shell/recording.cpp
+                            ${CMAKE_SOURCE_DIR}/src/shell/version_box.cpp
                             PROPERTIES COMPILE_OPTIONS
                             "-include;${CMAKE_SOURCE_DIR}/src/platform/win32_posix.h")
 
@@ -40,7 +42,7 @@ configure_file(${CMAKE_SOURCE_DIR}/tools/windows/sirelle.rc.in ${CMAKE_BINARY_DI
                @ONLY)
 
 add_executable(sirelle WIN32 src/win32_main.cpp ${CMAKE_BINARY_DIR}/sirelle.rc)
-target_link_libraries(sirelle PRIVATE winmm gdi32 user32)
+target_link_libraries(sirelle PRIVATE winmm gdi32 user32 shell32)
 target_link_libraries(sirelle PRIVATE sirelle_game)
 target_compile_definitions(sirelle PRIVATE SIRELLE_VERSION="${PROJECT_VERSION}")
 # No runtime DLLs beside the executable: libgcc, libstdc++ and winpthread are

@@ -3,6 +3,7 @@
 #include "platform/message_queue.h"
 #include "platform/pad_state.h"
 #include "platform/scaling.h"
+#include "platform/utf16.h"
 #include "platform/virtual_pointer.h"
 #include "platform/win32_audio.h"
 
@@ -168,6 +169,9 @@ struct Win32Platform::Impl {
 
     WaveMixer mixer;
     MidiPlayer midi;
+
+    std::function<std::string()> boxNotes;
+    bool errorBoxShown = false;
 
     // A controller through XInput, loaded when first needed so the game
     // needs no library beside Windows' own. One controller steers: the
@@ -959,10 +963,31 @@ BoxAnswer Win32Platform::MessageBox(const std::string& text, const std::string& 
     ReleaseCapture();
     const bool cursorWas = s.cursorShown;
     s.cursorShown = true;
-    const int answer = MessageBoxA(parent, text.c_str(), title.c_str(), type);
+    // An error box also says what the run noted, which names the file and
+    // the reason (a windowed program's stderr is read by nobody).
+    std::string shown = text;
+    if (icon == BoxIcon::Error) {
+        s.errorBoxShown = true;
+        const std::string notes = s.boxNotes ? s.boxNotes() : "";
+        if (!notes.empty()) shown += "\n\n" + notes;
+    }
+    std::u16string wideText, wideTitle;
+    if (!Utf8ToUtf16(shown, wideText)) wideText.assign(shown.begin(), shown.end());
+    if (!Utf8ToUtf16(title, wideTitle)) wideTitle.assign(title.begin(), title.end());
+    const std::wstring boxText(wideText.begin(), wideText.end());
+    const std::wstring boxTitle(wideTitle.begin(), wideTitle.end());
+    const int answer = MessageBoxW(parent, boxText.c_str(), boxTitle.c_str(), type);
     s.cursorShown = cursorWas;
     if (buttons == BoxButtons::Ok) return BoxAnswer::Ok;
     return answer == IDNO ? BoxAnswer::No : BoxAnswer::Yes;
+}
+
+void Win32Platform::SetBoxNotes(std::function<std::string()> notes) {
+    impl_->boxNotes = std::move(notes);
+}
+
+bool Win32Platform::ErrorBoxShown() const {
+    return impl_->errorBoxShown;
 }
 
 // --- Clock -------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include "platform/platform.h"
 
+#include <functional>
 #include <memory>
 
 namespace sirelle {
@@ -63,6 +64,11 @@ class Win32Platform final : public Platform {
     void PlayPiece(int piece) override;
     void StopPiece() override;
     void ReleasePiece(int piece) override;
+
+    // What the run has noted so far (its stderr), added to every error box
+    // so the player reads why; and whether an error box was shown.
+    void SetBoxNotes(std::function<std::string()> notes);
+    bool ErrorBoxShown() const;
 
     struct Impl;
 

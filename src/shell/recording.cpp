@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -441,7 +442,9 @@ bool ReadRecording(const uint8_t* data, size_t size, Recording& out, std::string
 }
 
 bool ReadRecordingFile(const std::string& path, Recording& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
+    // The path is UTF-8 on every platform.
+    std::ifstream in(std::filesystem::path(std::u8string(path.begin(), path.end())),
+                     std::ios::binary);
     if (!in) {
         error = "cannot read the recording " + path;
         return false;

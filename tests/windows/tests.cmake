@@ -28,3 +28,10 @@ add_test(NAME wine_window
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine_window.sh ${SIRELLE_WINDOWS_OUT}/sirelle-windows-x64.zip)
 set_tests_properties(wine_window PROPERTIES TIMEOUT 300 LABELS wine
                      FIXTURES_REQUIRED windows_zip)
+
+# Unicode folders and names, the boxes that say what failed and the run log
+# under Wine, in a prefix of its own.
+add_test(NAME wine_files
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine_files.sh ${SIRELLE_WINDOWS_OUT}/sirelle-windows-x64.zip)
+set_tests_properties(wine_files PROPERTIES TIMEOUT 300 LABELS wine
+                     FIXTURES_REQUIRED windows_zip)
