@@ -7,7 +7,7 @@
 #include "gfx/pictures.h"
 #include "gfx/surface.h"
 #include "pack_writer.h"
-#include "platform/headless_platform.h"
+#include "platform/headless/headless_platform.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // Costs of the drawing the frame skeleton does on every frame.
 #include "gfx/surface.h"
-#include "platform/message_queue.h"
+#include "platform/common/message_queue.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,11 +2,14 @@
 #
 #   shell -> frontend -> game -> gfx, audio, input -> data -> core -> platform
 #
-# The platform's implementation (SDL2 on Linux, Win32 on Windows) is private
-# to it: nothing above links or includes SDL. `sirelle_game` is all of them,
-# for the executables, the tools and the tests.
+# The platform layer is the contract and its common pieces
+# (cmake/platforms/common.cmake); each back end is a library of its own
+# (cmake/platforms/<name>.cmake) that only an entry point, the runner or a
+# test links: nothing in the layers links or includes SDL or Win32.
+# `sirelle_game` is all the layers, for the executables, the tools and the
+# tests.
 #
-# sirelle_layers(PLATFORM_SOURCES src... PLATFORM_LIBS libs... [EXCLUDE src...])
+# sirelle_layers()
 
 # What each layer may include and link, besides itself.
 set(SIRELLE_LAYER_platform "")
@@ -25,15 +28,12 @@ set(SIRELLE_LAYERS platform core data gfx audio input game frontend shell)
 set(SIRELLE_LAYER_FORBIDDEN_gfx data/settings.h)
 
 function(sirelle_layers)
-  cmake_parse_arguments(L "" "" "PLATFORM_SOURCES;PLATFORM_LIBS;EXCLUDE" ${ARGN})
+  include(${CMAKE_SOURCE_DIR}/cmake/platforms/common.cmake)
   foreach(layer ${SIRELLE_LAYERS})
     if(layer STREQUAL "platform")
-      set(sources ${L_PLATFORM_SOURCES})
+      set(sources ${SIRELLE_PLATFORM_COMMON_SOURCES})
     else()
       file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${layer}/*.cpp)
-    endif()
-    if(L_EXCLUDE)
-      list(REMOVE_ITEM sources ${L_EXCLUDE})
     endif()
     add_library(sirelle_layer_${layer} STATIC ${sources})
     target_include_directories(sirelle_layer_${layer} PUBLIC ${CMAKE_SOURCE_DIR}/src)
@@ -41,7 +41,6 @@ function(sirelle_layers)
       target_link_libraries(sirelle_layer_${layer} PUBLIC sirelle_layer_${below})
     endforeach()
   endforeach()
-  target_link_libraries(sirelle_layer_platform PRIVATE ${L_PLATFORM_LIBS})
   target_link_libraries(sirelle_layer_core PUBLIC Threads::Threads)
 
   add_library(sirelle_game INTERFACE)

@@ -10,18 +10,14 @@ find_package(ZLIB REQUIRED)
 find_package(Threads REQUIRED)
 
 include(${CMAKE_SOURCE_DIR}/cmake/layers.cmake)
-file(GLOB SIRELLE_PLATFORM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/*.cpp)
-list(FILTER SIRELLE_PLATFORM_SOURCES EXCLUDE REGEX "/src/platform/sdl_[^/]*$")
-sirelle_layers(PLATFORM_SOURCES ${SIRELLE_PLATFORM_SOURCES}
-               PLATFORM_LIBS winmm gdi32 user32 shell32
-               # The Linux placing of data and settings; Windows keeps them
-               # beside the game.
-               EXCLUDE ${CMAKE_SOURCE_DIR}/src/shell/home.cpp)
+sirelle_layers()
 target_link_libraries(sirelle_layer_data PRIVATE ZLIB::ZLIB)
 foreach(layer ${SIRELLE_LAYERS})
   target_compile_definitions(sirelle_layer_${layer} PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX
                              _WIN32_WINNT=0x0601)
 endforeach()
+include(${CMAKE_SOURCE_DIR}/cmake/platforms/win32.cmake)
+include(${CMAKE_SOURCE_DIR}/cmake/apps.cmake)
 # No libdeflate for mingw-w64 in Debian: the archive inflates with zlib alone.
 # The archive and settings code speaks POSIX file calls; on Windows they get
 # binary files, positioned reads and replacing renames from a small shim.
@@ -31,7 +27,8 @@ set_source_files_properties(${CMAKE_SOURCE_DIR}/src/data/pack.cpp
                             ${CMAKE_SOURCE_DIR}/src/shell/recording.cpp
                             ${CMAKE_SOURCE_DIR}/src/shell/version_box.cpp
                             PROPERTIES COMPILE_OPTIONS
-                            "-include;${CMAKE_SOURCE_DIR}/src/platform/win32_posix.h")
+                            "-include;${CMAKE_SOURCE_DIR}/src/platform/win32/win32_posix.h")
+target_link_libraries(sirelle_layer_data PRIVATE sirelle_platform_win32_posix)
 
 set(SIRELLE_ICON_LINE "")
 if(SIRELLE_WINDOWS_ICON)
@@ -41,9 +38,9 @@ set(SIRELLE_MANIFEST ${CMAKE_SOURCE_DIR}/tools/windows/sirelle.manifest)
 configure_file(${CMAKE_SOURCE_DIR}/tools/windows/sirelle.rc.in ${CMAKE_BINARY_DIR}/sirelle.rc
                @ONLY)
 
-add_executable(sirelle WIN32 src/win32_main.cpp ${CMAKE_BINARY_DIR}/sirelle.rc)
-target_link_libraries(sirelle PRIVATE winmm gdi32 user32 shell32)
-target_link_libraries(sirelle PRIVATE sirelle_game)
+add_executable(sirelle WIN32 src/app/windows/win32_main.cpp ${CMAKE_BINARY_DIR}/sirelle.rc)
+target_link_libraries(sirelle PRIVATE sirelle_game sirelle_platform_win32 sirelle_home_portable
+                      winmm gdi32 user32 shell32)
 target_compile_definitions(sirelle PRIVATE SIRELLE_VERSION="${PROJECT_VERSION}")
 # No runtime DLLs beside the executable: libgcc, libstdc++ and winpthread are
 # linked in.

@@ -23,7 +23,7 @@
 #include "game/name_entry.h"
 #include "game/world.h"
 #include "pack_writer.h"
-#include "platform/headless_platform.h"
+#include "platform/headless/headless_platform.h"
 #include "shell/frame.h"
 #include "shell/startup.h"
 #include "shell/window.h"

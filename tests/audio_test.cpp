@@ -6,7 +6,7 @@
 #include "audio/wav.h"
 #include "data/pack.h"
 #include "pack_writer.h"
-#include "platform/sdl_platform.h"
+#include "platform/sdl/sdl_platform.h"
 #include "test_support.h"
 
 #include <SDL.h>

@@ -3,7 +3,7 @@
 #include "data/config_file.h"
 #include "data/extra_settings.h"
 #include "data/settings.h"
-#include "platform/headless_platform.h"
+#include "platform/headless/headless_platform.h"
 #include "shell/command_line.h"
 #include "shell/startup.h"
 #include "test_support.h"

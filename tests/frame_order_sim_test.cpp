@@ -14,7 +14,7 @@
 #include "game/world.h"
 #include "gfx/display.h"
 #include "gfx/surface.h"
-#include "platform/headless_platform.h"
+#include "platform/headless/headless_platform.h"
 #include "shell/startup.h"
 
 #include <gtest/gtest.h>

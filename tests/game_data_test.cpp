@@ -9,7 +9,7 @@
 #include "data/pack.h"
 #include "layout.h"
 #include "menu_map.h"
-#include "platform/sdl_platform.h"
+#include "platform/sdl/sdl_platform.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

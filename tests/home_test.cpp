@@ -1,4 +1,4 @@
-#include "shell/home.h"
+#include "app/linux/home.h"
 #include "test_support.h"
 
 #include <cstdlib>

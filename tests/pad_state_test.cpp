@@ -1,6 +1,6 @@
 // A polled controller (Windows' XInput) read state by state: a recorded run
 // of states goes in, the pointer's messages and movement come out.
-#include "platform/pad_state.h"
+#include "platform/common/pad_state.h"
 
 #include <gtest/gtest.h>
 

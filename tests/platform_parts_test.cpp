@@ -2,9 +2,9 @@
 // effects' mixer and its slot rules, the MIDI file reader of the sequencer,
 // and where a portable install keeps its data and settings.
 #include "data/pack.h"
-#include "platform/clip_mixer.h"
-#include "platform/midi_sequence.h"
-#include "shell/portable_home.h"
+#include "platform/common/clip_mixer.h"
+#include "platform/common/midi_sequence.h"
+#include "app/windows/portable_home.h"
 
 #include <gtest/gtest.h>
 

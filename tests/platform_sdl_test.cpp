@@ -1,7 +1,7 @@
 // The SDL platform: event translation rules on hand-built events, and the
 // real platform on SDL's dummy video and audio drivers.
-#include "platform/sdl_events.h"
-#include "platform/sdl_platform.h"
+#include "platform/sdl/sdl_events.h"
+#include "platform/sdl/sdl_platform.h"
 
 #include <gtest/gtest.h>
 

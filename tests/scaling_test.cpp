@@ -1,6 +1,6 @@
 // The arithmetic between the 800x600 frame and a window of any size: where
 // the frame is drawn, where the pointer lands, which sizes the window takes.
-#include "platform/scaling.h"
+#include "platform/common/scaling.h"
 
 #include "platform/platform.h"
 

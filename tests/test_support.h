@@ -4,7 +4,7 @@
 
 #include "core/process.h"
 #include "data/settings.h"
-#include "platform/headless_platform.h"
+#include "platform/headless/headless_platform.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,6 +1,6 @@
 // Paths and messages to the wide Windows calls and back: UTF-8 inside the
 // game, UTF-16 outside.
-#include "platform/utf16.h"
+#include "platform/common/utf16.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The pointer a controller or the keyboard moves: its response to the stick,
 // the keys' acceleration, and the mouse messages it sends.
-#include "platform/virtual_pointer.h"
+#include "platform/common/virtual_pointer.h"
 
 #include <gtest/gtest.h>
 

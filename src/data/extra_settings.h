@@ -7,7 +7,7 @@
 #pragma once
 
 #include "platform/platform.h"
-#include "platform/scaling.h"
+#include "platform/common/scaling.h"
 
 #include <string>
 

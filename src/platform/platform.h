@@ -5,7 +5,7 @@
 // implementation; tests and the headless runner use the headless one.
 #pragma once
 
-#include "platform/scaling.h"
+#include "platform/common/scaling.h"
 
 #include <cstddef>
 #include <cstdint>

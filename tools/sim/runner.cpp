@@ -12,7 +12,7 @@
 #include "game/game_state.h"
 #include "game/tuning.h"
 #include "game/world.h"
-#include "platform/headless_platform.h"
+#include "platform/headless/headless_platform.h"
 #include "shell/session_platforms.h"
 
 #include <algorithm>

@@ -18,7 +18,7 @@
 #pragma once
 
 #include "platform/platform.h"
-#include "platform/virtual_pointer.h"
+#include "platform/common/virtual_pointer.h"
 
 #include <cstdint>
 #include <istream>

@@ -3,8 +3,8 @@
 // the system's MIDI synthesizer.
 #pragma once
 
-#include "platform/clip_mixer.h"
-#include "platform/midi_sequence.h"
+#include "platform/common/clip_mixer.h"
+#include "platform/common/midi_sequence.h"
 
 #include <array>
 #include <condition_variable>

@@ -1,4 +1,4 @@
-#include "platform/win32_audio.h"
+#include "platform/win32/win32_audio.h"
 
 #include <windows.h>
 // After windows.h, which they build on.

@@ -1,4 +1,4 @@
-#include "platform/pad_state.h"
+#include "platform/common/pad_state.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "shell/portable_home.h"
+#include "app/windows/portable_home.h"
 
 namespace sirelle {
 

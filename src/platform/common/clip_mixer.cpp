@@ -1,4 +1,4 @@
-#include "platform/clip_mixer.h"
+#include "platform/common/clip_mixer.h"
 
 #include <algorithm>
 

@@ -5,9 +5,9 @@
 // to fail.
 #pragma once
 
-#include "platform/message_queue.h"
+#include "platform/common/message_queue.h"
 #include "platform/platform.h"
-#include "platform/virtual_pointer.h"
+#include "platform/common/virtual_pointer.h"
 
 #include <functional>
 #include <map>

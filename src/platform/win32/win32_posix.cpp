@@ -1,5 +1,5 @@
 // The Windows side of win32_posix.h.
-#include "platform/utf16.h"
+#include "platform/common/utf16.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "platform/utf16.h"
+#include "platform/common/utf16.h"
 
 #include <cstdint>
 

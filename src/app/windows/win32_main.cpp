@@ -2,10 +2,10 @@
 // where the settings live, then hands the Win32 platform to the game.
 // Every path is taken and given in UTF-16 (the wide calls), so the game runs
 // from any folder and for any user name; inside the game it is UTF-8.
-#include "platform/utf16.h"
-#include "platform/win32_platform.h"
+#include "app/windows/portable_home.h"
+#include "platform/common/utf16.h"
+#include "platform/win32/win32_platform.h"
 #include "shell/command_line.h"
-#include "shell/portable_home.h"
 #include "shell/run_log.h"
 #include "shell/startup.h"
 

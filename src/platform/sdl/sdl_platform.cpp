@@ -1,7 +1,7 @@
-#include "platform/sdl_platform.h"
+#include "platform/sdl/sdl_platform.h"
 
-#include "platform/message_queue.h"
-#include "platform/sdl_events.h"
+#include "platform/common/message_queue.h"
+#include "platform/sdl/sdl_events.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

@@ -4,8 +4,8 @@
 // window system: the Win32 platform polls, the tests feed recorded states.
 #pragma once
 
-#include "platform/message_queue.h"
-#include "platform/virtual_pointer.h"
+#include "platform/common/message_queue.h"
+#include "platform/common/virtual_pointer.h"
 
 #include <cstdint>
 

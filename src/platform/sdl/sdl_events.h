@@ -6,7 +6,7 @@
 #pragma once
 
 #include "platform/platform.h"
-#include "platform/virtual_pointer.h"
+#include "platform/common/virtual_pointer.h"
 
 #include <SDL.h>
 

@@ -1,11 +1,11 @@
-#include "platform/win32_platform.h"
+#include "platform/win32/win32_platform.h"
 
-#include "platform/message_queue.h"
-#include "platform/pad_state.h"
-#include "platform/scaling.h"
-#include "platform/utf16.h"
-#include "platform/virtual_pointer.h"
-#include "platform/win32_audio.h"
+#include "platform/common/message_queue.h"
+#include "platform/common/pad_state.h"
+#include "platform/common/scaling.h"
+#include "platform/common/utf16.h"
+#include "platform/common/virtual_pointer.h"
+#include "platform/win32/win32_audio.h"
 
 #include <windows.h>
 // After windows.h, which they build on.

@@ -1,8 +1,8 @@
 // Sirelle: the executable reads its command line, settles where the data and
 // the settings are, then hands the real platform to the game.
-#include "platform/sdl_platform.h"
+#include "platform/sdl/sdl_platform.h"
 #include "shell/command_line.h"
-#include "shell/home.h"
+#include "app/linux/home.h"
 #include "shell/run_log.h"
 #include "shell/startup.h"
 

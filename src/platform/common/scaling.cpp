@@ -1,4 +1,4 @@
-#include "platform/scaling.h"
+#include "platform/common/scaling.h"
 
 #include "platform/platform.h"
 

@@ -9,7 +9,7 @@
 // headless platforms both drive it, and the tests check it as tables.
 #pragma once
 
-#include "platform/message_queue.h"
+#include "platform/common/message_queue.h"
 #include "platform/platform.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "platform/midi_sequence.h"
+#include "platform/common/midi_sequence.h"
 
 #include <algorithm>
 #include <cstring>

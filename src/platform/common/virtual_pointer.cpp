@@ -1,4 +1,4 @@
-#include "platform/virtual_pointer.h"
+#include "platform/common/virtual_pointer.h"
 
 #include <algorithm>
 #include <cctype>

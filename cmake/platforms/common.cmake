@@ -1,0 +1,12 @@
+# The platform layer: the contract (src/platform/*.h) and the pieces every
+# back end shares, which include no operating-system header
+# (src/platform/common). The layers above link this library; the back ends
+# (cmake/platforms/<name>.cmake) link it too and add their own.
+set(SIRELLE_PLATFORM_COMMON_SOURCES
+    ${CMAKE_SOURCE_DIR}/src/platform/common/clip_mixer.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/common/message_queue.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/common/midi_sequence.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/common/pad_state.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/common/scaling.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/common/utf16.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/common/virtual_pointer.cpp)
