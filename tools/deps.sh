@@ -14,6 +14,7 @@ SIRELLE_TEST_PACKAGES=(
     clang libclang-rt-14-dev llvm
     dpkg-dev desktop-file-utils
     g++-mingw-w64-x86-64-posix libz-mingw-w64-dev zip unzip wine64
+    pulseaudio pulseaudio-utils
 )
 # What tools/windows/build.sh needs beside the build packages: the mingw-w64
 # cross compiler, its zlib, and zip.

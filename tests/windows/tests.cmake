@@ -35,3 +35,11 @@ add_test(NAME wine_files
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine_files.sh ${SIRELLE_WINDOWS_OUT}/sirelle-windows-x64.zip)
 set_tests_properties(wine_files PROPERTIES TIMEOUT 300 LABELS wine
                      FIXTURES_REQUIRED windows_zip)
+
+# The sound under Wine, through a PulseAudio null sink of its own: a kept
+# recorded game replayed, its effects heard.
+add_test(NAME wine_sound
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine_sound.sh ${SIRELLE_WINDOWS_OUT}/sirelle-windows-x64.zip
+          ${CMAKE_SOURCE_DIR}/tests/recordings/easy-game.rec $<TARGET_FILE:sirelle-pack>)
+set_tests_properties(wine_sound PROPERTIES TIMEOUT 300 LABELS wine
+                     FIXTURES_REQUIRED windows_zip)
