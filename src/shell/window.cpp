@@ -93,11 +93,20 @@ bool TakeMessage(Message& m) {
 }
 
 void DrawGameIcon(uint32_t (&pixels)[kIconSize * kIconSize]) {
+    DrawGameIconAt(kIconSize, pixels);
+}
+
+void DrawGameIconAt(int size, uint32_t* pixels) {
     // A gold coin in a bubble of deep water.
-    auto coverage = [](double distance) { return std::clamp(0.5 - distance, 0.0, 1.0); };
-    for (int y = 0; y < kIconSize; ++y) {
-        for (int x = 0; x < kIconSize; ++x) {
-            const double fx = x + 0.5 - 16.0, fy = y + 0.5 - 16.0;
+    // Drawn in the 32-pixel icon's units; the edges stay a pixel soft at
+    // every size.
+    const double scale = size / double(kIconSize);
+    auto coverage = [scale](double distance) {
+        return std::clamp(0.5 - distance * scale, 0.0, 1.0);
+    };
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const double fx = (x + 0.5) / scale - 16.0, fy = (y + 0.5) / scale - 16.0;
             const double r = std::sqrt(fx * fx + fy * fy);
             const double disc = coverage(r - 15.5);
             const double coin = coverage(std::hypot(fx + 1.5, fy + 1.0) - 8.5);
@@ -116,7 +125,7 @@ void DrawGameIcon(uint32_t (&pixels)[kIconSize * kIconSize]) {
             green = green * (1 - shine) + 250 * shine;
             blue = blue * (1 - shine) + 255 * shine;
             const uint32_t alpha = uint32_t(std::lround(255 * disc));
-            pixels[y * kIconSize + x] = (alpha << 24) | (uint32_t(std::lround(red)) << 16) |
+            pixels[y * size + x] = (alpha << 24) | (uint32_t(std::lround(red)) << 16) |
                                         (uint32_t(std::lround(green)) << 8) |
                                         uint32_t(std::lround(blue));
         }
