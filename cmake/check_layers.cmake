@@ -19,12 +19,14 @@ cmake_minimum_required(VERSION 3.20)
 #   its own folder. Only the entry points (and the tests, which are not under
 #   src/) include a back end's folder.
 # - SDL, Windows and emscripten headers are named only in their back end and
-#   the entry point of their machine.
+#   the entry point of their machine; POSIX headers only in the back ends
+#   that run on it and their entry points (the layers use platform/storage.h
+#   and platform/pages.h).
 include(${CMAKE_CURRENT_LIST_DIR}/layers.cmake)
 
 # A machine's headers (patterns matched on the lower-cased name between < and
 # >) and the places that may name them.
-set(SIRELLE_MACHINES sdl win32 emscripten)
+set(SIRELLE_MACHINES sdl win32 emscripten posix)
 set(SIRELLE_MACHINE_sdl_NAME "SDL")
 set(SIRELLE_MACHINE_sdl_PLACES platform/sdl app/linux)
 set(SIRELLE_MACHINE_sdl_HEADERS "^(sdl[0-9]*/|sdl[_.a-z0-9]*\\.h$|begin_code\\.h$|close_code\\.h$)")
@@ -45,6 +47,15 @@ set(SIRELLE_MACHINE_win32_HEADERS
 set(SIRELLE_MACHINE_emscripten_NAME "emscripten")
 set(SIRELLE_MACHINE_emscripten_PLACES platform/web app/web)
 set(SIRELLE_MACHINE_emscripten_HEADERS "^(emscripten(\\.h$|/)|html5\\.h$|webgl/|wasm_simd128\\.h$)")
+# The layers reach files and memory through the platform (storage.h,
+# pages.h); POSIX is for the back ends that run on it.
+set(SIRELLE_MACHINE_posix_NAME "POSIX")
+set(SIRELLE_MACHINE_posix_PLACES platform/posix platform/sdl platform/headless platform/web
+    app/linux app/web)
+set(SIRELLE_MACHINE_posix_HEADERS
+  "^(unistd|fcntl|dirent|pwd|grp|dlfcn|poll|termios|pthread|semaphore|sched|spawn|syslog)\\.h$"
+  "^(glob|fnmatch|libgen|utime|strings|netdb|ifaddrs|langinfo|iconv|wordexp|aio|mqueue)\\.h$"
+  "^(sys|netinet|arpa|linux|asm)/")
 
 # The place a path under src/ belongs to: a layer's name, "platform" for the
 # contract, "platform/<folder>" for the common pieces and each back end,

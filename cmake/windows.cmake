@@ -11,6 +11,7 @@ find_package(Threads REQUIRED)
 
 include(${CMAKE_SOURCE_DIR}/cmake/layers.cmake)
 sirelle_layers()
+# No libdeflate for mingw-w64 in Debian: the archive inflates with zlib alone.
 target_link_libraries(sirelle_layer_data PRIVATE ZLIB::ZLIB)
 foreach(layer ${SIRELLE_LAYERS})
   target_compile_definitions(sirelle_layer_${layer} PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX
@@ -18,17 +19,8 @@ foreach(layer ${SIRELLE_LAYERS})
 endforeach()
 include(${CMAKE_SOURCE_DIR}/cmake/platforms/win32.cmake)
 include(${CMAKE_SOURCE_DIR}/cmake/apps.cmake)
-# No libdeflate for mingw-w64 in Debian: the archive inflates with zlib alone.
-# The archive and settings code speaks POSIX file calls; on Windows they get
-# binary files, positioned reads and replacing renames from a small shim.
-set_source_files_properties(${CMAKE_SOURCE_DIR}/src/data/pack.cpp
-                            ${CMAKE_SOURCE_DIR}/src/data/settings.cpp
-                            ${CMAKE_SOURCE_DIR}/src/data/config_file.cpp
-                            ${CMAKE_SOURCE_DIR}/src/shell/recording.cpp
-                            ${CMAKE_SOURCE_DIR}/src/shell/version_box.cpp
-                            PROPERTIES COMPILE_OPTIONS
-                            "-include;${CMAKE_SOURCE_DIR}/src/platform/win32/win32_posix.h")
-target_link_libraries(sirelle_layer_data PRIVATE sirelle_platform_win32_posix)
+# The machine's files and pages come with the platform layer.
+target_link_libraries(sirelle_layer_platform PUBLIC sirelle_system_win32)
 
 set(SIRELLE_ICON_LINE "")
 if(SIRELLE_WINDOWS_ICON)

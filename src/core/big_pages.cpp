@@ -1,10 +1,9 @@
 #include "core/big_pages.h"
 
+#include "platform/pages.h"
+
 #include <cstdint>
 #include <cstdlib>
-#if !defined(_WIN32)
-#include <sys/mman.h>
-#endif
 
 namespace sirelle {
 
@@ -29,37 +28,20 @@ std::size_t RoundUp(std::size_t n, std::size_t to) {
 
 void* BigPagesAllocate(std::size_t bytes) {
     if (bytes > std::size_t(-1) / 2 - kHugePage * 2) return nullptr;
-#if defined(_WIN32)
-    const bool mapped = false; // no huge-page advice to give: plain memory
-#else
-    const bool mapped = bytes >= kMappedFrom;
-#endif
+    const bool mapped = MachineMapsPages() && bytes >= kMappedFrom;
     if (!mapped) {
         auto* header = static_cast<Header*>(std::malloc(kHeader + bytes));
         if (!header) return nullptr;
         header->mappedBytes = 0;
         return reinterpret_cast<uint8_t*>(header) + kHeader;
     }
-#if !defined(_WIN32)
-    // A mapping that starts on a huge-page boundary: a little more is mapped
-    // and what lies outside the aligned part is handed back.
+    // A mapping that starts on a huge-page boundary.
     const std::size_t length = RoundUp(kHeader + bytes, kHugePage);
-    void* raw = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE,
-                     MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (raw == MAP_FAILED) return nullptr;
-    const auto start = reinterpret_cast<uintptr_t>(raw);
-    const uintptr_t aligned = RoundUp(start, kHugePage);
-    if (aligned > start) munmap(raw, aligned - start);
-    const uintptr_t end = start + length + kHugePage;
-    if (end > aligned + length)
-        munmap(reinterpret_cast<void*>(aligned + length), end - aligned - length);
-    madvise(reinterpret_cast<void*>(aligned), length, MADV_HUGEPAGE);
-    auto* header = reinterpret_cast<Header*>(aligned);
+    void* start = MapPages(length, kHugePage);
+    if (!start) return nullptr;
+    auto* header = static_cast<Header*>(start);
     header->mappedBytes = length;
-    return reinterpret_cast<uint8_t*>(aligned) + kHeader;
-#else
-    return nullptr;
-#endif
+    return static_cast<uint8_t*>(start) + kHeader;
 }
 
 void BigPagesFree(void* memory) {
@@ -69,9 +51,7 @@ void BigPagesFree(void* memory) {
         std::free(header);
         return;
     }
-#if !defined(_WIN32)
-    munmap(header, header->mappedBytes);
-#endif
+    UnmapPages(header, header->mappedBytes);
 }
 
 } // namespace sirelle

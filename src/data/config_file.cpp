@@ -1,11 +1,9 @@
 #include "data/config_file.h"
 
+#include "platform/storage.h"
+
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <cstdint>
 
 namespace sirelle {
 
@@ -27,35 +25,6 @@ bool ValidKey(const std::string& key) {
         const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
                         (c >= '0' && c <= '9') || c == '_' || c == '.' || c == '-';
         if (!ok) return false;
-    }
-    return true;
-}
-
-// The whole file, when it is a plain readable text file of a sensible size.
-bool ReadTextFile(int fd, std::string& text) {
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || size_t(info.st_size) > kMaxFileSize)
-        return false;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return false;
-        if (got == 0) break;
-        text.append(buffer, size_t(got));
-        if (text.size() > kMaxFileSize) return false;
-    }
-    // A NUL byte means a binary file (or a damaged one), not a text we wrote.
-    return text.find('\0') == std::string::npos;
-}
-
-bool WriteFully(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t put = ::write(fd, text.data() + done, text.size() - done);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
-        done += size_t(put);
     }
     return true;
 }
@@ -82,13 +51,14 @@ ConfigFile::Line ConfigFile::ParseLine(const std::string& text) {
 ConfigFile::LoadResult ConfigFile::Load(const std::string& path) {
     lines_.clear();
     unreadableFound_ = false;
-    // Not blocking: a pipe put where the file should be must not hang us.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0 && errno == ENOENT) return LoadResult::Missing;
-    std::string text;
-    const bool ok = fd >= 0 && ReadTextFile(fd, text);
-    if (fd >= 0) ::close(fd);
-    if (!ok) {
+    // Only a plain file of a sensible size is read; a pipe put where the
+    // file should be must not hang us.
+    std::vector<uint8_t> bytes;
+    const ReadResult result = Files().ReadFile(path, bytes, kMaxFileSize);
+    if (result == ReadResult::CannotOpen && errno == ENOENT) return LoadResult::Missing;
+    const std::string text(bytes.begin(), bytes.end());
+    // A NUL byte means a binary file (or a damaged one), not a text we wrote.
+    if (result != ReadResult::Read || text.find('\0') != std::string::npos) {
         unreadableFound_ = true;
         return LoadResult::Unreadable;
     }
@@ -146,41 +116,12 @@ std::string ConfigFile::Text() const {
 }
 
 bool ConfigFile::Save(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    if (slash != std::string::npos && slash > 0) {
-        const std::string folder = path.substr(0, slash);
-        if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) {
-            std::fprintf(stderr, "Sirelle: cannot create the folder %s: %s\n", folder.c_str(),
-                         std::strerror(errno));
-            return false;
-        }
-    }
-    const std::string tempPath = path + ".tmp";
-    const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        std::fprintf(stderr, "Sirelle: cannot save the settings to %s: %s\n", path.c_str(),
-                     std::strerror(errno));
-        return false;
-    }
-    bool ok = WriteFully(fd, Text()) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
+    const std::string text = Text();
     // What could not be read may still be someone's: it goes aside, once.
-    if (ok && unreadableFound_) {
-        const std::string keptPath = path + ".unread";
-        if (::rename(path.c_str(), keptPath.c_str()) == 0 || errno == ENOENT) {
-            unreadableFound_ = false;
-        } else {
-            std::fprintf(stderr, "Sirelle: cannot keep the unreadable %s aside as %s: %s\n",
-                         path.c_str(), keptPath.c_str(), std::strerror(errno));
-            ok = false;
-        }
-    }
-    if (ok) ok = ::rename(tempPath.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        std::fprintf(stderr, "Sirelle: cannot save the settings to %s: %s\n", path.c_str(),
-                     std::strerror(errno));
-        ::unlink(tempPath.c_str());
-    }
+    bool keptAside = false;
+    const bool ok = Files().Save(path, text.data(), text.size(),
+                                 unreadableFound_ ? path + ".unread" : "", &keptAside);
+    if (keptAside) unreadableFound_ = false;
     return ok;
 }
 

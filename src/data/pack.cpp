@@ -4,19 +4,17 @@
 #include "core/bytes.h"
 #include "core/process.h"
 #include "data/preload.h"
+#include "platform/storage.h"
 
 #include <bit>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #if SIRELLE_LIBDEFLATE
 #include <libdeflate.h>
 #endif
 #include <memory>
 #include <new>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <zlib.h>
 
 namespace sirelle {
@@ -26,28 +24,15 @@ namespace {
 struct PackReader {
     PackEntry* directory = nullptr;
     int32_t entryCount = 0;
-    int fd = -1;
     uint64_t dataStart = 0;
     uint64_t fileSize = 0;
 };
 PackReader gPack;
+// The archive's file; open while the directory is.
+std::unique_ptr<StoredFile> gPackFile;
 
 void* gPackBuffers[kPackBufferSlots] = {};
 int gPackBufferCount = 0;
-
-// Reads exactly `size` bytes at `offset`; false on any shortfall.
-bool ReadAt(int fd, uint64_t offset, void* out, size_t size) {
-    auto* dst = static_cast<uint8_t*>(out);
-    while (size > 0) {
-        const ssize_t got = ::pread(fd, dst, size, off_t(offset));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        dst += got;
-        offset += uint64_t(got);
-        size -= size_t(got);
-    }
-    return true;
-}
 
 // malloc that never hands out null for a request of 0 bytes, so an empty
 // entry is still a buffer the caller can free.
@@ -99,9 +84,9 @@ bool NameMatches(const PackEntry& entry, const char* name) {
     return std::memcmp(entry.name, name, length) == 0;
 }
 
-bool ReadDirectory(int fd, uint64_t fileSize) {
+bool ReadDirectory(StoredFile& file, uint64_t fileSize) {
     uint8_t header[8];
-    if (!ReadAt(fd, 0, header, sizeof header)) return false;
+    if (!file.ReadAt(0, header, sizeof header)) return false;
     const uint32_t dirPackedSize = LoadLE32(header);
     const int32_t entryCount = int32_t(LoadLE32(header + 4));
     if (entryCount < 0 || entryCount > kPackMaxEntries) return false;
@@ -112,7 +97,7 @@ bool ReadDirectory(int fd, uint64_t fileSize) {
 
     auto* packed = Allocate(dirPackedSize);
     if (!packed) return false;
-    if (!ReadAt(fd, 8, packed, dirPackedSize)) {
+    if (!file.ReadAt(8, packed, dirPackedSize)) {
         std::free(packed);
         return false;
     }
@@ -147,16 +132,13 @@ bool ReadDirectory(int fd, uint64_t fileSize) {
 
 bool PackOpen(const char* path) {
     PackClose();
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 8 ||
-        !ReadDirectory(fd, uint64_t(info.st_size))) {
-        ::close(fd);
+    std::unique_ptr<StoredFile> file = Files().OpenForReading(path);
+    if (!file) return false;
+    if (file->Size() < 8 || !ReadDirectory(*file, file->Size())) {
         gPack = PackReader{};
         return false;
     }
-    gPack.fd = fd;
+    gPackFile = std::move(file);
     return true;
 }
 
@@ -192,7 +174,7 @@ bool ReadEntry(const char* name, const Memory& memory, uint8_t** outData, size_t
     if (!entry->compressed) {
         uint8_t* stored = memory.allocate(entry->storedSize);
         if (!stored) return false;
-        if (!ReadAt(gPack.fd, start, stored, entry->storedSize)) {
+        if (!gPackFile->ReadAt(start, stored, entry->storedSize)) {
             memory.release(stored);
             return false;
         }
@@ -209,7 +191,7 @@ bool ReadEntry(const char* name, const Memory& memory, uint8_t** outData, size_t
         packedCapacity = packed ? entry->storedSize : 0;
         if (!packed) return false;
     }
-    if (!ReadAt(gPack.fd, start, packed.get(), entry->storedSize)) return false;
+    if (!gPackFile->ReadAt(start, packed.get(), entry->storedSize)) return false;
     uint8_t* unpacked = memory.allocate(entry->unpackedSize);
     size_t length = 0;
     if (!unpacked ||
@@ -242,7 +224,7 @@ void PackClose() {
     // The read-ahead reads this archive: it stops before the file goes.
     PreloadStop();
     std::free(gPack.directory);
-    if (gPack.fd >= 0) ::close(gPack.fd);
+    gPackFile.reset();
     gPack = PackReader{};
 }
 

@@ -1,13 +1,14 @@
 #include "shell/recording.h"
 
+#include "platform/storage.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
+#include <memory>
 
 namespace sirelle {
 
@@ -156,29 +157,26 @@ uint32_t Crc32(const uint8_t* data, size_t size, uint32_t crc) {
 }
 
 bool FileFingerprint(const std::string& path, uint64_t& size, uint32_t& crc) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
+    const std::unique_ptr<StoredFile> file = Files().OpenForReading(path);
+    if (!file) return false;
     std::vector<uint8_t> buffer(1 << 16);
     size = 0;
     crc = 0;
-    size_t n;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), f)) > 0) {
+    while (size < file->Size()) {
+        const size_t n = size_t(std::min<uint64_t>(buffer.size(), file->Size() - size));
+        if (!file->ReadAt(size, buffer.data(), n)) return false;
         crc = Crc32(buffer.data(), n, crc);
         size += n;
     }
-    const bool ok = !std::ferror(f);
-    std::fclose(f);
-    return ok;
+    return true;
 }
 
 // --- Writing -----------------------------------------------------------------
 
-RecordingWriter::~RecordingWriter() {
-    if (file_) std::fclose(file_);
-}
+RecordingWriter::~RecordingWriter() = default;
 
 bool RecordingWriter::Open(const std::string& path, std::string& error) {
-    file_ = std::fopen(path.c_str(), "wb");
+    file_ = Files().OpenForWriting(path);
     if (!file_) {
         error = "cannot write the recording " + path + ": " + std::strerror(errno);
         return false;
@@ -277,18 +275,16 @@ void RecordingWriter::EmitPendingWait() {
 
 void RecordingWriter::Flush() {
     if (!file_ || !headerDone_) return;
-    if (!out_.empty() && std::fwrite(out_.data(), 1, out_.size(), file_) != out_.size())
-        Fail("written in full");
+    if (!out_.empty() && !file_->Append(out_.data(), out_.size())) Fail("written in full");
     out_.clear();
-    if (std::fflush(file_) != 0) Fail("written in full");
 }
 
 void RecordingWriter::Close() {
     if (!file_) return;
     if (headerDone_) EmitPendingWait();
     Flush();
-    if (std::fclose(file_) != 0) Fail("closed");
-    file_ = nullptr;
+    if (!file_->Close()) Fail("closed");
+    file_.reset();
 }
 
 std::vector<uint8_t> RecordingWriter::Encode(const RecordingHeader& header,
@@ -441,17 +437,21 @@ bool ReadRecording(const uint8_t* data, size_t size, Recording& out, std::string
     return true;
 }
 
+namespace {
+// Far more than hours of play make; a file larger than this is not ours.
+constexpr size_t kMaxRecordingBytes = size_t(1) << 30;
+} // namespace
+
 bool ReadRecordingFile(const std::string& path, Recording& out, std::string& error) {
-    // The path is UTF-8 on every platform.
-    std::ifstream in(std::filesystem::path(std::u8string(path.begin(), path.end())),
-                     std::ios::binary);
-    if (!in) {
-        error = "cannot read the recording " + path;
+    // Only a plain file is read (a pipe must not hang the start-up), and
+    // none larger than any game makes.
+    std::vector<uint8_t> bytes;
+    const ReadResult result = Files().ReadFile(path, bytes, kMaxRecordingBytes);
+    if (result == ReadResult::TooLarge) {
+        error = "cannot read the recording " + path + ": it is larger than any recording";
         return false;
     }
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
-    if (in.bad()) {
+    if (result != ReadResult::Read) {
         error = "cannot read the recording " + path;
         return false;
     }

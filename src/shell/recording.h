@@ -8,10 +8,12 @@
 #pragma once
 
 #include "platform/platform.h"
+#include "platform/storage.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -101,7 +103,7 @@ class RecordingWriter {
     void Encode(const RecordingEvent& e);
     void EmitPendingWait();
     void Fail(const char* what);
-    std::FILE* file_ = nullptr;
+    std::unique_ptr<StoredWriter> file_;
     std::string path_;
     std::string failure_;
     bool headerDone_ = false;

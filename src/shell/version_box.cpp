@@ -3,9 +3,11 @@
 #include "core/bytes.h"
 #include "core/process.h"
 #include "platform/platform.h"
+#include "platform/storage.h"
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace sirelle {
 
@@ -25,17 +27,16 @@ VersionRecord ReadVersionRecord() {
 
 VersionRecord ReadVersionRecord(const char* path) {
     VersionRecord record;
-    std::FILE* f = std::fopen(path, "rb");
-    if (!f) return record;
-    unsigned char bytes[kVersionRecordSize];
-    const size_t got = std::fread(bytes, 1, sizeof bytes, f);
-    std::fclose(f);
-    if (got < sizeof bytes) return record;
-    record.libMajor = int32_t(LoadLE32(bytes));
-    record.libMinor = int32_t(LoadLE32(bytes + 4));
-    record.buildNumber = int32_t(LoadLE32(bytes + 8));
-    ReadText(bytes + 12, record.libText1);
-    ReadText(bytes + 42, record.libText2);
+    std::vector<uint8_t> bytes;
+    const ReadResult result = Files().ReadFile(path, bytes, kVersionRecordSize);
+    if ((result != ReadResult::Read && result != ReadResult::TooLarge) ||
+        bytes.size() < size_t(kVersionRecordSize))
+        return record;
+    record.libMajor = int32_t(LoadLE32(bytes.data()));
+    record.libMinor = int32_t(LoadLE32(bytes.data() + 4));
+    record.buildNumber = int32_t(LoadLE32(bytes.data() + 8));
+    ReadText(bytes.data() + 12, record.libText1);
+    ReadText(bytes.data() + 42, record.libText2);
     return record;
 }
 

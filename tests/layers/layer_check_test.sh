@@ -90,6 +90,10 @@ bad=(
     '<mmsystem.h> from core|core/a.cpp|#include <mmsystem.h>'
     'Windows from the Linux entry|app/linux/more.cpp|#include <windows.h>'
     'emscripten from the SDL back end|platform/sdl/web.cpp|#include <emscripten.h>'
+    '<unistd.h> from data|data/a.cpp|#include <unistd.h>'
+    '<sys/mman.h> from core|core/a.cpp|#include <sys/mman.h>'
+    '<fcntl.h> from the common pieces|platform/common/a.cpp|#include <fcntl.h>'
+    'POSIX from the Win32 back end|platform/win32/a.cpp|#include <dirent.h>'
     'a file in no layer|misc/a.cpp|#include <cstdio>'
     'a file directly in src|a.cpp|#include <cstdio>'
     'a file directly in app|app/main.cpp|#include <cstdio>'
@@ -100,6 +104,7 @@ fine=(
     'a same-layer subfolder|game/rules/more.h|#include "game/rules/deep.h"'
     'spaced and commented|core/b.cpp|   #   include   "platform/platform.h" // the contract'
     'a Win32 header on Windows|app/windows/more.cpp|#include <shellapi.h>\n#include <xinput.h>'
+    'POSIX in its back ends|platform/posix/files.cpp|#include <unistd.h>\n#include <sys/stat.h>'
 )
 
 failures=0
