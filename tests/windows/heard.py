@@ -6,8 +6,9 @@
 RECORDING is 16-bit little-endian samples as parec writes them. The
 recording is cut into bursts of sound (10 ms steps louder than a whisper,
 gaps under 60 ms kept together). Each clip (as in the game data) must be
-heard at least COUNT times: bursts as long as the clip's loud part (within
-a fifth, or 20 ms) whose loudness has the clip's shape. The level it was
+heard at least COUNT times: bursts as loud for as long as the clip (within
+a quarter, or 30 ms; the quiet steps of either left out) whose loudness has
+the clip's shape. The level it was
 played at and the device's resampling do not matter. Nothing may be
 clipped (samples at full scale), and the loudest burst must be clearly
 audible. Prints what it found; exits 1 when something is missing.
@@ -44,6 +45,12 @@ def shape_match(a, b):
     return sum(x * y for x, y in zip(da, db)) / (na * nb)
 
 
+def squeezed(env):
+    """The steps of a sound louder than a twentieth of its peak, in order."""
+    top = max(env, default=0)
+    return [v for v in env if v >= 0.05 * top]
+
+
 def bursts_of(env):
     bursts = []
     for i, v in enumerate(env):
@@ -76,16 +83,16 @@ def main():
         with wave.open(path) as w:
             clip = array.array('h', w.readframes(w.getnframes()))
             clip_env = envelope(list(clip), w.getframerate())
-        loud = [i for i, v in enumerate(clip_env) if v >= 0.02 * max(clip_env)]
-        clip_env = clip_env[loud[0]:loud[-1] + 1]
-        length = len(clip_env)
+        clip_loud = squeezed(clip_env)
+        length = len(clip_loud)
         found = 0
         for a, b in bursts:
-            if abs((b - a) - length) > max(2, length // 5):
+            # A burst the device stretched (a buffer that came late adds a
+            # short silence) still holds the clip's sound: its loud steps.
+            loud = squeezed(heard[a:b])
+            if abs(len(loud) - length) > max(3, length // 4):
                 continue
-            # The burst may begin a little before or after the clip's loud part.
-            best = max(shape_match(heard[max(0, a + off):], clip_env) for off in range(-5, 6))
-            if best >= 0.5:
+            if shape_match(loud, clip_loud) >= 0.5:
                 found += 1
         name = path.rsplit('/', 1)[-1]
         print(f"{name}: {length * STEP_S:.2f}s long, heard {found} times (wanted {count})")

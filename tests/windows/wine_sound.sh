@@ -71,6 +71,8 @@ for clip in A001 A002 A010; do
         fail "cannot take $clip out of the game data"
 done
 python3 "$here/heard.py" "$work/heard.raw" 44100 2 \
-    "$work/A001.wav:3" "$work/A002.wav:1" "$work/A010.wav:1" ||
+    "$work/A001.wav:3" "$work/A002.wav:1" "$work/A010.wav:1" || {
+    [ -n "${SIRELLE_E2E_KEEP:-}" ] && cp "$work/heard.raw" "$SIRELLE_E2E_KEEP/wine_sound_heard.raw"
     fail "the effects were not all heard (see above)"
+}
 step "passed"
