@@ -292,22 +292,29 @@ TEST(RecordingFormat, Crc32IsTheUsualOne) {
     EXPECT_EQ(Crc32(reinterpret_cast<const uint8_t*>(text) + 4, 5, part), 0xCBF43926u);
 }
 
-// A recorded session runs on a wrapper around the window's platform: the
-// window's own settings (scaling, size, the controller's and keys' speeds,
-// music repeat) must still reach the window through it.
-TEST(RecordingPlatforms, TheWindowsOwnSettingsPassThroughTheWrapper) {
-    HeadlessPlatform inner;
-    ForwardingPlatform wrapper(inner);
-    wrapper.SetScaling(ScaleMode::Integer, ScaleFilter::Linear);
-    wrapper.SetWindowSize({1600, 1200});
-    wrapper.SetPointerTuning(PointerTuning{3000, 35, 450});
-    wrapper.SetMusicRepeat(true);
-    EXPECT_EQ(inner.scaleMode, ScaleMode::Integer);
-    EXPECT_EQ(inner.windowSize, (ScaleSize{1600, 1200}));
-    EXPECT_EQ(inner.pointer.Tuning().padSpeed, 3000);
-    EXPECT_EQ(inner.pointer.Tuning().padDeadzone, 35);
-    EXPECT_EQ(inner.pointer.Tuning().keySpeed, 450);
-    EXPECT_TRUE(inner.musicRepeat);
+// A recorded or replayed session runs on a wrapper around the window's
+// platform: the window's own settings (scaling, size, the controller's and
+// keys' speeds, music repeat) must still reach the window through it.
+TEST(RecordingPlatforms, TheWindowsOwnSettingsPassThroughTheWrappers) {
+    for (const bool replaying : {false, true}) {
+        SCOPED_TRACE(replaying ? "replaying" : "recording");
+        HeadlessPlatform inner;
+        RecordingWriter writer;
+        const Recording recording;
+        RecordingPlatform recorder(inner, writer, SessionProbe{});
+        ReplayPlatform replayer(inner, recording, SessionProbe{}, false);
+        Platform& game = replaying ? static_cast<Platform&>(replayer) : recorder;
+        game.SetScaling(ScaleMode::Integer, ScaleFilter::Linear);
+        game.SetWindowSize({1600, 1200});
+        game.SetPointerTuning(PointerTuning{3000, 35, 450});
+        game.SetMusicRepeat(true);
+        EXPECT_EQ(inner.scaleMode, ScaleMode::Integer);
+        EXPECT_EQ(inner.windowSize, (ScaleSize{1600, 1200}));
+        EXPECT_EQ(inner.pointer.Tuning().padSpeed, 3000);
+        EXPECT_EQ(inner.pointer.Tuning().padDeadzone, 35);
+        EXPECT_EQ(inner.pointer.Tuning().keySpeed, 450);
+        EXPECT_TRUE(inner.musicRepeat);
+    }
 }
 
 TEST(RecordingCommandLine, RecordReplayAndReplaySave) {

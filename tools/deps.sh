@@ -11,7 +11,7 @@ SIRELLE_BUILD_PACKAGES=(
 SIRELLE_TEST_PACKAGES=(
     googletest libgtest-dev libbenchmark-dev nlohmann-json3-dev
     xvfb openbox wmctrl xdotool x11-utils imagemagick
-    clang libclang-rt-14-dev llvm
+    clang libclang-rt-14-dev llvm clang-format-14
     dpkg-dev desktop-file-utils
     g++-mingw-w64-x86-64-posix libz-mingw-w64-dev zip unzip wine64
     pulseaudio pulseaudio-utils

@@ -34,6 +34,12 @@ Platform& ThePlatform() {
 void SetPlatform(Platform* platform) {
     gPlatform = platform;
 }
+void SetPlatform(PlatformBackEnd* backEnd) {
+    gPlatform = backEnd ? &backEnd->AsPlatform() : nullptr;
+}
+void SetPlatform(std::nullptr_t) {
+    gPlatform = nullptr;
+}
 
 void ResetProcessFlags() {
     NoInput = NoSound = NoMusic = QuitRequested = 0;

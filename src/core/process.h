@@ -4,12 +4,14 @@
 // the program without knowing the shell.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 namespace sirelle {
 
 class Platform;
+class PlatformBackEnd;
 
 // Start-up outcome. All start at 0 and are never cleared once set (the
 // test harness resets them between runs).
@@ -28,6 +30,9 @@ extern uint8_t SwitchingMode;       // a display rebuild is running
 // The platform of this run; set by RunGame for its whole duration.
 Platform& ThePlatform();
 void SetPlatform(Platform* platform);
+// A back end's own platform (what the tests install).
+void SetPlatform(PlatformBackEnd* backEnd);
+void SetPlatform(std::nullptr_t);
 
 // Puts every flag above back to its start value.
 void ResetProcessFlags();

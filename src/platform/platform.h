@@ -1,8 +1,9 @@
 // The platform contract: the only seam between the game and the machine.
 // Everything the game needs from the operating system -- a window and its
 // messages, message boxes, a millisecond clock, presenting a frame, the audio
-// device -- goes through this interface. The shipped game uses the SDL
-// implementation; tests and the headless runner use the headless one.
+// device -- goes through these small interfaces, bundled for the game as
+// `Platform` (files are storage.h's). The shipped games use the SDL and the
+// Win32 back ends; tests and the headless runner use the headless one.
 #pragma once
 
 #include "platform/common/scaling.h"
@@ -30,6 +31,15 @@ enum class MsgKind : uint8_t {
     Destroy,         // the window was closed
     Quit,            // posted by PostQuit; ends the screen loops
 };
+
+// Recordings store these values: they never change.
+static_assert(uint8_t(MsgKind::None) == 0 && uint8_t(MsgKind::MouseMove) == 1 &&
+              uint8_t(MsgKind::LeftDown) == 2 && uint8_t(MsgKind::LeftUp) == 3 &&
+              uint8_t(MsgKind::LeftDoubleClick) == 4 && uint8_t(MsgKind::RightDown) == 5 &&
+              uint8_t(MsgKind::MouseLeave) == 6 && uint8_t(MsgKind::Moved) == 7 &&
+              uint8_t(MsgKind::Size) == 8 && uint8_t(MsgKind::Paint) == 9 &&
+              uint8_t(MsgKind::Command) == 10 && uint8_t(MsgKind::Destroy) == 11 &&
+              uint8_t(MsgKind::Quit) == 12);
 
 struct Message {
     MsgKind kind = MsgKind::None;
@@ -88,25 +98,39 @@ constexpr int kPresenterFailed = -4;   // no renderer or texture to present with
 constexpr int kFrameWidth = 800;
 constexpr int kFrameHeight = 600;
 
-class Platform {
-  public:
-    virtual ~Platform() = default;
+// The services a back end provides, each a small interface of its own.
 
-    // --- Back ends ("libraries") --------------------------------------------
+// Bringing the machine's services up and down, and which came up (a
+// recording holds the answers).
+class StartupService {
+  public:
+    virtual ~StartupService() = default;
     // Brings up the video back end. False when there is no usable display;
     // `VideoError()` then says why.
     virtual bool InitVideo() = 0;
     virtual std::string VideoError() = 0;
-    // Brings up the audio back end (not yet a device).
-    virtual bool InitAudioBackend() = 0;
     // Version text of the graphics library, e.g. "2.26.5".
     virtual std::string GraphicsVersionText() = 0;
+    // Brings up the audio back end (not yet a device).
+    virtual bool InitAudioBackend() = 0;
+    // Opens the audio device. False when there is none.
+    virtual bool OpenAudio() = 0;
+    virtual void CloseAudio() = 0;
+    // Makes MIDI music playable (MIDI back end and a General MIDI soundfont).
+    virtual bool InitMusic() = 0;
+    virtual void ShutdownMusic() = 0;
+    // The finest period of the millisecond timer (1 on every clock we have).
+    virtual int TimerMinPeriod() = 0;
     // A value that differs from run to run, for seeding the random generator.
     virtual uint32_t SeedValue() = 0;
     // Releases every back end; the last call of a run.
     virtual void Shutdown() = 0;
+};
 
-    // --- Window ---------------------------------------------------------------
+// The window and presenting the frame into it.
+class WindowService {
+  public:
+    virtual ~WindowService() = default;
     // Creates the hidden game window with an 800x600 client area.
     virtual bool CreateGameWindow(const char* title) = 0;
     virtual std::string WindowError() = 0;
@@ -126,15 +150,9 @@ class Platform {
     virtual bool Present(const uint32_t* pixels, bool vsync) = 0;
     virtual void ShowCursor(bool show) = 0;
 
-    // --- Frames ---------------------------------------------------------------
-    // Called by both screen loops first thing in every frame, before the
-    // frame's start is read from the clock: where one frame ends and the next
-    // begins, for whoever drives or watches the game.
-    virtual void FrameBegins() {}
-
-    // --- A window of any size (the defaults: a fixed 800x600 window) ------------
-    // How the frame is scaled into the window and the full screen, and the
-    // pointer mapped back: bars count as outside the window.
+    // A window of any size (the defaults: a fixed 800x600 window). How the
+    // frame is scaled into the window and the full screen, and the pointer
+    // mapped back: bars count as outside the window.
     virtual void SetScaling(ScaleMode mode, ScaleFilter filter) {
         (void)mode;
         (void)filter;
@@ -146,8 +164,16 @@ class Platform {
     // The room a window's client area has on the desktop, in points;
     // {0, 0} when unknown.
     virtual ScaleSize DesktopArea() { return {}; }
+};
 
-    // --- Messages -------------------------------------------------------------
+// The window's messages, and where one frame ends and the next begins.
+class MessageService {
+  public:
+    virtual ~MessageService() = default;
+    // Called by both screen loops first thing in every frame, before the
+    // frame's start is read from the clock: where one frame ends and the next
+    // begins, for whoever drives or watches the game.
+    virtual void FrameBegins() {}
     // Takes at most one message. Mouse moves are coalesced: at most one is
     // pending, carrying the latest position.
     virtual bool PeekMessage(Message& out) = 0;
@@ -156,30 +182,32 @@ class Platform {
     // How fast a controller or the keyboard moves the pointer (where they
     // can; the default has neither).
     virtual void SetPointerTuning(const PointerTuning& tuning) { (void)tuning; }
+};
 
-    // --- Message boxes --------------------------------------------------------
+class DialogService {
+  public:
+    virtual ~DialogService() = default;
     // Without a display the text goes to stderr and the answer follows the
     // policy the caller set.
     virtual BoxAnswer MessageBox(const std::string& text, const std::string& title,
                                  BoxButtons buttons, BoxIcon icon) = 0;
+};
 
-    // --- Clock ----------------------------------------------------------------
+class ClockService {
+  public:
+    virtual ~ClockService() = default;
     // Monotonic milliseconds.
     virtual uint64_t Ticks() = 0;
     virtual void Sleep(uint32_t ms) = 0;
     // Called in a busy wait; the real clock moves by itself, the virtual one
     // moves by a millisecond.
     virtual void Spin() = 0;
-    // The finest period of the millisecond timer (1 on every clock we have).
-    virtual int TimerMinPeriod() = 0;
+};
 
-    // --- Audio ----------------------------------------------------------------
-    // Opens the audio device. False when there is none.
-    virtual bool OpenAudio() = 0;
-    virtual void CloseAudio() = 0;
-    // Makes MIDI music playable (MIDI back end and a General MIDI soundfont).
-    virtual bool InitMusic() = 0;
-    virtual void ShutdownMusic() = 0;
+// Sounds and music, once the device is open (StartupService).
+class AudioService {
+  public:
+    virtual ~AudioService() = default;
     // A clip of 16-bit mono samples at 11025 Hz, converted once for the
     // device. Returns a clip id (>= 0) or -1.
     virtual int LoadClip(const int16_t* samples, size_t count) = 0;
@@ -198,6 +226,107 @@ class Platform {
     virtual void ReleasePiece(int piece) = 0;
     // Whether a piece starts again when it ends (the default: it plays once).
     virtual void SetMusicRepeat(bool repeat) { (void)repeat; }
+};
+
+// The platform as the game sees it: the services bundled, each call handed
+// to the service that serves it. A back end serves them all
+// (PlatformBackEnd); a recorded or replayed session puts its own in place of
+// the few it records.
+class Platform {
+  public:
+    Platform(StartupService& startup, WindowService& window, MessageService& messages,
+             DialogService& dialogs, ClockService& clock, AudioService& audio)
+        : startup_(&startup), window_(&window), messages_(&messages), dialogs_(&dialogs),
+          clock_(&clock), audio_(&audio) {}
+    Platform(const Platform&) = delete;
+    Platform& operator=(const Platform&) = delete;
+
+    StartupService& Startup() const { return *startup_; }
+    WindowService& Window() const { return *window_; }
+    MessageService& Messages() const { return *messages_; }
+    DialogService& Dialogs() const { return *dialogs_; }
+    ClockService& Clock() const { return *clock_; }
+    AudioService& Audio() const { return *audio_; }
+
+    bool InitVideo() { return startup_->InitVideo(); }
+    std::string VideoError() { return startup_->VideoError(); }
+    std::string GraphicsVersionText() { return startup_->GraphicsVersionText(); }
+    bool InitAudioBackend() { return startup_->InitAudioBackend(); }
+    bool OpenAudio() { return startup_->OpenAudio(); }
+    void CloseAudio() { startup_->CloseAudio(); }
+    bool InitMusic() { return startup_->InitMusic(); }
+    void ShutdownMusic() { startup_->ShutdownMusic(); }
+    int TimerMinPeriod() { return startup_->TimerMinPeriod(); }
+    uint32_t SeedValue() { return startup_->SeedValue(); }
+    void Shutdown() { startup_->Shutdown(); }
+
+    bool CreateGameWindow(const char* title) { return window_->CreateGameWindow(title); }
+    std::string WindowError() { return window_->WindowError(); }
+    void SetWindowIcon(const uint32_t* argb, int width, int height) {
+        window_->SetWindowIcon(argb, width, height);
+    }
+    void ShowGameWindow(bool show) { window_->ShowGameWindow(show); }
+    void SetClientPosition(int x, int y) { window_->SetClientPosition(x, y); }
+    int DesktopBytesPerPixel() { return window_->DesktopBytesPerPixel(); }
+    int SetDisplayMode(bool fullscreen) { return window_->SetDisplayMode(fullscreen); }
+    std::string PresentError() { return window_->PresentError(); }
+    bool Present(const uint32_t* pixels, bool vsync) { return window_->Present(pixels, vsync); }
+    void ShowCursor(bool show) { window_->ShowCursor(show); }
+    void SetScaling(ScaleMode mode, ScaleFilter filter) { window_->SetScaling(mode, filter); }
+    void SetWindowSize(ScaleSize size) { window_->SetWindowSize(size); }
+    ScaleSize WindowSize() { return window_->WindowSize(); }
+    ScaleSize DesktopArea() { return window_->DesktopArea(); }
+
+    void FrameBegins() { messages_->FrameBegins(); }
+    bool PeekMessage(Message& out) { return messages_->PeekMessage(out); }
+    void PostQuit() { messages_->PostQuit(); }
+    void SetPointerTuning(const PointerTuning& tuning) { messages_->SetPointerTuning(tuning); }
+
+    BoxAnswer MessageBox(const std::string& text, const std::string& title, BoxButtons buttons,
+                         BoxIcon icon) {
+        return dialogs_->MessageBox(text, title, buttons, icon);
+    }
+
+    uint64_t Ticks() { return clock_->Ticks(); }
+    void Sleep(uint32_t ms) { clock_->Sleep(ms); }
+    void Spin() { clock_->Spin(); }
+
+    int LoadClip(const int16_t* samples, size_t count) { return audio_->LoadClip(samples, count); }
+    void PlayClip(int clip) { audio_->PlayClip(clip); }
+    void StopClip(int clip) { audio_->StopClip(clip); }
+    void ReleaseClip(int clip) { audio_->ReleaseClip(clip); }
+    int LoadPiece(const uint8_t* bytes, size_t size) { return audio_->LoadPiece(bytes, size); }
+    void PlayPiece(int piece) { audio_->PlayPiece(piece); }
+    void StopPiece() { audio_->StopPiece(); }
+    void ReleasePiece(int piece) { audio_->ReleasePiece(piece); }
+    void SetMusicRepeat(bool repeat) { audio_->SetMusicRepeat(repeat); }
+
+  private:
+    StartupService* startup_;
+    WindowService* window_;
+    MessageService* messages_;
+    DialogService* dialogs_;
+    ClockService* clock_;
+    AudioService* audio_;
+};
+
+// A back end: every service at once, and the game's platform over them.
+// `RunGame(backEnd, ...)` takes it as it is.
+class PlatformBackEnd : public StartupService,
+                        public WindowService,
+                        public MessageService,
+                        public DialogService,
+                        public ClockService,
+                        public AudioService {
+  public:
+    PlatformBackEnd() : platform_(*this, *this, *this, *this, *this, *this) {}
+    PlatformBackEnd(const PlatformBackEnd&) = delete;
+    PlatformBackEnd& operator=(const PlatformBackEnd&) = delete;
+    Platform& AsPlatform() { return platform_; }
+    operator Platform&() { return platform_; }
+
+  private:
+    Platform platform_;
 };
 
 } // namespace sirelle

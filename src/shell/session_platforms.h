@@ -1,9 +1,10 @@
-// The platforms a recorded or replayed session runs on: each wraps the real
-// one (the window, or the headless runner's) and stands between it and the
-// rules. The recording one writes down everything the rules receive; the
-// replaying one hands the rules what was written down and passes only the
-// game's output (pictures, sounds) on to the real platform. The rules never
-// know which one they run on.
+// The platforms a recorded or replayed session runs on: each stands between
+// the real one (the window, or the headless runner's) and the rules, in place
+// of the services it records -- which services came up, the messages, the
+// message boxes' answers, the clock -- while the window and the sounds are
+// the real platform's own. The recording one writes down everything the
+// rules receive; the replaying one hands the rules what was written down.
+// The rules never know which one they run on.
 #pragma once
 
 #include "platform/platform.h"
@@ -14,74 +15,6 @@
 
 namespace sirelle {
 
-// Passes every call on to the platform it wraps.
-class ForwardingPlatform : public Platform {
-  public:
-    explicit ForwardingPlatform(Platform& inner) : inner_(inner) {}
-    Platform& Inner() { return inner_; }
-
-    bool InitVideo() override { return inner_.InitVideo(); }
-    std::string VideoError() override { return inner_.VideoError(); }
-    bool InitAudioBackend() override { return inner_.InitAudioBackend(); }
-    std::string GraphicsVersionText() override { return inner_.GraphicsVersionText(); }
-    uint32_t SeedValue() override { return inner_.SeedValue(); }
-    void Shutdown() override { inner_.Shutdown(); }
-    bool CreateGameWindow(const char* title) override { return inner_.CreateGameWindow(title); }
-    std::string WindowError() override { return inner_.WindowError(); }
-    void SetWindowIcon(const uint32_t* argb, int width, int height) override {
-        inner_.SetWindowIcon(argb, width, height);
-    }
-    void ShowGameWindow(bool show) override { inner_.ShowGameWindow(show); }
-    void SetClientPosition(int x, int y) override { inner_.SetClientPosition(x, y); }
-    int DesktopBytesPerPixel() override { return inner_.DesktopBytesPerPixel(); }
-    int SetDisplayMode(bool fullscreen) override { return inner_.SetDisplayMode(fullscreen); }
-    std::string PresentError() override { return inner_.PresentError(); }
-    bool Present(const uint32_t* pixels, bool vsync) override {
-        return inner_.Present(pixels, vsync);
-    }
-    void ShowCursor(bool show) override { inner_.ShowCursor(show); }
-    void FrameBegins() override { inner_.FrameBegins(); }
-    void SetScaling(ScaleMode mode, ScaleFilter filter) override {
-        inner_.SetScaling(mode, filter);
-    }
-    void SetWindowSize(ScaleSize size) override { inner_.SetWindowSize(size); }
-    ScaleSize WindowSize() override { return inner_.WindowSize(); }
-    ScaleSize DesktopArea() override { return inner_.DesktopArea(); }
-    void SetPointerTuning(const PointerTuning& tuning) override {
-        inner_.SetPointerTuning(tuning);
-    }
-    bool PeekMessage(Message& out) override { return inner_.PeekMessage(out); }
-    void PostQuit() override { inner_.PostQuit(); }
-    BoxAnswer MessageBox(const std::string& text, const std::string& title, BoxButtons buttons,
-                         BoxIcon icon) override {
-        return inner_.MessageBox(text, title, buttons, icon);
-    }
-    uint64_t Ticks() override { return inner_.Ticks(); }
-    void Sleep(uint32_t ms) override { inner_.Sleep(ms); }
-    void Spin() override { inner_.Spin(); }
-    int TimerMinPeriod() override { return inner_.TimerMinPeriod(); }
-    bool OpenAudio() override { return inner_.OpenAudio(); }
-    void CloseAudio() override { inner_.CloseAudio(); }
-    bool InitMusic() override { return inner_.InitMusic(); }
-    void ShutdownMusic() override { inner_.ShutdownMusic(); }
-    int LoadClip(const int16_t* samples, size_t count) override {
-        return inner_.LoadClip(samples, count);
-    }
-    void PlayClip(int clip) override { inner_.PlayClip(clip); }
-    void StopClip(int clip) override { inner_.StopClip(clip); }
-    void ReleaseClip(int clip) override { inner_.ReleaseClip(clip); }
-    int LoadPiece(const uint8_t* bytes, size_t size) override {
-        return inner_.LoadPiece(bytes, size);
-    }
-    void PlayPiece(int piece) override { inner_.PlayPiece(piece); }
-    void StopPiece() override { inner_.StopPiece(); }
-    void ReleasePiece(int piece) override { inner_.ReleasePiece(piece); }
-    void SetMusicRepeat(bool repeat) override { inner_.SetMusicRepeat(repeat); }
-
-  protected:
-    Platform& inner_;
-};
-
 // What the game's state looks like to a recording: its digest, and which
 // screen runs (a change of screen flushes the file). Filled in by the shell.
 struct SessionProbe {
@@ -89,10 +22,16 @@ struct SessionProbe {
     std::function<int()> screen;
 };
 
-class RecordingPlatform final : public ForwardingPlatform {
+class RecordingPlatform final : public StartupService,
+                                public MessageService,
+                                public DialogService,
+                                public ClockService {
   public:
     RecordingPlatform(Platform& inner, RecordingWriter& writer, SessionProbe probe)
-        : ForwardingPlatform(inner), writer_(writer), probe_(std::move(probe)) {}
+        : inner_(inner), writer_(writer), probe_(std::move(probe)),
+          platform_(*this, inner.Window(), *this, *this, *this, inner.Audio()) {}
+    // The game's platform: the real window and sounds, the recorded rest.
+    operator Platform&() { return platform_; }
 
     // Writes the header once the session's starting point is known.
     void Start(const RecordingHeader& header) {
@@ -104,6 +43,7 @@ class RecordingPlatform final : public ForwardingPlatform {
     void Finish(bool clean);
     uint64_t Frames() const { return frames_; }
 
+    // Recorded.
     void FrameBegins() override;
     bool PeekMessage(Message& out) override;
     uint64_t Ticks() override;
@@ -115,12 +55,26 @@ class RecordingPlatform final : public ForwardingPlatform {
     bool OpenAudio() override;
     bool InitMusic() override;
     int TimerMinPeriod() override;
+    // Passed on as they are.
+    bool InitVideo() override { return inner_.InitVideo(); }
+    std::string VideoError() override { return inner_.VideoError(); }
+    std::string GraphicsVersionText() override { return inner_.GraphicsVersionText(); }
+    void CloseAudio() override { inner_.CloseAudio(); }
+    void ShutdownMusic() override { inner_.ShutdownMusic(); }
+    uint32_t SeedValue() override { return inner_.SeedValue(); }
+    void Shutdown() override { inner_.Shutdown(); }
+    void PostQuit() override { inner_.PostQuit(); }
+    void SetPointerTuning(const PointerTuning& tuning) override {
+        inner_.SetPointerTuning(tuning);
+    }
 
   private:
     void Add(RecordingEvent e) { writer_.Add(e); }
     bool Service(RecordedService which, int value);
+    Platform& inner_;
     RecordingWriter& writer_;
     SessionProbe probe_;
+    Platform platform_;
     bool started_ = false;
     uint64_t frames_ = 0;
     bool waited_ = false; // a sleep or spin since the last clock reading
@@ -136,12 +90,20 @@ struct ReplayOutcome {
     std::string why;    // for a divergence: what differed
 };
 
-class ReplayPlatform final : public ForwardingPlatform {
+class ReplayPlatform final : public StartupService,
+                             public MessageService,
+                             public DialogService,
+                             public ClockService,
+                             public WindowService {
   public:
     // `paced`: the frames follow the recorded clock in real time (in the
     // window); otherwise they run as fast as they can.
     ReplayPlatform(Platform& inner, const Recording& recording, SessionProbe probe, bool paced)
-        : ForwardingPlatform(inner), rec_(recording), probe_(std::move(probe)), paced_(paced) {}
+        : inner_(inner), rec_(recording), probe_(std::move(probe)), paced_(paced),
+          platform_(*this, *this, *this, *this, *this, inner.Audio()) {}
+    // The game's platform: the real sounds, the replayed rest, and the real
+    // window watched for the view's mode.
+    operator Platform&() { return platform_; }
 
     // The game has ended: checks the closing record. Returns how it went.
     const ReplayOutcome& Finish();
@@ -159,6 +121,7 @@ class ReplayPlatform final : public ForwardingPlatform {
     // Told every clock reading served (the raw platform value).
     std::function<void(uint64_t)> onClock;
 
+    // Replayed.
     void FrameBegins() override;
     bool PeekMessage(Message& out) override;
     void PostQuit() override;
@@ -171,8 +134,38 @@ class ReplayPlatform final : public ForwardingPlatform {
     bool OpenAudio() override;
     bool InitMusic() override;
     int TimerMinPeriod() override;
-    int SetDisplayMode(bool fullscreen) override;
     uint32_t SeedValue() override { return rec_.header.seed; }
+    // The view's mode follows the game's, and the viewer's Alt+Enter.
+    int SetDisplayMode(bool fullscreen) override;
+    // Passed on as they are.
+    bool InitVideo() override { return inner_.InitVideo(); }
+    std::string VideoError() override { return inner_.VideoError(); }
+    std::string GraphicsVersionText() override { return inner_.GraphicsVersionText(); }
+    void CloseAudio() override { inner_.CloseAudio(); }
+    void ShutdownMusic() override { inner_.ShutdownMusic(); }
+    void Shutdown() override { inner_.Shutdown(); }
+    void SetPointerTuning(const PointerTuning& tuning) override {
+        inner_.SetPointerTuning(tuning);
+    }
+    bool CreateGameWindow(const char* title) override { return inner_.CreateGameWindow(title); }
+    std::string WindowError() override { return inner_.WindowError(); }
+    void SetWindowIcon(const uint32_t* argb, int width, int height) override {
+        inner_.SetWindowIcon(argb, width, height);
+    }
+    void ShowGameWindow(bool show) override { inner_.ShowGameWindow(show); }
+    void SetClientPosition(int x, int y) override { inner_.SetClientPosition(x, y); }
+    int DesktopBytesPerPixel() override { return inner_.DesktopBytesPerPixel(); }
+    std::string PresentError() override { return inner_.PresentError(); }
+    bool Present(const uint32_t* pixels, bool vsync) override {
+        return inner_.Present(pixels, vsync);
+    }
+    void ShowCursor(bool show) override { inner_.ShowCursor(show); }
+    void SetScaling(ScaleMode mode, ScaleFilter filter) override {
+        inner_.SetScaling(mode, filter);
+    }
+    void SetWindowSize(ScaleSize size) override { inner_.SetWindowSize(size); }
+    ScaleSize WindowSize() override { return inner_.WindowSize(); }
+    ScaleSize DesktopArea() override { return inner_.DesktopArea(); }
 
   private:
     const RecordingEvent* Next(RecordingEvent::Kind kind, const char* asking);
@@ -183,9 +176,11 @@ class ReplayPlatform final : public ForwardingPlatform {
     void PumpWindow();
     int Service(RecordedService which, const char* asking);
 
+    Platform& inner_;
     const Recording& rec_;
     SessionProbe probe_;
     bool paced_;
+    Platform platform_;
     size_t next_ = 0;
     uint64_t frames_ = 0;
     bool detached_ = false;

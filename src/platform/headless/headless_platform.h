@@ -17,7 +17,7 @@
 
 namespace sirelle {
 
-class HeadlessPlatform final : public Platform {
+class HeadlessPlatform final : public PlatformBackEnd {
   public:
     // What works on this make-believe machine.
     struct Config {

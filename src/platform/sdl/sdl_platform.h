@@ -9,7 +9,7 @@
 
 namespace sirelle {
 
-class SdlPlatform final : public Platform {
+class SdlPlatform final : public PlatformBackEnd {
   public:
     // How long after the game places, shows or switches the window its moves
     // are taken for the window manager's echoes and not reported.

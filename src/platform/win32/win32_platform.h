@@ -11,7 +11,7 @@
 
 namespace sirelle {
 
-class Win32Platform final : public Platform {
+class Win32Platform final : public PlatformBackEnd {
   public:
     Win32Platform();
     ~Win32Platform() override;
