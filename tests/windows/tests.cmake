@@ -37,9 +37,10 @@ set_tests_properties(wine_files PROPERTIES TIMEOUT 300 LABELS wine
                      FIXTURES_REQUIRED windows_zip)
 
 # The sound under Wine, through a PulseAudio null sink of its own: a kept
-# recorded game replayed, its effects heard.
+# recorded game replayed, its effects heard. Alone: with the whole suite
+# beside it, Wine's sound device falls behind and stretches the effects.
 add_test(NAME wine_sound
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine_sound.sh ${SIRELLE_WINDOWS_OUT}/sirelle-windows-x64.zip
           ${CMAKE_SOURCE_DIR}/tests/recordings/easy-game.rec $<TARGET_FILE:sirelle-pack>)
-set_tests_properties(wine_sound PROPERTIES TIMEOUT 300 LABELS wine
+set_tests_properties(wine_sound PROPERTIES TIMEOUT 300 LABELS wine RUN_SERIAL TRUE
                      FIXTURES_REQUIRED windows_zip)
