@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -60,6 +61,70 @@ TEST(Scaling, FilterFollowsTheModeUnlessChosen) {
     EXPECT_FALSE(NearestFiltering(ScaleFilter::Auto, ScaleMode::Stretch));
     EXPECT_TRUE(NearestFiltering(ScaleFilter::Nearest, ScaleMode::Fit));
     EXPECT_FALSE(NearestFiltering(ScaleFilter::Linear, ScaleMode::Integer));
+}
+
+// The sharp plan: nearest to the largest whole multiple, linear for the
+// rest; a chosen filter draws in one pass.
+TEST(Scaling, PlanForEachDrawableModeAndFilter) {
+    using F = ScaleFilter;
+    using M = ScaleMode;
+    struct Case {
+        int w, h;
+        M mode;
+        F filter;
+        int multiple;
+        bool nearest;
+    };
+    const Case cases[] = {
+        // Whole multiples: nearest, one pass.
+        {800, 600, M::Fit, F::Auto, 1, true},
+        {1600, 1200, M::Fit, F::Auto, 1, true},
+        {2000, 1000, M::Integer, F::Auto, 1, true},
+        {2400, 1800, M::Stretch, F::Auto, 1, true},
+        // Between 1x and 2x (1.5x, and a 1080p full screen): blown up to
+        // twice, smoothed down from there.
+        {1200, 900, M::Fit, F::Auto, 2, false},
+        {1920, 1080, M::Fit, F::Auto, 2, false},
+        {801, 601, M::Fit, F::Auto, 2, false},
+        // Between 2x and 3x, and past 3x: the multiple first, then smoothed.
+        {2000, 1500, M::Fit, F::Auto, 2, false},
+        {2560, 1440, M::Fit, F::Auto, 2, false},
+        {3840, 2160, M::Fit, F::Auto, 3, false},
+        {2000, 1000, M::Stretch, F::Auto, 2, false}, // 2.5 by 1.67: the smaller counts
+        {3300, 1500, M::Stretch, F::Auto, 2, false},
+        {3300, 1900, M::Stretch, F::Auto, 3, false},
+        // Smaller than the frame: smoothed down; integer scaling keeps nearest.
+        {400, 300, M::Fit, F::Auto, 1, false},
+        {400, 300, M::Integer, F::Auto, 1, true},
+        // A chosen filter is used as it is, in one pass.
+        {2560, 1440, M::Fit, F::Linear, 1, false},
+        {1600, 1200, M::Fit, F::Linear, 1, false},
+        {2560, 1440, M::Fit, F::Nearest, 1, true},
+        {1200, 900, M::Stretch, F::Nearest, 1, true},
+        {2560, 1440, M::Integer, F::Linear, 1, false},
+    };
+    for (const Case& c : cases) {
+        const ScalingPlan plan = PlanScaling(c.w, c.h, c.mode, c.filter);
+        const std::string what = std::to_string(c.w) + "x" + std::to_string(c.h) + " mode " +
+                                 std::to_string(int(c.mode)) + " filter " +
+                                 std::to_string(int(c.filter));
+        EXPECT_EQ(plan.dest, FrameDestination(c.w, c.h, c.mode)) << what;
+        EXPECT_EQ(plan.multiple, c.multiple) << what;
+        EXPECT_EQ(plan.nearest, c.nearest) << what;
+    }
+    // At any size the blown-up picture is no larger than the destination,
+    // but for twice the frame, which is smoothed down; never for a
+    // destination smaller than the frame.
+    for (int w = 100; w <= 4000; w += 37)
+        for (const M mode : {M::Fit, M::Stretch}) {
+            const ScalingPlan plan = PlanScaling(w, w * 2 / 3, mode, F::Auto);
+            const int most =
+                std::max(2, std::min(plan.dest.w / kFrameWidth, plan.dest.h / kFrameHeight));
+            EXPECT_LE(plan.multiple, most) << w;
+            if (plan.dest.w < kFrameWidth || plan.dest.h < kFrameHeight)
+                EXPECT_EQ(plan.multiple, 1) << w;
+            if (plan.multiple > 1) EXPECT_FALSE(plan.nearest) << w;
+        }
 }
 
 TEST(Scaling, PointerAtTheCornersAndOnTheBars) {

@@ -51,7 +51,8 @@ constexpr Key kKeys[] = {
     Choice("scale_mode", &ExtraSettings::scaleMode, 0, kScaleModes,
            "fit (largest 4:3 picture), integer (largest whole multiple), stretch (fill)"),
     Choice("filter", &ExtraSettings::filter, -1, kFilters,
-           "nearest (sharp) or linear (smooth); unset: nearest for integer, else linear"),
+           "nearest (sharp) or linear (smooth); unset: sharp, nearest to the largest whole "
+           "multiple and linear for the rest"),
     Number("music_repeat", &ExtraSettings::musicRepeat, 0, 0, 1,
            "1: a piece of music starts again when it ends; 0: it plays once"),
     Number("pad_speed", &ExtraSettings::padSpeed, 1200, 100, 10000,

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A window of any size on a large screen (2560x1440), used as a player would:
-# `--scale 2` opens a 1600x1200 window; New game, clicked at its scaled place,
+# `--scale 2` opens a 1600x1200 window, its pixels sharp; New game, clicked at its scaled place,
 # starts a game; the window resized by the window manager shows the picture
 # letterboxed with black bars; F11 goes to full screen and back; Ctrl+- and
 # Ctrl+= step through whole multiples (3x does not fit); closed at a size of
@@ -113,6 +113,13 @@ close_game() {
 start_game --scale 2
 expect_geometry "100 100 1600 1200" "--scale 2"
 poll sea_at 780 20 || fail "the title's sea is not at its place at 2x"
+# Sharp by default: at a whole multiple every frame pixel is a clean 2x2
+# block, nothing smoothed between them.
+import -window root -crop 1600x1200+100+100 +repage "$work/twice.png" 2>/dev/null ||
+    fail "could not grab the 2x window"
+convert "$work/twice.png" -sample 50% -sample 200% "$work/twice-blocks.png"
+smoothed=$(compare -metric AE "$work/twice.png" "$work/twice-blocks.png" null: 2>&1)
+[ "$smoothed" = 0 ] || fail "at 2x in fit, $smoothed pixels are not in 2x2 blocks: the picture is smoothed"
 sgrab 341 340 119 52 "$work/title.png"
 [ "$(white_pixels "$work/title.png")" -lt 20 ] || fail "the title already shows white lettering where the start button comes"
 sclick 426 283 # New game

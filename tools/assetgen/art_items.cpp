@@ -869,8 +869,8 @@ void Coin(cairo_t* cr, double cx, double cy, double r, int glint) {
     Fill(cr, Rgb{168, 100, 14});
     cairo_new_path(cr);
     Circle(cr, cx, cy, face);
-    FillPattern(cr, BallLight(cx, cy, face * 1.15, Rgb{255, 236, 150}, palette::kGold,
-                              Rgb{226, 156, 34}));
+    FillPattern(
+        cr, BallLight(cx, cy, face * 1.15, Rgb{255, 236, 150}, palette::kGold, Rgb{226, 156, 34}));
     // A struck star: its shadow, then its lit face and a fine edge.
     cairo_new_path(cr);
     StarPath(cr, cx + 0.7, cy + 0.7, face * 0.72, face * 0.32, 5, 0);
@@ -878,8 +878,8 @@ void Coin(cairo_t* cr, double cx, double cy, double r, int glint) {
     cairo_new_path(cr);
     StarPath(cr, cx, cy, face * 0.72, face * 0.32, 5, 0);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    FillWith(cr, Linear(cx - face, cy - face, Rgb{255, 250, 200}, cx + face, cy + face,
-                        palette::kGold));
+    FillWith(
+        cr, Linear(cx - face, cy - face, Rgb{255, 250, 200}, cx + face, cy + face, palette::kGold));
     Stroke(cr, Rgb{200, 128, 20}, 0.7);
     // The glint: a slanted band of light sweeping from upper left to lower
     // right.
@@ -975,100 +975,129 @@ void DrawCoins(Sheet& b) {
                 style);
 }
 
-// The diver's prize: an open clam with a big pearl in it that catches the
-// light, drawn as a bold silhouette (a scalloped fan lid standing open
-// over a deep bowl, the white pearl between) so it reads at a glance even
-// this small. A pale cream-and-gold shell with a teal lip: valuable, but
-// neither the saturated disc of a coin she could catch nor the red of the
-// harmful badges and fish.
+// The diver's prize as it lies in the field: an old clay jar on its side,
+// half sunk in a little mound of sand it carries with it, its mouth dark
+// and a bubble now and then rising from it. Nothing about it is round,
+// golden or framed, so it never reads as a coin or a badge to be caught:
+// it is part of the sea floor, and the diver digs it up. Terracotta and
+// sand are colours no catchable thing wears.
 
-// A scalloped shell fan about (cx, cy): a half disc bulging up (`up` -1)
-// or down (+1), its rim in `bumps` round lobes.
-void ClamFan(cairo_t* cr, double cx, double cy, double rx, double ry, double up, int bumps) {
+namespace jar {
+inline constexpr Rgb kJarLine{58, 30, 20};
+inline constexpr Rgb kClayLight{226, 140, 92};
+inline constexpr Rgb kClay{178, 92, 58};
+inline constexpr Rgb kClayDark{112, 52, 36};
+inline constexpr Rgb kSandLight{232, 210, 156};
+inline constexpr Rgb kSand{196, 168, 116};
+inline constexpr Rgb kSandDark{132, 108, 78};
+} // namespace jar
+
+// The mound: a low heap wider than the jar, its crest at `top`.
+void SandMound(cairo_t* cr, double top, double bottom) {
     cairo_new_path(cr);
-    cairo_move_to(cr, cx - rx, cy);
-    for (int k = 0; k < bumps; ++k) {
-        const double a0 = kPi * k / bumps, a1 = kPi * (k + 1) / bumps, am = (a0 + a1) / 2;
-        const double bulge = 1.18;
-        cairo_curve_to(cr, cx - rx * std::cos(a0 + (am - a0) * 0.4) * bulge,
-                       cy + up * ry * std::sin(a0 + (am - a0) * 0.4) * bulge,
-                       cx - rx * std::cos(a1 - (a1 - am) * 0.4) * bulge,
-                       cy + up * ry * std::sin(a1 - (a1 - am) * 0.4) * bulge,
-                       cx - rx * std::cos(a1), cy + up * ry * std::sin(a1));
-    }
+    cairo_move_to(cr, 0.2, bottom);
+    cairo_curve_to(cr, 1.5, bottom - 3.5, 4.5, top + 1.2, 9.0, top);
+    cairo_curve_to(cr, 13.5, top - 0.6, 17.5, bottom - 4.0, 19.8, bottom);
     cairo_close_path(cr);
 }
 
-// The ribs of a fan: lines from the hinge out toward the rim.
-void ClamRibs(cairo_t* cr, double cx, double cy, double rx, double ry, double up, Rgb colour,
-              std::initializer_list<double> at) {
+// The jar itself, lying along x with its neck to the right, about 17 units
+// long; line widths are `w` times their size on the field's sprite, and
+// `shine` is where the wet light on its belly starts.
+void JarBody(cairo_t* cr, double w, double shine) {
+    using namespace jar;
+    const auto handle = [&](double side) {
+        cairo_new_path(cr);
+        cairo_move_to(cr, 2.6, side * 3.2);
+        cairo_curve_to(cr, 4.2, side * 4.6, 6.2, side * 3.6, 6.2, side * 1.4);
+        Stroke(cr, kJarLine, 2.4 * w);
+        cairo_new_path(cr);
+        cairo_move_to(cr, 2.6, side * 3.2);
+        cairo_curve_to(cr, 4.2, side * 4.6, 6.2, side * 3.6, 6.2, side * 1.4);
+        Stroke(cr, kClay, 0.9 * w);
+    };
+    handle(-1);
+    handle(1);
     cairo_new_path(cr);
-    for (double a : at) {
-        cairo_move_to(cr, cx, cy + up * 0.8);
-        cairo_line_to(cr, cx - rx * 0.9 * std::cos(a * kPi),
-                      cy + up * ry * 0.9 * std::sin(a * kPi));
-    }
-    Stroke(cr, colour, 1.1);
+    cairo_move_to(cr, -8.6, 0);
+    cairo_curve_to(cr, -7.6, -2.8, -5.0, -4.6, -1.6, -4.6);
+    cairo_curve_to(cr, 1.0, -4.6, 2.6, -3.4, 3.6, -1.8);
+    cairo_line_to(cr, 6.8, -1.4);
+    cairo_line_to(cr, 7.4, -2.3);
+    cairo_line_to(cr, 8.4, -2.3);
+    cairo_line_to(cr, 8.4, 2.3);
+    cairo_line_to(cr, 7.4, 2.3);
+    cairo_line_to(cr, 6.8, 1.4);
+    cairo_line_to(cr, 3.6, 1.8);
+    cairo_curve_to(cr, 2.6, 3.4, 1.0, 4.6, -1.6, 4.6);
+    cairo_curve_to(cr, -5.0, 4.6, -7.6, 2.8, -8.6, 0);
+    cairo_close_path(cr);
+    FillWith(cr, Linear(0, -4.6, kClayLight, 0, 4.6, kClayDark));
+    Stroke(cr, kJarLine, 1.0 * w);
+    // A painted band round the shoulder, the old jar's one ornament.
+    cairo_new_path(cr);
+    cairo_move_to(cr, 0.6, -4.4);
+    cairo_curve_to(cr, 1.4, -1.6, 1.4, 1.6, 0.6, 4.4);
+    Stroke(cr, kClayDark, 1.0 * w);
+    // The dark mouth.
+    cairo_new_path(cr);
+    Ellipse(cr, 8.4, 0, 0.7, 1.6);
+    Fill(cr, Rgb{34, 16, 14});
+    // The wet shine along the belly creeps as the light plays.
+    cairo_new_path(cr);
+    cairo_move_to(cr, shine, -2.8);
+    cairo_curve_to(cr, shine + 1.4, -3.6, shine + 3.2, -3.6, shine + 4.6, -3.0);
+    Stroke(cr, Rgb{250, 204, 164}, 0.9 * w);
 }
 
-void DrawClam(cairo_t* cr, int frame) {
-    const Rgb outline{60, 40, 14};
-    const Rgb lip{40, 170, 170};
+void DrawJar(cairo_t* cr, int frame) {
+    using namespace jar;
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    // The lid standing open behind, a broad low scalloped fan with its
-    // pearly cream inside towards us and bold ribs, so the clam reads as a
-    // shell and not as an egg.
-    ClamFan(cr, 10, 23, 8.6, 7.4, -1, 6);
-    FillWith(cr, Linear(0, 14, Rgb{255, 248, 222}, 0, 23, Rgb{232, 196, 124}));
-    Stroke(cr, outline, 1.4);
-    ClamRibs(cr, 10, 23, 8.6, 7.4, -1, Rgb{176, 128, 56},
-             {0.083, 0.25, 0.417, 0.583, 0.75, 0.917});
-    // The teal mouth between the halves, the pearl sitting in it.
+    const double moundTop = 21.6, moundBottom = 31.5;
+    // The jar, leaning with its neck up to the right and its foot and the
+    // lower half of its belly in the sand: a fat belly, a shoulder, a
+    // narrow neck with a handle each side and a flared lip.
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, 20, moundBottom - 2.5); // what is under the sand stays hidden
+    cairo_clip(cr);
+    cairo_translate(cr, 8.2, 22.4);
+    cairo_rotate(cr, -0.9);
+    cairo_scale(cr, 1.28, 1.28);
+    const double shine[4] = {-6.0, -5.2, -4.4, -5.2};
+    JarBody(cr, 1.0, shine[frame]);
+    cairo_restore(cr);
+    // The sand it lies in, covering its lower half, with a darker lee and a
+    // few grains.
+    SandMound(cr, moundTop, moundBottom);
+    FillWith(cr, Linear(0, moundTop, kSandLight, 0, moundBottom, kSandDark));
+    SandMound(cr, moundTop, moundBottom);
+    Stroke(cr, Rgb{104, 84, 62}, 1.0);
     cairo_new_path(cr);
-    Ellipse(cr, 10, 23.6, 8.4, 2.6);
-    Fill(cr, lip);
-    cairo_new_path(cr);
-    Ellipse(cr, 10, 23.8, 7.0, 1.6);
-    Fill(cr, Rgb{12, 70, 80});
-    // A big bright pearl, the whitest thing about it.
-    cairo_new_path(cr);
-    Circle(cr, 10, 20.8, 5.1);
-    FillPattern(
-        cr, BallLight(8.6, 19.3, 6.4, Rgb{255, 255, 255}, Rgb{248, 248, 252}, Rgb{178, 186, 206}));
-    cairo_new_path(cr);
-    Circle(cr, 10, 20.8, 5.1);
-    Stroke(cr, outline, 1.1);
-    // Its highlight slides round as it glints.
-    const double hx[4] = {8.2, 8.7, 9.3, 8.7}, hy[4] = {19.0, 18.6, 18.9, 19.4};
-    cairo_new_path(cr);
-    Ellipse(cr, hx[frame], hy[frame], 1.7, 1.2);
-    Fill(cr, Rgb{255, 255, 255});
-    // The shallow bowl in front, ribbed, warm gold fading to cream at its
-    // lip, with the teal lip showing along its edge.
-    ClamFan(cr, 10, 24.4, 8.9, 5.2, 1, 5);
-    FillWith(cr, Linear(0, 24, Rgb{252, 232, 170}, 0, 30, Rgb{196, 138, 50}));
-    Stroke(cr, outline, 1.4);
-    cairo_new_path(cr);
-    cairo_move_to(cr, 1.8, 24.9);
-    cairo_line_to(cr, 18.2, 24.9);
-    Stroke(cr, lip, 1.0);
-    ClamRibs(cr, 10, 24.4, 8.9, 5.2, 1, Rgb{150, 96, 30}, {0.2, 0.4, 0.6, 0.8});
-    // A gold glint on the bowl's rim that never quite goes out, and a warm
-    // one off the pearl in two of the four frames.
-    const double gold[4] = {2.6, 3.4, 2.2, 3.0};
-    Twinkle(cr, 4.2, 25.6, gold[frame], Rgb{255, 196, 40}, Rgb{255, 244, 170}, frame * 0.3);
-    if (frame == 1 || frame == 2) {
-        const double size[4] = {0, 5.2, 3.6, 0};
-        Twinkle(cr, 14.8, 15.0, size[frame], Rgb{255, 214, 120}, Rgb{255, 246, 200}, frame * 0.2);
+    cairo_move_to(cr, 3.0, 28.6);
+    cairo_curve_to(cr, 6.0, 27.4, 11.0, 27.2, 15.6, 28.4);
+    Stroke(cr, kSand, 0.9);
+    const double grains[5][2] = {
+        {4.0, 30.2}, {7.6, 29.6}, {12.2, 30.4}, {15.2, 29.8}, {10.0, 26.4}};
+    for (const auto& g : grains) {
+        cairo_new_path(cr);
+        Circle(cr, g[0], g[1], 0.6);
+        Fill(cr, kSandDark);
     }
+    // A bubble rising out of the mouth, a new one every cycle.
+    const double by[4] = {10.2, 7.2, 4.2, 1.6}, br[4] = {0.9, 1.1, 1.3, 1.4};
+    const double bx[4] = {16.0, 16.6, 16.0, 16.5};
+    cairo_new_path(cr);
+    Circle(cr, bx[frame], by[frame], br[frame]);
+    FillWith(cr, BallLight(bx[frame] - 0.4, by[frame] - 0.4, br[frame], Rgb{236, 250, 255},
+                           Rgb{150, 200, 226}, Rgb{90, 140, 180}));
 }
 
 void DrawTreasure(Sheet& b) {
     const CellGroup& g = Group("treasure");
-    const SpriteStyle style{Rgb{50, 44, 30}, 0.5};
+    const SpriteStyle style{Rgb{40, 52, 70}, 0.5};
     for (int frame = 0; frame < g.rows; ++frame)
         b.Sprite(
-            g.CellAt(0, frame), [&](cairo_t* cr) { DrawClam(cr, frame); }, style);
+            g.CellAt(0, frame), [&](cairo_t* cr) { DrawJar(cr, frame); }, style);
 }
 
 // ---------------------------------------------------------------------------
@@ -1156,59 +1185,118 @@ void IconTrident(cairo_t* cr, double px) {
     Stroke(cr, palette::kGoldLight, w * 0.35);
 }
 
-void IconSpeedShot(cairo_t* cr, double px) {
-    const double ys[3] = {-0.34, -0.02, 0.3}, x0s[3] = {-0.6, -0.9, -0.55};
-    for (int i = 0; i < 3; ++i)
-        ThickLine(cr, {{x0s[i], ys[i]}, {-0.05, ys[i]}}, 0.16, kShotMid, kOutline, 1.2 * px);
-    ShotPearl(cr, 0.3, -0.02, 0.42, 1.2 * px, px);
+// The shot-speed pair. Swift: a shot streaking right on three long speed
+// lines, a wide flat shape. Slow: a heavy shot sagging down in a lob, its
+// trail bent, so the two never share a silhouette.
+void IconSpeedShot(cairo_t* cr, double px, bool slow) {
+    if (!slow) {
+        const double ys[3] = {-0.38, -0.02, 0.34}, x0s[3] = {-0.66, -0.98, -0.62};
+        for (int i = 0; i < 3; ++i)
+            ThickLine(cr, {{x0s[i], ys[i]}, {-0.05, ys[i]}}, 0.2, kShotMid, kOutline, 1.2 * px);
+        ShotPearl(cr, 0.32, -0.02, 0.46, 1.2 * px, px);
+        return;
+    }
+    Streak(cr, {0.86, -0.74, 0.42, -0.92, -0.12, -0.62, -0.36, 0.14}, 0.08, 0.34, kShotDark,
+           kShotMid, 1.1 * px);
+    ShotPearl(cr, -0.4, 0.36, 0.48, 1.2 * px, px);
+    // Drips falling off it.
+    for (int i = 0; i < 2; ++i) {
+        cairo_new_path(cr);
+        Circle(cr, -0.02 + 0.22 * i, 0.78 + 0.1 * i, 0.1);
+        FillKeep(cr, kShotMid);
+        Stroke(cr, kOutline, 0.9 * px);
+    }
 }
 
-void IconStopwatch(cairo_t* cr, double px) {
-    const double cx = 0, cy = 0.1, r = 0.64;
+// The firing-rate pair, both in gold so neither is taken for a pearl.
+// Quick: a stopwatch dashing right on speed lines. Slow: an hourglass,
+// tall and pinched.
+void IconStopwatch(cairo_t* cr, double px, bool slow) {
+    const Rgb caseLight{255, 226, 120}, caseMid = palette::kGold, caseDark = palette::kGoldDark;
+    if (slow) {
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        // The glass: two bulbs meeting at a narrow waist.
+        const auto glass = [&] {
+            cairo_new_path(cr);
+            cairo_move_to(cr, -0.5, -0.7);
+            cairo_line_to(cr, 0.5, -0.7);
+            cairo_curve_to(cr, 0.5, -0.3, 0.1, -0.12, 0.08, 0);
+            cairo_curve_to(cr, 0.1, 0.12, 0.5, 0.3, 0.5, 0.7);
+            cairo_line_to(cr, -0.5, 0.7);
+            cairo_curve_to(cr, -0.5, 0.3, -0.1, 0.12, -0.08, 0);
+            cairo_curve_to(cr, -0.1, -0.12, -0.5, -0.3, -0.5, -0.7);
+            cairo_close_path(cr);
+        };
+        glass();
+        Fill(cr, Rgb{196, 228, 240});
+        // The sand: a heap below, a little left above, a thread between.
+        cairo_save(cr);
+        glass();
+        cairo_clip(cr);
+        cairo_new_path(cr);
+        cairo_move_to(cr, -0.6, 0.72);
+        cairo_curve_to(cr, -0.4, 0.3, 0.4, 0.3, 0.6, 0.72);
+        cairo_close_path(cr);
+        Fill(cr, Rgb{250, 180, 70});
+        cairo_new_path(cr);
+        cairo_rectangle(cr, -0.6, -0.34, 1.2, 0.4);
+        Fill(cr, Rgb{250, 180, 70});
+        cairo_restore(cr);
+        glass();
+        Stroke(cr, kOutline, 1.2 * px);
+        // The gold frame: end plates and two posts.
+        for (double y : {-0.8, 0.8}) {
+            cairo_new_path(cr);
+            cairo_rectangle(cr, -0.68, y - 0.11, 1.36, 0.22);
+            FillWith(cr, Linear(0, y - 0.11, caseLight, 0, y + 0.11, caseDark));
+            Stroke(cr, kOutline, 1.1 * px);
+        }
+        for (double x : {-0.58, 0.58})
+            ThickLine(cr, {{x, -0.7}, {x, 0.7}}, 0.09, caseMid, kOutline, 0.9 * px);
+        return;
+    }
+    for (int i = 0; i < 3; ++i) {
+        const double y = -0.3 + 0.36 * i;
+        ThickLine(cr, {{-0.98 + 0.12 * (i % 2), y}, {-0.62, y}}, 0.12, kShotMid, kOutline, px);
+    }
+    const double cx = 0.16, cy = 0.12, r = 0.62;
     // The crown and the side button.
     cairo_new_path(cr);
-    cairo_rectangle(cr, -0.14, cy - r - 0.26, 0.28, 0.22);
-    FillKeep(cr, kSteel);
+    cairo_rectangle(cr, cx - 0.14, cy - r - 0.26, 0.28, 0.22);
+    FillKeep(cr, caseMid);
     Stroke(cr, kOutline, 1.1 * px);
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
     cairo_rotate(cr, kPi / 4);
     cairo_new_path(cr);
     cairo_rectangle(cr, -0.09, -r - 0.16, 0.18, 0.18);
-    FillKeep(cr, kSteel);
+    FillKeep(cr, caseMid);
     Stroke(cr, kOutline, 1.1 * px);
     cairo_restore(cr);
+    Ball(cr, cx, cy, r, caseLight, caseMid, caseDark, kOutline, 1.3 * px);
     cairo_new_path(cr);
-    Circle(cr, cx, cy, r);
-    FillKeep(cr, kSteel);
-    Stroke(cr, kOutline, 1.3 * px);
-    cairo_new_path(cr);
-    Circle(cr, cx, cy, r - 0.13);
-    FillPattern(cr, BallLight(cx, cy, r, kNearWhite, Rgb{236, 242, 246}, Rgb{186, 204, 220}));
-    for (int i = 0; i < 4; ++i) {
-        const double a = i * kPi / 2;
-        cairo_new_path(cr);
-        cairo_move_to(cr, cx + 0.36 * std::cos(a), cy + 0.36 * std::sin(a));
-        cairo_line_to(cr, cx + 0.46 * std::cos(a), cy + 0.46 * std::sin(a));
-        Stroke(cr, kOutline, 1.0 * px);
-    }
+    Circle(cr, cx, cy, r - 0.17);
+    FillPattern(cr, BallLight(cx, cy, r, kNearWhite, Rgb{250, 244, 226}, Rgb{214, 200, 170}));
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_new_path(cr);
     cairo_move_to(cr, cx, cy);
-    cairo_line_to(cr, cx + 0.26, cy - 0.28);
-    Stroke(cr, palette::kBad, 1.4 * px);
+    cairo_line_to(cr, cx + 0.26, cy - 0.26);
+    Stroke(cr, kOutline, 1.6 * px);
     cairo_new_path(cr);
     cairo_move_to(cr, cx, cy);
-    cairo_line_to(cr, cx, cy - 0.4);
-    Stroke(cr, kOutline, 1.2 * px);
+    cairo_line_to(cr, cx, cy - 0.36);
+    Stroke(cr, kOutline, 1.3 * px);
 }
 
-// Three shots fanning out of one point.
-void IconVolley(cairo_t* cr, double px) {
+// The volley pair. More: three shots fanning out of one point. Fewer: a
+// lone shot left on its stem up to the right, the other two stems snapped
+// and their shots tumbling away on the left.
+void IconVolley(cairo_t* cr, double px, bool lost) {
     const double ox = 0, oy = 0.78, d = 1.12;
     for (int i = -1; i <= 1; ++i) {
         const double a = -kPi / 2 + i * 0.62;
-        const double x = ox + d * std::cos(a), y = oy + d * std::sin(a);
+        const double reach = lost && i != 1 ? 0.4 : 1.0;
+        const double x = ox + d * reach * std::cos(a), y = oy + d * reach * std::sin(a);
         Streak(cr,
                {ox, oy, ox + (x - ox) * 0.33, oy + (y - oy) * 0.33, ox + (x - ox) * 0.66,
                 oy + (y - oy) * 0.66, x, y},
@@ -1216,7 +1304,11 @@ void IconVolley(cairo_t* cr, double px) {
     }
     for (int i = -1; i <= 1; ++i) {
         const double a = -kPi / 2 + i * 0.62;
-        ShotPearl(cr, ox + d * std::cos(a), oy + d * std::sin(a), 0.27, 1.1 * px, px);
+        if (lost && i != 1)
+            ShotPearl(cr, -0.5 + i * 0.34, 0.46 - 0.3 * i, 0.22, 1.0 * px, px);
+        else
+            ShotPearl(cr, ox + d * std::cos(a), oy + d * std::sin(a), lost ? 0.34 : 0.27, 1.1 * px,
+                      px);
     }
 }
 
@@ -1229,12 +1321,16 @@ void IconPearl(cairo_t* cr, double px, bool cracked) {
         Fill(cr, Rgb{255, 255, 255});
         return;
     }
-    // Split down a jagged crack, the halves pulled apart.
+    // Split down a jagged crack along the harmful slash, the halves pulled
+    // apart on either side of it.
+    cairo_save(cr);
+    cairo_rotate(cr, -kPi / 4);
     const std::array<std::array<double, 2>, 6> crack{
         {{0.05, -0.8}, {-0.1, -0.35}, {0.12, -0.05}, {-0.08, 0.25}, {0.1, 0.5}, {-0.02, 0.8}}};
     for (int side = -1; side <= 1; side += 2) {
         cairo_save(cr);
-        cairo_translate(cr, side * 0.17, side * 0.05);
+        cairo_translate(cr, side * 0.3, side * 0.06);
+        cairo_rotate(cr, side * 0.22);
         cairo_new_path(cr);
         cairo_move_to(cr, side * 1.0, -1);
         for (const auto& p : crack) cairo_line_to(cr, p[0], p[1]);
@@ -1246,14 +1342,17 @@ void IconPearl(cairo_t* cr, double px, bool cracked) {
         cairo_new_path(cr);
         cairo_save(cr);
         cairo_new_path(cr);
-        Circle(cr, side * 0.17, side * 0.05, r);
+        cairo_translate(cr, side * 0.3, side * 0.06);
+        cairo_rotate(cr, side * 0.22);
+        Circle(cr, 0, 0, r);
         cairo_clip(cr);
         cairo_new_path(cr);
-        cairo_move_to(cr, crack[0][0] + side * 0.17, crack[0][1] + side * 0.05);
-        for (const auto& p : crack) cairo_line_to(cr, p[0] + side * 0.17, p[1] + side * 0.05);
+        cairo_move_to(cr, crack[0][0], crack[0][1]);
+        for (const auto& p : crack) cairo_line_to(cr, p[0], p[1]);
         Stroke(cr, kOutline, 1.6 * px);
         cairo_restore(cr);
     }
+    cairo_restore(cr);
 }
 
 void IconChest(cairo_t* cr, double px, bool broken, int frame) {
@@ -1498,23 +1597,23 @@ void IconFlag(cairo_t* cr, double px, int frame) {
 }
 
 void IconDiverTreasure(cairo_t* cr, double px) {
-    // The diver's prize as it lies in the field: a rose clam with its pearl ...
+    // The diver's prize as it lies in the field: the old jar in its sand ...
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    const double scale = 0.1;
+    cairo_save(cr);
+    cairo_rectangle(cr, -1.2, -1.2, 2.4, 1.96);
+    cairo_clip(cr);
+    cairo_translate(cr, -0.05, 0.5);
+    cairo_rotate(cr, -0.35);
+    cairo_scale(cr, scale, scale);
+    JarBody(cr, 1.15 * px / scale, -5.6);
+    cairo_restore(cr);
     cairo_new_path(cr);
-    cairo_move_to(cr, -0.62, 0.34);
-    cairo_curve_to(cr, -0.7, 0.0, -0.4, -0.12, 0, -0.12);
-    cairo_curve_to(cr, 0.4, -0.12, 0.7, 0.0, 0.62, 0.34);
+    cairo_move_to(cr, -0.98, 0.96);
+    cairo_curve_to(cr, -0.7, 0.6, -0.3, 0.62, 0.0, 0.64);
+    cairo_curve_to(cr, 0.4, 0.62, 0.75, 0.6, 0.98, 0.96);
     cairo_close_path(cr);
-    FillWith(cr, Linear(0, -0.12, Rgb{255, 226, 232}, 0, 0.34, Rgb{214, 128, 168}));
-    Stroke(cr, kOutline, 1.0 * px);
-    Ball(cr, 0, 0.3, 0.3, kPearlLight, kPearlMid, kPearlDark, kOutline, 1.0 * px);
-    cairo_new_path(cr);
-    cairo_move_to(cr, -0.8, 0.36);
-    cairo_curve_to(cr, -0.3, 0.46, 0.3, 0.46, 0.8, 0.36);
-    cairo_curve_to(cr, 0.7, 0.74, 0.36, 0.9, 0, 0.9);
-    cairo_curve_to(cr, -0.36, 0.9, -0.7, 0.74, -0.8, 0.36);
-    cairo_close_path(cr);
-    FillWith(cr, Linear(0, 0.36, Rgb{255, 150, 156}, 0, 0.9, Rgb{168, 50, 92}));
+    FillWith(cr, Linear(0, 0.6, jar::kSandLight, 0, 0.96, jar::kSandDark));
     Stroke(cr, kOutline, 1.0 * px);
     cairo_save(cr);
     cairo_translate(cr, 0, -0.2);
@@ -1733,15 +1832,15 @@ void PickUpIcon(cairo_t* cr, int kind, int frame, double px) {
         break;
     case PickupKind::FasterShots:
     case PickupKind::SlowerShots:
-        IconSpeedShot(cr, px);
+        IconSpeedShot(cr, px, PickupKind(kind) == PickupKind::SlowerShots);
         break;
     case PickupKind::FasterFire:
     case PickupKind::SlowerFire:
-        IconStopwatch(cr, px);
+        IconStopwatch(cr, px, PickupKind(kind) == PickupKind::SlowerFire);
         break;
     case PickupKind::MoreShots:
     case PickupKind::FewerShots:
-        IconVolley(cr, px);
+        IconVolley(cr, px, PickupKind(kind) == PickupKind::FewerShots);
         break;
     case PickupKind::Points:
         IconPearl(cr, px, false);

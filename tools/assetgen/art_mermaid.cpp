@@ -951,6 +951,56 @@ double ShaftLight(double x, double y) {
 
 // The shafts over the drawn rocks and weed: a soft wash of light where the
 // art is, leaving the open water clear.
+// A flat slab of dark slate lying in the sand at the lower right, where
+// the head-up display covers it in play: in name entry the name is written
+// over it (small letters centred on screen x 690, y 553 to 578), and its
+// light letters read on the dark stone as they never did on pale sand.
+void NameSlab(cairo_t* cr, double h) {
+    const double cx = 695, top = h - 54, bottom = h - 14, half = 92;
+    const auto outline = [&] {
+        cairo_new_path(cr);
+        cairo_move_to(cr, cx - half, bottom);
+        cairo_curve_to(cr, cx - half - 6, bottom - 14, cx - half + 4, top + 4, cx - half + 22,
+                       top + 1);
+        cairo_curve_to(cr, cx - 30, top - 3, cx + 40, top - 1, cx + half - 18, top + 3);
+        cairo_curve_to(cr, cx + half + 2, top + 7, cx + half + 6, bottom - 12, cx + half, bottom);
+        cairo_curve_to(cr, cx + 30, bottom + 3, cx - 30, bottom + 3, cx - half, bottom);
+        cairo_close_path(cr);
+    };
+    outline();
+    FillWith(cr, VerticalGradient(top, {70, 78, 92}, bottom, {40, 44, 56}));
+    // The lit top edge and a few cracks and pits in the stone.
+    cairo_new_path(cr);
+    cairo_move_to(cr, cx - half + 14, top + 3.5);
+    cairo_curve_to(cr, cx - 30, top - 0.5, cx + 40, top + 1.5, cx + half - 22, top + 5.5);
+    SetColour(cr, {120, 132, 148});
+    cairo_set_line_width(cr, 1.6);
+    cairo_stroke(cr);
+    cairo_new_path(cr);
+    cairo_move_to(cr, cx - half + 10, bottom - 8);
+    cairo_line_to(cr, cx - half + 26, bottom - 14);
+    cairo_line_to(cr, cx - half + 34, bottom - 10);
+    cairo_move_to(cr, cx + half - 12, top + 12);
+    cairo_line_to(cr, cx + half - 26, top + 18);
+    SetColour(cr, {30, 32, 42});
+    cairo_set_line_width(cr, 1.0);
+    cairo_stroke(cr);
+    outline();
+    SetColour(cr, {22, 26, 36});
+    cairo_set_line_width(cr, 1.4);
+    cairo_stroke(cr);
+    // Sand drifted against its foot.
+    cairo_new_path(cr);
+    cairo_move_to(cr, cx - half - 8, bottom + 2);
+    cairo_curve_to(cr, cx - half + 10, bottom - 6, cx - 20, bottom - 3, cx, bottom - 1);
+    cairo_curve_to(cr, cx + 30, bottom - 4, cx + half - 10, bottom - 7, cx + half + 8, bottom + 2);
+    cairo_line_to(cr, cx + half + 8, bottom + 6);
+    cairo_line_to(cr, cx - half - 8, bottom + 6);
+    cairo_close_path(cr);
+    SetColour(cr, {196, 168, 118});
+    cairo_fill(cr);
+}
+
 void ShaftsOverArt(cairo_t* cr, double w, double h) {
     cairo_save(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
@@ -1011,6 +1061,7 @@ void DrawSeaFloor(Sheet& b007) {
             seabed::Sponges(cr, h, random);
             seabed::Seaweed(cr, h, random);
             seabed::Sand(cr, w, h, random);
+            seabed::NameSlab(cr, h);
             seabed::ShaftsOverArt(cr, w, h);
         },
         SpriteStyle{{30, 46, 80}, 0.5});

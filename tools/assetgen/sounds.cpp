@@ -425,13 +425,18 @@ Samples Click() {
     return s;
 }
 
-// A002: a coin, two glassy notes a fourth apart (B5 then E6). Short and
-// round, since it rings all through a level.
+// A002: a coin, a bright chime: two glassy notes a fourth apart (B5 then
+// E6, both of the game's G major), the second with a ringing octave over
+// it, and a sparkle of three quick glints climbing above. Short, since it
+// rings all through a level.
 Samples Coin() {
-    Samples s = Silence(0.200);
-    AddGlass(s, 0.000, 0.100, Note(83), 0.045, 0.8);
-    AddGlass(s, 0.060, 0.140, Note(88), 0.070, 1.0);
-    AddReverb(s, 0.12, 0.35, 0.4);
+    Samples s = Silence(0.240);
+    AddGlass(s, 0.000, 0.090, Note(83), 0.040, 0.75);
+    AddGlass(s, 0.050, 0.190, Note(88), 0.075, 1.0);
+    AddGlass(s, 0.050, 0.150, Note(100), 0.040, 0.28);
+    static constexpr double kGlints[3][2] = {{0.070, 3100.0}, {0.092, 3600.0}, {0.112, 4150.0}};
+    for (const auto& g : kGlints) AddTwinkle(s, g[0], g[1], 0.050, 0.16);
+    AddReverb(s, 0.14, 0.40, 0.4);
     return s;
 }
 
@@ -461,11 +466,14 @@ Samples FishPop() {
     return s;
 }
 
-// A004: a pick-up, a quick rising arpeggio of glass notes (G5 C6 E6 G6 C7)
-// with high glints and an echo.
+// A004: a pick-up, a quick rising arpeggio of glass notes up the game's G
+// major (D5 G5 B5 D6 G6) over a warm held G4 and D5, with high glints and
+// an echo.
 Samples Pickup() {
     Samples s = Silence(0.350);
-    static constexpr int kNotes[] = {79, 84, 88, 91, 96};
+    AddTone(s, 0.0, 0.330, Hz(Note(67)), Hold(0.03, 0.12, 0.330, 0.30), kOcarina);
+    AddTone(s, 0.0, 0.330, Hz(Note(74)), Hold(0.05, 0.12, 0.330, 0.18), kOcarina);
+    static constexpr int kNotes[] = {74, 79, 83, 86, 91};
     for (int i = 0; i < 5; ++i) {
         const double start = 0.045 * i;
         const bool last = i == 4;
@@ -540,31 +548,39 @@ Samples Whoops() {
     return s;
 }
 
-// A007: level complete, C5 E5 G5 and a held C6 chord on soft brass, glass an
+// The fanfares are written in C and sound in the game's G major, a fourth
+// lower.
+constexpr int kFanfareKey = -5;
+double FanfareNote(int written) {
+    return Note(written + kFanfareKey);
+}
+
+// A007: level complete, G4 B4 D5 and a held G5 chord on soft brass, glass an
 // octave above each note.
 Samples LevelComplete() {
     Samples s = Silence(0.800);
     static constexpr int kRun[] = {72, 76, 79};
     for (int i = 0; i < 3; ++i) {
-        AddHorn(s, 0.09 * i, 0.11, Note(kRun[i]), 0.7);
-        AddGlass(s, 0.09 * i, 0.20, Note(kRun[i] + 12), 0.08, 0.22);
+        AddHorn(s, 0.09 * i, 0.11, FanfareNote(kRun[i]), 0.7);
+        AddGlass(s, 0.09 * i, 0.20, FanfareNote(kRun[i] + 12), 0.08, 0.22);
     }
-    AddHorn(s, 0.27, 0.45, Note(84), 0.8);
-    for (const int chord : {79, 76, 72}) AddHorn(s, 0.27, 0.45, Note(chord), 0.3);
-    AddGlass(s, 0.27, 0.45, Note(96), 0.12, 0.22);
+    AddHorn(s, 0.27, 0.45, FanfareNote(84), 0.8);
+    for (const int chord : {79, 76, 72}) AddHorn(s, 0.27, 0.45, FanfareNote(chord), 0.3);
+    AddGlass(s, 0.27, 0.45, FanfareNote(96), 0.12, 0.22);
     AddReverb(s, 0.2, 0.7, 0.5);
     return s;
 }
 
-// A008: section complete, "ta-ta-ta" on G5, up through A5 and B5 to a held C
-// major chord with a bass line, a low drum, a glass arpeggio and sparkles.
+// A008: section complete, "ta-ta-ta" on D5, up through E5 and F#5 to a held
+// G major chord with a bass line, a low drum, a glass arpeggio and sparkles
+// (written in C, below).
 Samples SectionComplete() {
     Samples s = Silence(1.500);
     for (int i = 0; i < 3; ++i) {
         const double at = 0.11 * i;
-        AddHorn(s, at, 0.10, Note(79), 0.7);
-        AddHorn(s, at, 0.10, Note(76), 0.3);
-        AddHorn(s, at, 0.10, Note(72), 0.3);
+        AddHorn(s, at, 0.10, FanfareNote(79), 0.7);
+        AddHorn(s, at, 0.10, FanfareNote(76), 0.3);
+        AddHorn(s, at, 0.10, FanfareNote(72), 0.3);
     }
     struct Step {
         double at, length;
@@ -576,19 +592,20 @@ Samples SectionComplete() {
         {0.62, 0.78, 84, 79, 76, 48}, // C6 over C
     };
     for (const Step& st : kSteps) {
-        AddHorn(s, st.at, st.length, Note(st.melody), 0.8);
-        AddHorn(s, st.at, st.length, Note(st.under1), 0.3);
-        AddHorn(s, st.at, st.length, Note(st.under2), 0.3);
-        AddTone(s, st.at, st.length, Hz(Note(st.bass)), Strike(0.01, 0.4, st.length, 0.45),
+        AddHorn(s, st.at, st.length, FanfareNote(st.melody), 0.8);
+        AddHorn(s, st.at, st.length, FanfareNote(st.under1), 0.3);
+        AddHorn(s, st.at, st.length, FanfareNote(st.under2), 0.3);
+        AddTone(s, st.at, st.length, Hz(FanfareNote(st.bass)), Strike(0.01, 0.4, st.length, 0.45),
                 kSoftSaw);
     }
-    AddTone(s, 0.0, 0.34, Hz(Note(48)), Strike(0.01, 0.4, 0.34, 0.45), kSoftSaw);
-    AddPad(s, 0.62, 0.78, Note(72), 0.3);
+    AddTone(s, 0.0, 0.34, Hz(FanfareNote(48)), Strike(0.01, 0.4, 0.34, 0.45), kSoftSaw);
+    AddPad(s, 0.62, 0.78, FanfareNote(72), 0.3);
     AddTone(
         s, 0.62, 0.50, [](double t) { return 55.0 + 35.0 * Decay(t, 0.05); },
         Strike(0.003, 0.15, 0.50, 0.6), kBody);
     static constexpr int kArp[] = {84, 88, 91, 96, 100};
-    for (int i = 0; i < 5; ++i) AddGlass(s, 0.62 + 0.05 * i, 0.50, Note(kArp[i]), 0.15, 0.22);
+    for (int i = 0; i < 5; ++i)
+        AddGlass(s, 0.62 + 0.05 * i, 0.50, FanfareNote(kArp[i]), 0.15, 0.22);
     Rng rng(0xA008u);
     for (int i = 0; i < 12; ++i) {
         const double at = rng.Range(0.70, 1.30);
@@ -619,18 +636,34 @@ Samples DiverHit() {
     return s;
 }
 
-// A010: stung by an eel or a fish: two fast zaps, then a buzzing FM tone that
-// falls from 800 to 110 Hz with an electric flutter and crackle.
+// A010: bitten by a fish or shocked by an eel: a jaw's snap shut (a hard
+// clack on a low chomp), two fast zaps, then a buzzing FM tone that falls
+// from 800 to 110 Hz with an electric flutter and crackle.
 Samples Sting() {
-    Samples s = Silence(0.900);
+    Samples s = Silence(0.960);
+    Rng jaw(0xA010Bu);
+    AddTone(
+        s, 0.0, 0.110, [](double t) { return 180.0 - 70.0 * Rise(t, 0.08); },
+        Strike(0.001, 0.03, 0.110, 0.9), kBody);
+    for (int k = 0; k < 2; ++k) {
+        const double at = 0.028 * k;
+        AddTone(s, at, 0.040, Hz(1250.0 - 200.0 * k), Strike(0.0004, 0.006, 0.040, 0.5), kWood);
+        Biquad bp;
+        bp.BandPass(2000.0 - 300.0 * k, 1.4);
+        const int first = ToSamples(at);
+        for (int n = 0; n < ToSamples(0.015); ++n)
+            s[std::size_t(first + n)] +=
+                (0.8 - 0.3 * k) * Decay(Seconds(n), 0.0025) * bp.Process(jaw.Signed());
+    }
+    const double bite = 0.06;
     for (int k = 0; k < 2; ++k)
         AddTone(
-            s, 0.085 * k, 0.090, [](double t) { return 300.0 + 2700.0 * Decay(t, 0.02); },
+            s, bite + 0.085 * k, 0.090, [](double t) { return 300.0 + 2700.0 * Decay(t, 0.02); },
             Strike(0.001, 0.03, 0.090, 0.6), kSine);
     const double span = 0.86;
     const Env shape{{0.0, 0.0}, {0.04, 1.0}, {0.55, 0.7}, {span, 0.0}};
     AddFm(
-        s, 0.02, span,
+        s, bite + 0.02, span,
         [=](double t) { return 800.0 * std::exp(std::log(110.0 / 800.0) * t / span); }, 0.5,
         [=](double t) { return 3.0 - 1.8 * t / span; },
         [=](double t) { return 0.8 * shape(t) * (0.7 + 0.3 * std::sin(kTwoPi * 28.0 * t)); });
@@ -640,8 +673,9 @@ Samples Sting() {
     const Env crackle{{0.0, 1.0}, {0.5, 0.3}, {0.8, 0.0}};
     Biquad hp;
     hp.HighPass(1800.0, 0.7071);
+    const int from = ToSamples(bite);
     for (int n = 0; n < count; ++n)
-        s[std::size_t(n)] +=
+        s[std::size_t(from + n)] +=
             0.35 * crackle(Seconds(n)) * grains[std::size_t(n)] * hp.Process(rng.Signed());
     LowPass(s, 3500.0);
     AddReverb(s, 0.15, 0.5, 0.5);
@@ -693,8 +727,9 @@ Samples Bomb() {
     return s;
 }
 
-// A012: the game won, a little tune on brass over chords (C, F, G, C) and a
-// bass, ending on a held C6 with a drum, a glass arpeggio and sparkles.
+// A012: the game won, a little tune on brass over chords (G, C, D, G, written
+// in C below) and a bass, ending on a held G5 with a drum, a glass arpeggio
+// and sparkles.
 Samples GameWon() {
     Samples s = Silence(3.000);
     const double beat = 0.16;
@@ -706,9 +741,10 @@ Samples GameWon() {
         {0, 1, 67}, {1, 1, 72}, {2, 1, 76}, {3, 2, 79},
         {5, 1, 76}, {6, 3, 81}, {9, 1, 79}, {10, 1, 83},
     };
-    for (const Tone& t : kTune) AddHorn(s, t.beat * beat, t.beats * beat, Note(t.note), 0.75);
+    for (const Tone& t : kTune)
+        AddHorn(s, t.beat * beat, t.beats * beat, FanfareNote(t.note), 0.75);
     const double finale = 11 * beat;
-    AddHorn(s, finale, 3.0 - finale - 0.15, Note(84), 0.85);
+    AddHorn(s, finale, 3.0 - finale - 0.15, FanfareNote(84), 0.85);
 
     struct Chord {
         double beat, beats;
@@ -722,17 +758,19 @@ Samples GameWon() {
     for (const Chord& c : kChords) {
         const double at = c.beat * beat;
         const double length = c.beats * beat;
-        AddTone(s, at, length, Hz(Note(c.notes[0])), Strike(0.01, 0.5, length, 0.5), kSoftSaw);
-        for (int k = 1; k < 4; ++k) AddPad(s, at, length, Note(c.notes[k]), 0.22);
+        AddTone(s, at, length, Hz(FanfareNote(c.notes[0])), Strike(0.01, 0.5, length, 0.5),
+                kSoftSaw);
+        for (int k = 1; k < 4; ++k) AddPad(s, at, length, FanfareNote(c.notes[k]), 0.22);
     }
     const double tail = 3.0 - finale - 0.1;
-    AddTone(s, finale, tail, Hz(Note(48)), Strike(0.01, 0.8, tail, 0.5), kSoftSaw);
-    for (const int note : {60, 64, 67, 72}) AddPad(s, finale, tail, Note(note), 0.22);
+    AddTone(s, finale, tail, Hz(FanfareNote(48)), Strike(0.01, 0.8, tail, 0.5), kSoftSaw);
+    for (const int note : {60, 64, 67, 72}) AddPad(s, finale, tail, FanfareNote(note), 0.22);
     AddTone(
         s, finale, 0.6, [](double t) { return 55.0 + 35.0 * Decay(t, 0.05); },
         Strike(0.003, 0.18, 0.6, 0.6), kBody);
     static constexpr int kArp[] = {84, 88, 91, 96, 100};
-    for (int i = 0; i < 5; ++i) AddGlass(s, finale + 0.06 * i, 0.7, Note(kArp[i]), 0.18, 0.2);
+    for (int i = 0; i < 5; ++i)
+        AddGlass(s, finale + 0.06 * i, 0.7, FanfareNote(kArp[i]), 0.18, 0.2);
     Rng rng(0xA012u);
     for (int i = 0; i < 24; ++i) {
         const double at = finale + rng.Range(0.1, 1.0);
@@ -821,6 +859,17 @@ Samples Plant() {
     Normalise(creak);
     Normalise(s);
     Mix(s, creak, 1.2);
+    // The grab: a wet gulp as the stems close round her, a low tone bending
+    // down through a throaty band.
+    Samples gulp(s.size(), 0.0);
+    AddTone(
+        gulp, 0.02, 0.26, [](double t) { return 260.0 * std::pow(95.0 / 260.0, Rise(t, 0.2)); },
+        Env{{0.0, 0.0}, {0.015, 1.0}, {0.12, 0.7}, {0.26, 0.0}}, kBody);
+    Biquad throat;
+    throat.BandPass(420.0, 1.6);
+    for (double& x : gulp) x = 0.5 * x + throat.Process(x);
+    Normalise(gulp);
+    Mix(s, gulp, 0.9);
     AddReverb(s, 0.15, 0.5, 0.5);
     return s;
 }
@@ -1012,24 +1061,26 @@ std::vector<NamedBytes> MakeSoundEffects() {
         Samples (*make)();
         Level level;
     };
-    // Small interface sounds sit a little under the rest, the coin further
-    // since it plays all the time; the big moments get more level and room.
+    // Matched to the music (which plays about -22 dBFS RMS): the deaths and
+    // the fanfares sit a few dB over it, small interface sounds a little
+    // under the rest, the coin further since it plays all the time; the big
+    // moments get more level and room.
     static const Effect kEffects[] = {
-        {"A001", Click, {-20.0, -3.0, 4.0}},           // a button
-        {"A002", Coin, {-14.0, -3.0, 0.0}},            // a coin caught
-        {"A003", FishPop, {-13.0, -3.0, 7.0}},         // a bad fish destroyed
-        {"A004", Pickup, {-12.0, -3.0, 2.0}},          // a pick-up taken
-        {"A005", Claws, {-12.0, -3.0, 5.0}},           // caught by the corner creature
-        {"A006", Whoops, {-12.0, -3.0, 0.0}},          // treasure stolen by the diver
-        {"A007", LevelComplete, {-11.0, -3.0, 2.0}},   // level complete
-        {"A008", SectionComplete, {-10.0, -1.0, 4.0}}, // section complete
-        {"A009", DiverHit, {-13.0, -3.0, 7.0}},        // the diver shot
-        {"A010", Sting, {-11.0, -3.0, 2.0}},           // killed by an eel or a fish
-        {"A011", Bomb, {-10.0, -1.0, 7.0}},            // a bomb
-        {"A012", GameWon, {-10.0, -1.0, 4.0}},         // the game won
-        {"A013", KilledByDiver, {-11.0, -3.0, 0.0}},   // killed by the diver
-        {"A014", Plant, {-12.0, -3.0, 4.0}},           // caught by a plant
-        {"A015", PowerUp, {-11.0, -3.0, 2.0}},         // charged mode started
+        {"A001", Click, {-21.0, -3.0, 4.0}},           // a button
+        {"A002", Coin, {-17.0, -3.0, 2.0}},            // a coin caught
+        {"A003", FishPop, {-16.0, -3.0, 7.0}},         // a bad fish destroyed
+        {"A004", Pickup, {-15.0, -3.0, 2.0}},          // a pick-up taken
+        {"A005", Claws, {-17.0, -3.0, 5.0}},           // caught by the corner creature
+        {"A006", Whoops, {-15.0, -3.0, 0.0}},          // treasure stolen by the diver
+        {"A007", LevelComplete, {-14.0, -3.0, 2.0}},   // level complete
+        {"A008", SectionComplete, {-14.0, -2.0, 4.0}}, // section complete
+        {"A009", DiverHit, {-16.0, -3.0, 7.0}},        // the diver shot
+        {"A010", Sting, {-16.0, -3.0, 3.0}},           // killed by an eel or a fish
+        {"A011", Bomb, {-14.0, -2.0, 7.0}},            // a bomb
+        {"A012", GameWon, {-14.0, -2.0, 4.0}},         // the game won
+        {"A013", KilledByDiver, {-17.0, -3.0, 0.0}},   // killed by the diver
+        {"A014", Plant, {-16.0, -3.0, 4.0}},           // caught by a plant
+        {"A015", PowerUp, {-14.0, -3.0, 2.0}},         // charged mode started
     };
     std::vector<NamedBytes> out;
     for (const Effect& e : kEffects)

@@ -51,6 +51,26 @@ bool NearestFiltering(ScaleFilter filter, ScaleMode mode) {
     return filter == ScaleFilter::Nearest;
 }
 
+ScalingPlan PlanScaling(int dw, int dh, ScaleMode mode, ScaleFilter filter) {
+    ScalingPlan plan;
+    plan.dest = FrameDestination(dw, dh, mode);
+    if (filter != ScaleFilter::Auto || mode == ScaleMode::Integer) {
+        plan.nearest = NearestFiltering(filter, mode);
+        return plan;
+    }
+    const int k = std::min(plan.dest.w / kFrameWidth, plan.dest.h / kFrameHeight);
+    if (k >= 1 && plan.dest.w == kFrameWidth * k && plan.dest.h == kFrameHeight * k) {
+        plan.nearest = true; // a whole multiple already
+    } else if (k >= 1) {
+        // Then smoothed the rest of the way. Between 1x and 2x that is done
+        // from twice the frame, down: smoothing the frame itself up by as
+        // much as half again would blur every edge over more than a pixel.
+        plan.multiple = std::max(k, 2);
+    }
+    // Smaller than the frame, it is smoothed down from the frame itself.
+    return plan;
+}
+
 PointerPlace MapPointer(int x, int y, const ViewGeometry& v) {
     PointerPlace p;
     if (v.windowW <= 0 || v.windowH <= 0 || v.drawableW <= 0 || v.drawableH <= 0) return p;

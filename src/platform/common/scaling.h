@@ -16,8 +16,8 @@ enum class ScaleMode : uint8_t {
 };
 
 enum class ScaleFilter : uint8_t {
-    Auto,    // nearest for integer scaling, linear otherwise
-    Nearest, // sharp pixels
+    Auto,    // sharp: nearest to the largest whole multiple, linear for the rest
+    Nearest, // sharp pixels, uneven at sizes between whole multiples
     Linear,  // smooth
 };
 
@@ -44,8 +44,28 @@ struct ViewGeometry {
 // drawable smaller than the frame falls back to fitting it.
 ScaleRect FrameDestination(int drawableW, int drawableH, ScaleMode mode);
 
-// Whether the filter is nearest, once Auto is settled for the mode.
+// Whether the filter is nearest, once Auto is settled for the mode, for a
+// presenter that draws the frame in one pass (ScalingPlan gives the sharp
+// two-pass plan).
 bool NearestFiltering(ScaleFilter filter, ScaleMode mode);
+
+// How a presenter draws the frame into the drawable: first blown up by a
+// whole `multiple` with nearest filtering into a picture of 800 × multiple
+// by 600 × multiple (skipped when `multiple` is 1), then from that picture
+// into `dest`, filtered nearest or linearly as `nearest` says. With Auto,
+// a destination that is a whole multiple of the frame is drawn nearest in
+// one pass, and any other larger than the frame is blown up to the largest
+// whole multiple it holds (twice the frame between 1x and 2x, smoothed
+// down from there) and smoothed only for the rest, so pixels stay square
+// and crisp at every size; one smaller than the frame is smoothed down in
+// one pass. Nearest and Linear force their filter in one pass.
+struct ScalingPlan {
+    ScaleRect dest;
+    int multiple = 1;
+    bool nearest = false;
+    friend bool operator==(const ScalingPlan&, const ScalingPlan&) = default;
+};
+ScalingPlan PlanScaling(int drawableW, int drawableH, ScaleMode mode, ScaleFilter filter);
 
 // A pointer position in window points, in the frame's 800x600 coordinates.
 // `onPicture` is false over the bars and beyond the window; x and y then

@@ -331,6 +331,11 @@ struct SdlPlatform::Impl {
     ScaleMode scaleMode = ScaleMode::Fit;
     ScaleFilter scaleFilter = ScaleFilter::Auto;
     int textureNearest = -1; // the texture's filtering as last set: 1 nearest, 0 linear
+    // The frame blown up by a whole multiple, for sharp scaling, and that
+    // multiple; a failed attempt is not retried at the same multiple.
+    SDL_Texture* blownUp = nullptr;
+    int blownUpMultiple = 0;
+    int blownUpFailed = 0;
     // The windowed client size in points, as asked for or last seen while
     // windowed; it outlives a stay in full screen.
     ScaleSize windowSize{kFrameWidth, kFrameHeight};
@@ -500,8 +505,39 @@ struct SdlPlatform::Impl {
     }
 
     void DestroyTexture() {
+        DestroyBlownUp();
+        blownUpFailed = 0;
         if (texture) SDL_DestroyTexture(texture);
         texture = nullptr;
+    }
+    void DestroyBlownUp() {
+        if (blownUp) SDL_DestroyTexture(blownUp);
+        blownUp = nullptr;
+        blownUpMultiple = 0;
+    }
+    // The render target for the frame at `multiple` times, made when the
+    // multiple changes; null when the renderer cannot draw into textures or
+    // one that large, and the presenter then smooths in one pass.
+    SDL_Texture* BlownUp(int multiple) {
+        if (blownUp && blownUpMultiple == multiple) return blownUp;
+        if (blownUpFailed == multiple || !SDL_RenderTargetSupported(renderer)) return nullptr;
+        DestroyBlownUp();
+        blownUp = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                    kFrameWidth * multiple, kFrameHeight * multiple);
+        if (!blownUp) {
+            blownUpFailed = multiple;
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(blownUp, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(blownUp, SDL_ScaleModeLinear);
+        blownUpMultiple = multiple;
+        return blownUp;
+    }
+    void SetFrameFiltering(bool nearest) {
+        const int want = nearest ? 1 : 0;
+        if (want == textureNearest) return;
+        SDL_SetTextureScaleMode(texture, nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        textureNearest = want;
     }
     void DestroyRenderer() {
         DestroyTexture();
@@ -976,17 +1012,27 @@ bool SdlPlatform::Present(const uint32_t* pixels, bool vsync) {
         s.presentError = "could not measure the window: " + SdlError();
         return false;
     }
-    const ScaleRect r = FrameDestination(drawableW, drawableH, s.scaleMode);
-    const int nearest = NearestFiltering(s.scaleFilter, s.scaleMode) ? 1 : 0;
-    if (nearest != s.textureNearest) {
-        SDL_SetTextureScaleMode(s.texture, nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-        s.textureNearest = nearest;
-    }
+    const ScalingPlan plan = PlanScaling(drawableW, drawableH, s.scaleMode, s.scaleFilter);
+    const ScaleRect& r = plan.dest;
     const SDL_Rect dest{r.x, r.y, r.w, r.h};
+    // Sharp scaling: the frame blown up by its whole multiple with nearest
+    // filtering, then that smoothed into the window; in one pass when there
+    // is no multiple to blow up to, or no texture to do it in.
+    SDL_Texture* source = s.texture;
+    SDL_Texture* big = plan.multiple > 1 ? s.BlownUp(plan.multiple) : nullptr;
+    if (big && SDL_SetRenderTarget(s.renderer, big) == 0) {
+        s.SetFrameFiltering(true);
+        SDL_RenderSetViewport(s.renderer, nullptr);
+        SDL_RenderCopy(s.renderer, s.texture, nullptr, nullptr);
+        SDL_SetRenderTarget(s.renderer, nullptr);
+        source = big;
+    } else {
+        s.SetFrameFiltering(plan.nearest);
+    }
     SDL_RenderSetViewport(s.renderer, nullptr);
     SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
     SDL_RenderClear(s.renderer);
-    SDL_RenderCopy(s.renderer, s.texture, nullptr, &dest);
+    SDL_RenderCopy(s.renderer, source, nullptr, &dest);
     SDL_RenderPresent(s.renderer);
     s.stats.PresentEnded(started);
     return true;
