@@ -335,17 +335,66 @@ struct Win32Platform::Impl {
             SetDIBitsToDevice(dc, dest.left, dest.top, kFrameWidth, kFrameHeight, 0, 0, 0,
                               kFrameHeight, frameCopy.data(), &info, DIB_RGB_COLORS);
         } else {
-            // Nearest: every pixel of the frame a block of whole pixels;
-            // linear: smoothed by the system's halftone filter.
-            if (NearestFiltering(scaleFilter, scaleMode)) {
-                SetStretchBltMode(dc, COLORONCOLOR);
+            // The shared plan: blown up by a whole multiple with nearest
+            // into a picture of its own, then into the destination, nearest
+            // or smoothed by the system's halftone filter.
+            RECT client{};
+            GetClientRect(window, &client);
+            const ScalingPlan plan = PlanScaling(client.right, client.bottom, scaleMode, scaleFilter);
+            auto filter = [dc](bool nearest) {
+                if (nearest) {
+                    SetStretchBltMode(dc, COLORONCOLOR);
+                } else {
+                    SetStretchBltMode(dc, HALFTONE);
+                    SetBrushOrgEx(dc, 0, 0, nullptr);
+                }
+            };
+            HDC big = plan.multiple > 1 ? BlownUp(dc, plan.multiple, info) : nullptr;
+            filter(plan.nearest);
+            if (big) {
+                StretchBlt(dc, dest.left, dest.top, w, h, big, 0, 0, kFrameWidth * plan.multiple,
+                           kFrameHeight * plan.multiple, SRCCOPY);
             } else {
-                SetStretchBltMode(dc, HALFTONE);
-                SetBrushOrgEx(dc, 0, 0, nullptr);
+                StretchDIBits(dc, dest.left, dest.top, w, h, 0, 0, kFrameWidth, kFrameHeight,
+                              frameCopy.data(), &info, DIB_RGB_COLORS, SRCCOPY);
             }
-            StretchDIBits(dc, dest.left, dest.top, w, h, 0, 0, kFrameWidth, kFrameHeight,
-                          frameCopy.data(), &info, DIB_RGB_COLORS, SRCCOPY);
         }
+    }
+
+    // The frame blown up by `multiple` with nearest filtering, in a picture
+    // kept for the next frames of the same multiple; null when it cannot be
+    // made (the frame is then drawn in one pass).
+    HDC bigDc = nullptr;
+    HBITMAP bigBitmap = nullptr;
+    HGDIOBJ bigOld = nullptr;
+    int bigMultiple = 0;
+    HDC BlownUp(HDC dc, int multiple, const BITMAPINFO& info) {
+        if (multiple != bigMultiple) {
+            ReleaseBlownUp();
+            bigDc = CreateCompatibleDC(dc);
+            bigBitmap = bigDc ? CreateCompatibleBitmap(dc, kFrameWidth * multiple,
+                                                       kFrameHeight * multiple)
+                              : nullptr;
+            if (!bigBitmap) {
+                ReleaseBlownUp();
+                return nullptr;
+            }
+            bigOld = SelectObject(bigDc, bigBitmap);
+            bigMultiple = multiple;
+        }
+        SetStretchBltMode(bigDc, COLORONCOLOR);
+        StretchDIBits(bigDc, 0, 0, kFrameWidth * multiple, kFrameHeight * multiple, 0, 0,
+                      kFrameWidth, kFrameHeight, frameCopy.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+        return bigDc;
+    }
+    void ReleaseBlownUp() {
+        if (bigDc && bigOld) SelectObject(bigDc, bigOld);
+        if (bigBitmap) DeleteObject(bigBitmap);
+        if (bigDc) DeleteDC(bigDc);
+        bigDc = nullptr;
+        bigBitmap = nullptr;
+        bigOld = nullptr;
+        bigMultiple = 0;
     }
 
     void UpdateDestination() {
@@ -697,6 +746,7 @@ void Win32Platform::Shutdown() {
     Impl& s = *impl_;
     ShutdownMusic();
     CloseAudio();
+    s.ReleaseBlownUp();
     if (s.window) DestroyWindow(s.window);
     s.window = nullptr;
     if (s.accelerators) DestroyAcceleratorTable(s.accelerators);
