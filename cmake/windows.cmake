@@ -26,12 +26,13 @@ set(SIRELLE_ICON_LINE "")
 if(SIRELLE_WINDOWS_ICON)
   set(SIRELLE_ICON_LINE "1 ICON \"${SIRELLE_WINDOWS_ICON}\"")
 endif()
+set(SIRELLE_MANIFEST ${CMAKE_SOURCE_DIR}/tools/windows/sirelle.manifest)
 configure_file(${CMAKE_SOURCE_DIR}/tools/windows/sirelle.rc.in ${CMAKE_BINARY_DIR}/sirelle.rc
                @ONLY)
 
 add_executable(sirelle WIN32 src/app/windows/win32_main.cpp ${CMAKE_BINARY_DIR}/sirelle.rc)
 target_link_libraries(sirelle PRIVATE sirelle_game sirelle_platform_win32 sirelle_home_portable
-                      winmm gdi32 user32)
+                      winmm gdi32 user32 shell32)
 target_compile_definitions(sirelle PRIVATE SIRELLE_VERSION="${PROJECT_VERSION}")
 # No runtime DLLs beside the executable: libgcc, libstdc++ and winpthread are
 # linked in.
@@ -43,3 +44,6 @@ add_executable(sirelle-rules-math tools/rules_math/check_main.cpp)
 target_include_directories(sirelle-rules-math PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(sirelle-rules-math PRIVATE sirelle_rules_math)
 target_link_options(sirelle-rules-math PRIVATE -static -static-libgcc -static-libstdc++ -s)
+# The manifest is read by windres: a change to it remakes the resources.
+set_source_files_properties(${CMAKE_BINARY_DIR}/sirelle.rc PROPERTIES OBJECT_DEPENDS
+                            ${SIRELLE_MANIFEST})

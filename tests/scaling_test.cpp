@@ -273,5 +273,58 @@ TEST(Scaling, ZoomStepsThroughWholeMultiplesThatFit) {
     EXPECT_EQ(ZoomWindowSize({1000, 700}, 1, {1000, 800}), (ScaleSize{1000, 700}));
 }
 
+// Points and pixels both ways at the usual desktop scales; a window sized
+// in points comes back to the same points, and nonsense dpi counts as 96.
+TEST(Scaling, PointsAndPixelsAtEachDesktopScale) {
+    struct Case {
+        int dpi, points, pixels;
+    };
+    const Case cases[] = {
+        {96, 800, 800},   {120, 800, 1000}, {144, 800, 1200}, {168, 800, 1400},
+        {192, 800, 1600}, {288, 600, 1800}, {144, 201, 302}, // 301.5 rounds up
+        {120, -5, -6},                                       // left of the primary monitor
+        {0, 640, 640},    {-7, 480, 480},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dpi << " dpi, " << c.points << " points");
+        EXPECT_EQ(PointsToPixels(c.points, c.dpi), c.pixels);
+        EXPECT_EQ(PixelsToPoints(c.pixels, c.dpi), c.points);
+    }
+}
+
+// A window whose title bar misses every monitor (a monitor unplugged, a
+// laptop undocked) is out of reach; one pixel on any monitor is enough.
+TEST(Scaling, TitleBarOnSomeMonitorOrNone) {
+    const std::vector<ScaleRect> one{{0, 0, 1920, 1080}};
+    const std::vector<ScaleRect> two{{0, 0, 1920, 1080}, {-1280, 200, 1280, 1024}};
+    struct Case {
+        ScaleRect bar;
+        const std::vector<ScaleRect>* monitors;
+        bool shows;
+    };
+    const Case cases[] = {
+        {{100, 100, 816, 31}, &one, true},
+        {{2500, 1500, 816, 31}, &one, false}, // off the bottom right
+        {{1919, 1079, 816, 31}, &one, true},  // its corner pixel shows
+        {{1920, 500, 816, 31}, &one, false},  // just right of it
+        {{100, -31, 816, 31}, &one, false},   // the bar just above the top
+        {{100, -30, 816, 31}, &one, true},
+        {{-1000, 300, 816, 31}, &one, false}, // where the left monitor was
+        {{-1000, 300, 816, 31}, &two, true},  // and is
+        {{-1000, 100, 816, 31}, &two, false}, // above the left monitor's top
+        {{100, 100, 0, 31}, &one, false},     // no bar at all
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TitleBarShows(c.bar, *c.monitors), c.shows) << Show(c.bar);
+    EXPECT_TRUE(TitleBarShows({99999, 99999, 816, 31}, {})) << "no monitors known";
+}
+
+TEST(Scaling, DefaultPlaceIsCentredOnTheWorkArea) {
+    EXPECT_EQ(CentredOn({816, 639}, {0, 0, 1920, 1040}), (ScaleRect{552, 200, 816, 639}));
+    EXPECT_EQ(CentredOn({816, 639}, {-1280, 200, 1280, 1024}), (ScaleRect{-1048, 392, 816, 639}));
+    // Larger than the area: its top-left corner stays on it.
+    EXPECT_EQ(CentredOn({1616, 1239}, {0, 40, 1280, 984}), (ScaleRect{0, 40, 1616, 1239}));
+}
+
 } // namespace
 } // namespace sirelle

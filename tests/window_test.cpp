@@ -57,15 +57,35 @@ class WindowTest : public ::testing::Test {
     ScriptedRun run;
 };
 
+// The command is the low word; an accelerator puts 1 in the high word, a
+// menu 0, and neither changes what the command does.
 TEST_F(WindowTest, AltEnterSwitchesToFullScreenAndBackAndStoresTheMode) {
-    run.messages[2] = {MsgKind::Command, kCmdSwitchMode, 0};
-    run.messages[6] = {MsgKind::Command, kCmdSwitchMode, 0};
-    run.messages[10] = {MsgKind::Command, kCmdSwitchMode, 0};
+    for (const uint32_t sender : {0u, 1u, 0xFFFFu}) {
+        SCOPED_TRACE(sender);
+        test::ScratchDir fresh; // no mode stored by the case before
+        test::WriteMenuMapsArchive();
+        ScriptedRun once;
+        const uint32_t command = (sender << 16) | kCmdSwitchMode;
+        once.messages[2] = {MsgKind::Command, command, 0};
+        once.messages[6] = {MsgKind::Command, command, 0};
+        once.messages[10] = {MsgKind::Command, command, 0};
+        EXPECT_EQ(once.Go(), 0);
+        EXPECT_EQ(once.Count("SetDisplayMode 1"), 2);
+        EXPECT_EQ(once.Count("SetDisplayMode 0"), 2); // start-up, then the switch back
+        EXPECT_TRUE(once.p.fullscreen);
+        EXPECT_EQ(SavedSettings().windowed, 0);
+    }
+}
+
+// Commands whose low word is neither of the two do nothing, whatever their
+// whole value.
+TEST_F(WindowTest, OtherCommandsSwitchNothing) {
+    run.messages[2] = {MsgKind::Command, kCmdSwitchMode << 16, 0};
+    run.messages[3] = {MsgKind::Command, (kCmdSwitchMode + 1) | 0x10000u, 0};
+    run.messages[4] = {MsgKind::Command, kCmdVersionBox << 16, 0};
     EXPECT_EQ(run.Go(), 0);
-    EXPECT_EQ(run.Count("SetDisplayMode 1"), 2);
-    EXPECT_EQ(run.Count("SetDisplayMode 0"), 2); // start-up, then the switch back
-    EXPECT_TRUE(run.p.fullscreen);
-    EXPECT_EQ(SavedSettings().windowed, 0);
+    EXPECT_EQ(run.Count("SetDisplayMode 1"), 0);
+    for (const auto& e : run.p.log) EXPECT_EQ(e.rfind("MessageBox Version", 0), std::string::npos);
 }
 
 TEST_F(WindowTest, StoredFullScreenIsAppliedWhenTheTitleStarts) {
@@ -121,15 +141,27 @@ TEST_F(WindowTest, TheStoredPlaceAndVsyncReachTheDisplay) {
     }
 }
 
-TEST_F(WindowTest, NothingIsPresentedWhileMinimised) {
-    run.messages[3] = {MsgKind::Size, kSizeMinimized, 0};
-    run.messages[8] = {MsgKind::Size, kSizeRestored, 0};
-    run.closeAt = 11;
-    EXPECT_EQ(run.Go(), 0);
-    // Peeks 1 and 2 ended in presents; 3..7 were minimised; 8..10 drew again.
-    EXPECT_EQ(run.presentsAt[3], 2u);
-    EXPECT_EQ(run.presentsAt[8], 2u);
-    EXPECT_EQ(run.presentsAt[11], 5u);
+// Minimised, or hidden behind another window maximised: nothing is drawn
+// until the window is back (restored, or the other window no longer
+// maximised).
+TEST_F(WindowTest, NothingIsPresentedWhileMinimisedOrHidden) {
+    const struct {
+        uint32_t gone, back;
+    } cases[] = {{kSizeMinimized, kSizeRestored},
+                 {kSizeMaxHide, kSizeMaxShow},
+                 {kSizeMaxHide, kSizeRestored}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.gone << " then " << c.back);
+        ScriptedRun once;
+        once.messages[3] = {MsgKind::Size, c.gone, 0};
+        once.messages[8] = {MsgKind::Size, c.back, 0};
+        once.closeAt = 11;
+        EXPECT_EQ(once.Go(), 0);
+        // Peeks 1 and 2 ended in presents; 3..7 were hidden; 8..10 drew again.
+        EXPECT_EQ(once.presentsAt[3], 2u);
+        EXPECT_EQ(once.presentsAt[8], 2u);
+        EXPECT_EQ(once.presentsAt[11], 5u);
+    }
 }
 
 TEST_F(WindowTest, PaintPresentsTheBackBuffer) {
@@ -143,11 +175,13 @@ TEST_F(WindowTest, PaintPresentsTheBackBuffer) {
 
 TEST_F(WindowTest, CtrlAltVShowsTheVersionBox) {
     run.messages[2] = {MsgKind::Command, kCmdVersionBox, 0};
+    run.messages[4] = {MsgKind::Command, 0x10000u | kCmdVersionBox,
+                       0}; // as the accelerator sends it
     EXPECT_EQ(run.Go(), 0);
     int boxes = 0;
     for (const auto& e : run.p.log)
         if (e.rfind("MessageBox Version and build information: Sirelle v1.1.1, ", 0) == 0) ++boxes;
-    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(boxes, 2);
 }
 
 TEST(VersionBox, DefaultsWhenTheRecordIsMissingOrShort) {

@@ -9,6 +9,8 @@ set(SIRELLE_PLATFORM_COMMON_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/common/key_names.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/common/message_queue.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/common/midi_sequence.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/common/pad_state.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/common/scaling.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/common/storage.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/common/utf16.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/common/virtual_pointer.cpp)

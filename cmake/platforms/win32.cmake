@@ -5,7 +5,7 @@ add_library(sirelle_platform_win32 STATIC
             ${CMAKE_SOURCE_DIR}/src/platform/win32/win32_audio.cpp
             ${CMAKE_SOURCE_DIR}/src/platform/win32/win32_platform.cpp)
 target_link_libraries(sirelle_platform_win32 PUBLIC sirelle_layer_platform
-                      PRIVATE winmm gdi32 user32)
+                      PRIVATE winmm gdi32 user32 shell32)
 add_dependencies(sirelle_platform_win32 sirelle_layer_check)
 
 # The machine's files and big pages on Windows (platform/storage.h,

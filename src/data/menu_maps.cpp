@@ -4,6 +4,7 @@
 #include "data/pack.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -21,8 +22,13 @@ void CopyEntry(const char* name, uint8_t* map, size_t mapBytes) {
     std::memset(map, 0, mapBytes);
     uint8_t* bytes = nullptr;
     size_t size = 0;
-    if (!PackReadEntry(name, &bytes, &size))
+    if (!PackReadEntry(name, &bytes, &size)) {
+        // The box's words are the game's own; the note says where and why.
+        if (PackIsOpen())
+            std::fprintf(stderr, "Sirelle: %s: the entry %s is missing or damaged\n",
+                         DataPath("D001").c_str(), name);
         FatalError(std::string("Failed to read entry ") + name + " from the game data.");
+    }
     const bool whole = size >= mapBytes;
     std::memcpy(map, bytes, std::min(size, mapBytes));
     std::free(bytes);

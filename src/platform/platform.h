@@ -28,9 +28,10 @@ enum class MsgKind : uint8_t {
     RightDown,       // as MouseMove
     MouseLeave,      // the pointer left the client area (a move over the frame)
     Moved,           // lParam: client-area screen position, signed 16-bit x and y
-    Size,            // wParam: kSizeRestored or kSizeMinimized
+    Size,            // wParam: kSizeRestored, kSizeMinimized, kSizeMaxShow or kSizeMaxHide
     Paint,           // the window needs its picture again
-    Command,         // wParam: accelerator command (kCmdSwitchMode, kCmdVersionBox)
+    Command,         // wParam: the command in its low word (kCmdSwitchMode, kCmdVersionBox);
+                     // the high word is the sender's (1 from an accelerator)
     Destroy,         // the window was closed
     Quit,            // posted by PostQuit; ends the screen loops
 };
@@ -54,9 +55,12 @@ struct Message {
 constexpr uint32_t kMkLButton = 0x0001;
 constexpr uint32_t kMkRButton = 0x0002;
 
-// wParam of MsgKind::Size.
+// wParam of MsgKind::Size, numbered as the window system numbers them.
 constexpr uint32_t kSizeRestored = 0;
 constexpr uint32_t kSizeMinimized = 1;
+constexpr uint32_t kSizeMaximized = 2;
+constexpr uint32_t kSizeMaxShow = 3; // another window was restored
+constexpr uint32_t kSizeMaxHide = 4; // another window was maximised over this one
 
 // Accelerator commands.
 constexpr uint32_t kCmdSwitchMode = 101;   // Alt+Enter

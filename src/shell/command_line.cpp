@@ -71,14 +71,66 @@ std::string Usage() {
            "\nController buttons, for the pad_* lists:\n" + Wrapped(PadButtonList());
 }
 
+// The settings file's keys as a box shows them: each key and its values on
+// one line, what it does indented on the next.
+std::string KeysForABox() {
+    const std::string keys = ExtraSettingsReference();
+    std::string out;
+    for (size_t at = 0; at < keys.size();) {
+        size_t end = keys.find('\n', at);
+        if (end == std::string::npos) end = keys.size();
+        const std::string line = keys.substr(at, end - at);
+        const size_t hash = line.find("  # ");
+        if (hash == std::string::npos)
+            out += line + "\n";
+        else
+            out += line.substr(0, hash) + "\n      " + line.substr(hash + 4) + "\n";
+        at = end + 1;
+    }
+    if (!out.empty()) out.pop_back();
+    return out;
+}
+
+std::string WindowsUsage() {
+    return "sirelle.exe [--window | --fullscreen] [--scale N] [--record FILE]\n"
+           "sirelle.exe --replay FILE [--fast] [--replay-save]\n"
+           "sirelle.exe --list-recordings\n"
+           "\n"
+           "--window\tstart in a window\n"
+           "--fullscreen\tstart in full screen\n"
+           "--scale N\tstart with the window at N times 800x600 (1 to 8)\n"
+           "--record FILE\trecord the session into FILE\n"
+           "--replay FILE\tplay a recorded session back; closing the window ends it\n"
+           "--fast\t\treplay as fast as the machine can, without the recorded pauses\n"
+           "--replay-save\tlet the replay write the settings at its end\n"
+           "--list-recordings\tlist the games kept in Settings\\Recordings\n"
+           "--help\t\tshow this\n"
+           "--version\tshow the version\n"
+           "\n"
+           "In the game:\n"
+           "F11 or Alt+Enter\tswitch between window and full screen\n"
+           "Ctrl+= and Ctrl+-\tmake the window a whole multiple larger or smaller\n"
+           "Ctrl+0\t\tthe window at 800x600\n"
+           "Ctrl+Alt+V\tthe version box\n"
+           "A controller (XInput) or the arrow keys move the pointer; A, Space or Enter\n"
+           "is the left button, B, X or the right Ctrl the right one.\n"
+           "\n"
+           "Settings\\sirelle.cfg, beside the settings and high scores (in the game's\n"
+           "folder, or in %APPDATA%\\Sirelle when that cannot be written), keeps:\n" +
+           KeysForABox() +
+           "\n\n"
+           "Each run's notes go to Settings\\sirelle.log: send it with a bug report.";
+}
+
 } // namespace
 
 CommandLineResult ParseCommandLine(int argc, const char* const* argv, RunOptions& options,
-                                   const std::string& version) {
+                                   const std::string& version, HelpFor help) {
     bool replaySave = false, fast = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i] ? argv[i] : "";
-        if (arg == "--help" || arg == "-h") return {CommandAction::Help, Usage()};
+        if (arg == "--help" || arg == "-h" || (help == HelpFor::Windows && arg == "/?"))
+            return {CommandAction::Help, help == HelpFor::Windows ? WindowsUsage() : Usage()};
         if (arg == "--version") return {CommandAction::Version, "sirelle " + version};
         if (arg == "--list-recordings") return {CommandAction::ListRecordings, {}};
         if (arg == "--window") {

@@ -18,8 +18,12 @@ struct CommandLineResult {
     std::string text;
 };
 
+// Whose --help: the Linux one for a terminal, the Windows one for a box
+// (sirelle.exe, Windows' folders, no line longer than a box shows).
+enum class HelpFor { Linux, Windows };
+
 // Fills the window choices of `options` from argv[1..].
 CommandLineResult ParseCommandLine(int argc, const char* const* argv, RunOptions& options,
-                                   const std::string& version);
+                                   const std::string& version, HelpFor help = HelpFor::Linux);
 
 } // namespace sirelle

@@ -217,7 +217,8 @@ void ReplayPlatform::PumpWindow() {
                 outcome_.frame = frames_;
                 Detach();
             }
-        } else if (m.kind == MsgKind::Command && m.wParam == kCmdSwitchMode && !detached_) {
+        } else if (m.kind == MsgKind::Command && (m.wParam & 0xFFFF) == kCmdSwitchMode &&
+                   !detached_) {
             viewFullscreen_ = !viewFullscreen_;
             inner_.SetDisplayMode(viewFullscreen_);
         }

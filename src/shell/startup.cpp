@@ -26,6 +26,7 @@
 #include "shell/window.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -182,9 +183,13 @@ int RunSequence(World& w, const RunOptions& options) {
     // ends it with a fatal error that names it.
     ResetPackBuffers();
     const std::string archive = DataPath("D001");
-    if (!PackOpen(archive.c_str()))
-        std::fprintf(stderr, "Sirelle: cannot read the game data %s\n", archive.c_str());
-    else
+    errno = 0;
+    if (!PackOpen(archive.c_str())) {
+        const int why = errno;
+        std::fprintf(stderr, "Sirelle: cannot read the game data %s: %s\n", archive.c_str(),
+                     why != 0 ? std::strerror(why)
+                              : "it is damaged (not a game data archive this game can read)");
+    } else
         StartReadingAhead(options.firstScreen);
     if (!LoadLibraries()) {
         FreeLibraries();
@@ -395,8 +400,12 @@ int Replay(Platform& platform, RunOptions options, World& world) {
         exitCode = 2;
         break;
     }
-    std::printf("replay frames=%llu result=%s\n", (unsigned long long)replayer.Frames(), result);
+    char line[80];
+    std::snprintf(line, sizeof line, "replay frames=%llu result=%s",
+                  (unsigned long long)replayer.Frames(), result);
+    std::printf("%s\n", line);
     std::fflush(stdout);
+    if (options.onReplayEnd) options.onReplayEnd(line);
     return exitCode;
 }
 

@@ -50,6 +50,9 @@ struct RunOptions {
     std::string gameVersion; // written into recordings
     // Told once a replay is set up, before start-up: a driver's hooks.
     std::function<void(ReplayPlatform&)> onReplayStart;
+    // Told the replay's end line ("replay frames=N result=..."), as it goes
+    // to stdout: for a platform where nobody reads stdout.
+    std::function<void(const std::string&)> onReplayEnd;
 };
 
 // Runs the whole game on the platform. Returns the exit code: 0 after the

@@ -73,15 +73,16 @@ void WindowProc(const Message& m) {
             SettingsSetWindowPosition(Settings, LowWordSigned(m.lParam), HighWordSigned(m.lParam));
         break;
     case MsgKind::Size:
-        DontDraw = m.wParam == kSizeMinimized ? 1 : 0;
+        DontDraw = m.wParam == kSizeMinimized || m.wParam == kSizeMaxHide ? 1 : 0;
         break;
     case MsgKind::Paint:
         if (!SwitchingMode) Present(Settings.optVsync != 0);
         break;
     case MsgKind::Command:
-        if (m.wParam == kCmdSwitchMode)
+        // The high word says who sent it (1 from an accelerator).
+        if ((m.wParam & 0xFFFF) == kCmdSwitchMode)
             ModeSwitchRequested = 1;
-        else if (m.wParam == kCmdVersionBox)
+        else if ((m.wParam & 0xFFFF) == kCmdVersionBox)
             ShowVersionBox();
         break;
     default:
@@ -96,13 +97,22 @@ bool TakeMessage(Message& m) {
 }
 
 void DrawGameIcon(uint32_t (&pixels)[kIconSize * kIconSize]) {
+    DrawGameIconAt(kIconSize, pixels);
+}
+
+void DrawGameIconAt(int size, uint32_t* pixels) {
     // A gold coin in a bubble of deep water.
-    auto coverage = [](double distance) { return std::clamp(0.5 - distance, 0.0, 1.0); };
+    // Drawn in the 32-pixel icon's units; the edges stay a pixel soft at
+    // every size.
+    const double scale = size / double(kIconSize);
+    auto coverage = [scale](double distance) {
+        return std::clamp(0.5 - distance * scale, 0.0, 1.0);
+    };
     // Square roots are exact everywhere; the icon is the same on every platform.
     auto length = [](double a, double b) { return std::sqrt(a * a + b * b); };
-    for (int y = 0; y < kIconSize; ++y) {
-        for (int x = 0; x < kIconSize; ++x) {
-            const double fx = x + 0.5 - 16.0, fy = y + 0.5 - 16.0;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const double fx = (x + 0.5) / scale - 16.0, fy = (y + 0.5) / scale - 16.0;
             const double r = std::sqrt(fx * fx + fy * fy);
             const double disc = coverage(r - 15.5);
             const double coin = coverage(length(fx + 1.5, fy + 1.0) - 8.5);
@@ -121,9 +131,9 @@ void DrawGameIcon(uint32_t (&pixels)[kIconSize * kIconSize]) {
             green = green * (1 - shine) + 250 * shine;
             blue = blue * (1 - shine) + 255 * shine;
             const uint32_t alpha = uint32_t(std::lround(255 * disc));
-            pixels[y * kIconSize + x] = (alpha << 24) | (uint32_t(std::lround(red)) << 16) |
-                                        (uint32_t(std::lround(green)) << 8) |
-                                        uint32_t(std::lround(blue));
+            pixels[y * size + x] = (alpha << 24) | (uint32_t(std::lround(red)) << 16) |
+                                   (uint32_t(std::lround(green)) << 8) |
+                                   uint32_t(std::lround(blue));
         }
     }
 }

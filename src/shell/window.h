@@ -37,5 +37,8 @@ bool TakeMessage(Message& m);
 // The 32x32 window icon, A8R8G8B8.
 constexpr int kIconSize = 32;
 void DrawGameIcon(uint32_t (&pixels)[kIconSize * kIconSize]);
+// The same drawing at `size` x `size` pixels (the executable's icon has
+// several sizes); at 32 it is the window icon exactly.
+void DrawGameIconAt(int size, uint32_t* pixels);
 
 } // namespace sirelle

@@ -32,3 +32,26 @@ add_test(NAME wine_recordings
           ${CMAKE_SOURCE_DIR}/tests/recordings/long-hard.rec $<TARGET_FILE:sirelle-sim>)
 set_tests_properties(wine_recordings PROPERTIES TIMEOUT 1200 LABELS wine
                      FIXTURES_REQUIRED windows_zip)
+
+# The window of any size, the stored place and the replay's own switch under
+# Wine: a private X server and prefix of its own, so it runs beside the rest.
+add_test(NAME wine_window
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine_window.sh ${SIRELLE_WINDOWS_OUT}/sirelle-windows-x64.zip)
+set_tests_properties(wine_window PROPERTIES TIMEOUT 300 LABELS wine
+                     FIXTURES_REQUIRED windows_zip)
+
+# Unicode folders and names, the boxes that say what failed and the run log
+# under Wine, in a prefix of its own.
+add_test(NAME wine_files
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine_files.sh ${SIRELLE_WINDOWS_OUT}/sirelle-windows-x64.zip)
+set_tests_properties(wine_files PROPERTIES TIMEOUT 300 LABELS wine
+                     FIXTURES_REQUIRED windows_zip)
+
+# The sound under Wine, through a PulseAudio null sink of its own: a kept
+# recorded game replayed, its effects heard. Alone: with the whole suite
+# beside it, Wine's sound device falls behind and stretches the effects.
+add_test(NAME wine_sound
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine_sound.sh ${SIRELLE_WINDOWS_OUT}/sirelle-windows-x64.zip
+          ${CMAKE_SOURCE_DIR}/tests/recordings/easy-game.rec $<TARGET_FILE:sirelle-pack>)
+set_tests_properties(wine_sound PROPERTIES TIMEOUT 300 LABELS wine RUN_SERIAL TRUE
+                     FIXTURES_REQUIRED windows_zip)

@@ -4,10 +4,17 @@
 #include "platform/sdl/sdl_platform.h"
 #include "shell/command_line.h"
 #include "shell/kept_recordings.h"
+#include "shell/run_log.h"
 #include "shell/startup.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
 
@@ -19,6 +26,57 @@
 #ifndef SIRELLE_VERSION
 #define SIRELLE_VERSION "unknown"
 #endif
+
+namespace {
+
+// What the run prints on stderr still reaches the terminal, and is also
+// appended to the run log (up to its limit).
+struct RunLogTee {
+    std::FILE* log = nullptr;
+    size_t written = 0;
+};
+RunLogTee gTee;
+
+ssize_t WriteToBoth(void* cookie, const char* data, size_t size) {
+    auto* tee = static_cast<RunLogTee*>(cookie);
+    for (size_t done = 0; done < size;) {
+        const ssize_t n = ::write(STDERR_FILENO, data + done, size - done);
+        if (n <= 0) break;
+        done += size_t(n);
+    }
+    if (tee->log && tee->written < sirelle::kRunLogRunBytes) {
+        const size_t n = std::min(size, sirelle::kRunLogRunBytes - tee->written);
+        std::fwrite(data, 1, n, tee->log);
+        std::fflush(tee->log);
+        tee->written += n;
+    }
+    return ssize_t(size);
+}
+
+// Starts this run's part of Settings/sirelle.log, in the settings folder
+// SettleHome made the working directory. Without it the run goes on.
+void StartRunLog() {
+    std::error_code ec;
+    std::filesystem::create_directories("Settings", ec);
+    std::string earlier;
+    if (std::ifstream in{sirelle::kRunLogPath, std::ios::binary})
+        earlier.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    gTee.log = std::fopen(sirelle::kRunLogPath, "wb");
+    if (!gTee.log) return;
+    const std::string kept =
+        sirelle::RunLogKept(earlier, sirelle::kRunLogEarlierRuns, sirelle::kRunLogEarlierBytes) +
+        sirelle::RunLogHeader(SIRELLE_VERSION, std::time(nullptr));
+    std::fwrite(kept.data(), 1, kept.size(), gTee.log);
+    std::fflush(gTee.log);
+    const cookie_io_functions_t io{nullptr, WriteToBoth, nullptr, nullptr};
+    if (std::FILE* tee = fopencookie(&gTee, "w", io)) {
+        std::setvbuf(tee, nullptr, _IONBF, 0);
+        std::fflush(stderr);
+        stderr = tee; // glibc's stderr is a variable made to be set
+    }
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     sirelle::RunOptions options;
@@ -47,6 +105,7 @@ int main(int argc, char** argv) {
         std::printf("%s\n", sirelle::KeptRecordingsText(sirelle::kRecordingsFolder).c_str());
         return 0;
     }
+    StartRunLog();
     sirelle::SdlPlatform platform;
     return sirelle::RunGame(platform, options);
 }

@@ -125,4 +125,34 @@ ScaleSize ZoomWindowSize(ScaleSize window, int step, ScaleSize area) {
     return Multiple(below);
 }
 
+int PointsToPixels(int points, int dpi) {
+    if (dpi <= 0) dpi = kBaseDpi;
+    const int64_t twice = 2 * int64_t(points) * dpi;
+    return FloorDiv(twice + kBaseDpi, 2 * kBaseDpi);
+}
+
+int PixelsToPoints(int pixels, int dpi) {
+    if (dpi <= 0) dpi = kBaseDpi;
+    const int64_t twice = 2 * int64_t(pixels) * kBaseDpi;
+    return FloorDiv(twice + dpi, 2 * int64_t(dpi));
+}
+
+bool TitleBarShows(const ScaleRect& bar, const std::vector<ScaleRect>& monitors) {
+    if (monitors.empty()) return true;
+    if (bar.w <= 0 || bar.h <= 0) return false;
+    for (const ScaleRect& m : monitors) {
+        const int64_t left = std::max<int64_t>(bar.x, m.x);
+        const int64_t right = std::min<int64_t>(int64_t(bar.x) + bar.w, int64_t(m.x) + m.w);
+        const int64_t top = std::max<int64_t>(bar.y, m.y);
+        const int64_t bottom = std::min<int64_t>(int64_t(bar.y) + bar.h, int64_t(m.y) + m.h);
+        if (left < right && top < bottom) return true;
+    }
+    return false;
+}
+
+ScaleRect CentredOn(ScaleSize outer, const ScaleRect& area) {
+    return {area.x + std::max(0, (area.w - outer.w) / 2),
+            area.y + std::max(0, (area.h - outer.h) / 2), outer.w, outer.h};
+}
+
 } // namespace sirelle

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace sirelle {
 
@@ -95,5 +96,22 @@ ScaleSize StartWindowSize(ScaleSize wanted, ScaleSize area);
 // (the window stays as it is when that does not fit the area), -1 to the next one below (never
 // below 1x), 0 back to 1x. A window between two multiples counts as the one below it.
 ScaleSize ZoomWindowSize(ScaleSize window, int step, ScaleSize area);
+
+// Desktop sizes in points and pixels: a point is a pixel at 96 dots per
+// inch, so a 150 % desktop (144 dpi) has 3 pixels for every 2 points.
+// Rounded to the nearest pixel or point; a dpi of 0 or less counts as 96.
+constexpr int kBaseDpi = 96;
+int PointsToPixels(int points, int dpi);
+int PixelsToPoints(int pixels, int dpi);
+
+// Whether a window's title bar (the band of the outer rectangle above the
+// client area) shows at least one pixel on one of the monitors: a window
+// that would be wholly out of reach opens at the default place instead.
+// Rectangles in screen coordinates; no monitors known counts as showing.
+bool TitleBarShows(const ScaleRect& titleBar, const std::vector<ScaleRect>& monitors);
+
+// The default place of a window of `outer` size on a monitor's work area:
+// centred, its top-left corner never above or left of the area.
+ScaleRect CentredOn(ScaleSize outer, const ScaleRect& area);
 
 } // namespace sirelle

@@ -942,6 +942,25 @@ struct SdlPlatform::Impl {
     // rather than the client area. None of them is the player moving the
     // window, and storing one would make the window creep across the desktop
     // from run to run, so they are dropped for a moment.
+    // Whether the window's title bar, with its client area at (x, y), would
+    // show on one of the displays. Before the window manager has framed the
+    // window the bar is taken to be a usual one.
+    bool TitleBarReachable(int x, int y) const {
+        std::vector<ScaleRect> displays;
+        for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+            SDL_Rect b{};
+            if (SDL_GetDisplayBounds(i, &b) == 0) displays.push_back({b.x, b.y, b.w, b.h});
+        }
+        int top = 0, left = 0, bottom = 0, right = 0;
+        if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0 || top <= 0) {
+            top = 24;
+            left = right = 0;
+        }
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        return TitleBarShows({x - left, y - top, w + left + right, top}, displays);
+    }
+
     void HoldMoves() { settleUntil = SDL_GetTicks64() + SdlPlatform::kMoveSettleMs; }
 
     // Before a window is first shown the window manager places its frame,
@@ -1110,6 +1129,7 @@ void SdlPlatform::SetClientPosition(int x, int y) {
     // is on screen; see SettlePosition for a window not shown yet.
     Impl& s = *impl_;
     if (!s.window) return;
+    if (!s.TitleBarReachable(x, y)) x = y = int(SDL_WINDOWPOS_CENTERED);
     SDL_SetWindowPosition(s.window, x, y);
     s.positionPending = (SDL_GetWindowFlags(s.window) & SDL_WINDOW_SHOWN) == 0;
     s.wantX = x;

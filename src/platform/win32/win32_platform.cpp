@@ -1,6 +1,9 @@
 #include "platform/win32/win32_platform.h"
 
 #include "platform/common/message_queue.h"
+#include "platform/common/pad_state.h"
+#include "platform/common/scaling.h"
+#include "platform/common/utf16.h"
 #include "platform/common/virtual_pointer.h"
 #include "platform/win32/win32_audio.h"
 
@@ -8,6 +11,7 @@
 // After windows.h, which they build on.
 #include <mmsystem.h>
 #include <windowsx.h>
+#include <xinput.h> // its types only: the library is loaded at run time
 // The contract has its own PeekMessage and MessageBox.
 #undef PeekMessage
 #undef MessageBox
@@ -23,9 +27,33 @@ namespace sirelle {
 namespace {
 
 constexpr const char* kWindowClass = "SirelleWindow";
-constexpr DWORD kWindowedStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+// A window the player can size and maximise.
+constexpr DWORD kWindowedStyle = WS_OVERLAPPEDWINDOW;
 constexpr DWORD kFullScreenStyle = WS_POPUP;
 constexpr UINT kTimerPeriodMs = 1;
+// The smallest client area the player can drag the window to, in points.
+constexpr int kMinWindowWidth = 200;
+constexpr int kMinWindowHeight = 150;
+// The zoom keys' commands; the window procedure takes them itself.
+constexpr WORD kCmdZoomIn = 41001;
+constexpr WORD kCmdZoomOut = 41002;
+constexpr WORD kCmdZoomReset = 41003;
+
+// The per-monitor DPI calls of Windows 10, looked up at run time so the game
+// still starts on older systems (which then count as 96 dpi).
+using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+using AdjustForDpiFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+using SetAwarenessContextFn = BOOL(WINAPI*)(HANDLE);
+
+template <typename Fn> Fn User32Call(const char* name) {
+    HMODULE user32 = GetModuleHandleA("user32.dll");
+    return user32 ? reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(user32, name)))
+                  : nullptr;
+}
+
+ScaleRect ToScale(const RECT& r) {
+    return {int(r.left), int(r.top), int(r.right - r.left), int(r.bottom - r.top)};
+}
 
 std::string LastErrorText(const char* what) {
     const DWORD code = GetLastError();
@@ -104,14 +132,25 @@ struct Win32Platform::Impl {
     HACCEL accelerators = nullptr;
     HICON icon = nullptr;
     bool fullscreen = false;
+    // The window's place and state before full screen, to come back to.
+    WINDOWPLACEMENT windowedPlace{};
+    bool haveWindowedPlace = false;
+    // How the frame meets the window, and the windowed client size in
+    // points (pixels at 96 dpi).
+    ScaleMode scaleMode = ScaleMode::Fit;
+    ScaleFilter scaleFilter = ScaleFilter::Auto;
+    ScaleSize windowSize{kFrameWidth, kFrameHeight};
+    bool offPicture = false; // a MouseLeave was given for the bars
+    GetDpiForWindowFn getDpiForWindow = User32Call<GetDpiForWindowFn>("GetDpiForWindow");
+    AdjustForDpiFn adjustForDpi = User32Call<AdjustForDpiFn>("AdjustWindowRectExForDpi");
     bool displayReady = false;
     bool destroyed = false;
     bool minimized = false;
     bool cursorShown = true;
     bool trackingLeave = false;
     uint32_t held = 0;
-    // The letterboxed picture in full screen: where the frame lands in the
-    // client area (the whole client area in a window).
+    uint32_t pressed = 0; // the buttons pressed on the picture, not yet released
+    // Where the frame lands in the client area, bars around it.
     RECT dest{0, 0, kFrameWidth, kFrameHeight};
     std::vector<uint32_t> frameCopy; // the last frame, repainted on WM_PAINT
 
@@ -137,6 +176,69 @@ struct Win32Platform::Impl {
     HANDLE waitTimer = nullptr;
     bool waitTimerTried = false;
 
+    std::function<std::string()> boxNotes;
+    bool errorBoxShown = false;
+
+    // A controller through XInput, loaded when first needed so the game
+    // needs no library beside Windows' own. One controller steers: the
+    // first found; the empty slots are looked at again every second, so a
+    // controller plugged in later is found.
+    using XInputGetStateFn = DWORD(WINAPI*)(DWORD, XINPUT_STATE*);
+    XInputGetStateFn xinputGetState = nullptr;
+    bool xinputLooked = false;
+    int padSlot = -1;
+    PolledPad padBefore;
+    uint64_t nextPadSearch = 0;
+    static constexpr uint64_t kPadSearchMs = 1000;
+
+    static PolledPad Polled(const XINPUT_STATE& state) {
+        PolledPad p;
+        p.connected = true;
+        p.buttons = state.Gamepad.wButtons;
+        p.leftX = state.Gamepad.sThumbLX;
+        p.leftY = state.Gamepad.sThumbLY;
+        p.rightX = state.Gamepad.sThumbRX;
+        p.rightY = state.Gamepad.sThumbRY;
+        return p;
+    }
+
+    void PollPad(uint64_t now) {
+        if (!xinputLooked) {
+            xinputLooked = true;
+            for (const char* dll : {"xinput1_4.dll", "xinput1_3.dll", "xinput9_1_0.dll"}) {
+                if (HMODULE lib = LoadLibraryA(dll)) {
+                    xinputGetState = reinterpret_cast<XInputGetStateFn>(
+                        reinterpret_cast<void*>(GetProcAddress(lib, "XInputGetState")));
+                    if (xinputGetState) break;
+                    FreeLibrary(lib);
+                }
+            }
+        }
+        if (!xinputGetState) return;
+        XINPUT_STATE state{};
+        if (padSlot >= 0) {
+            const PolledPad now = xinputGetState(DWORD(padSlot), &state) == ERROR_SUCCESS
+                                      ? Polled(state)
+                                      : PolledPad{};
+            ApplyPolledPad(padBefore, now, PadName().c_str(), pointer, queue);
+            padBefore = now;
+            if (!now.connected) padSlot = -1; // look for another at once
+            return;
+        }
+        if (now < nextPadSearch) return;
+        nextPadSearch = now + kPadSearchMs;
+        for (int slot = 0; slot < XUSER_MAX_COUNT; ++slot) {
+            if (xinputGetState(DWORD(slot), &state) != ERROR_SUCCESS) continue;
+            padSlot = slot;
+            const PolledPad found = Polled(state);
+            ApplyPolledPad(PolledPad{}, found, PadName().c_str(), pointer, queue);
+            padBefore = found;
+            return;
+        }
+    }
+
+    std::string PadName() const { return "controller " + std::to_string(padSlot + 1); }
+
     Impl() {
         QueryPerformanceFrequency(&frequency);
         QueryPerformanceCounter(&start);
@@ -149,39 +251,49 @@ struct Win32Platform::Impl {
         if (!destroyed || m.kind == MsgKind::Quit) queue.Push(m);
     }
 
-    uint32_t FramePosition(LPARAM lParam) const {
-        int x = GET_X_LPARAM(lParam);
-        int y = GET_Y_LPARAM(lParam);
-        if (fullscreen) {
-            const int w = std::max<LONG>(1, dest.right - dest.left);
-            const int h = std::max<LONG>(1, dest.bottom - dest.top);
-            x = int((int64_t(x - dest.left) * kFrameWidth) / w);
-            y = int((int64_t(y - dest.top) * kFrameHeight) / h);
-            x = std::clamp(x, 0, kFrameWidth - 1);
-            y = std::clamp(y, 0, kFrameHeight - 1);
-        }
-        return MakeLParam(x, y);
+    // The client area as the pointer mapping needs it; the pointer speaks in
+    // the client's own pixels, so points and pixels are one here.
+    ViewGeometry View() const {
+        RECT client{};
+        if (window) GetClientRect(window, &client);
+        ViewGeometry v;
+        v.windowW = v.drawableW = int(client.right);
+        v.windowH = v.drawableH = int(client.bottom);
+        v.mode = scaleMode;
+        return v;
+    }
+
+    PointerPlace FramePlace(LPARAM lParam) const {
+        return MapPointer(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), View());
     }
 
     // A mouse message: the mouse takes over the pointer, and the buttons the
-    // keyboard holds are held for it too.
-    Message FromMouse(MsgKind kind, LPARAM lParam) {
+    // keyboard holds are held for it too. In full screen a drag over the
+    // bars stays on the frame's edge.
+    Message FromMouse(MsgKind kind, const PointerPlace& place) {
+        int x = place.x, y = place.y;
+        if (fullscreen) {
+            x = std::clamp(x, 0, kFrameWidth - 1);
+            y = std::clamp(y, 0, kFrameHeight - 1);
+        }
         pointer.SetMouseHeld(held);
-        const uint32_t at = FramePosition(lParam);
-        pointer.MouseAt(LowWordSigned(at), HighWordSigned(at));
-        return Message{kind, held | pointer.Held(), at};
+        pointer.MouseAt(x, y);
+        return Message{kind, held | pointer.Held(), MakeLParam(x, y)};
+    }
+
+    // A move over the bars with no button held is a move outside the
+    // window, said once.
+    void LeavePicture() {
+        if (offPicture) return;
+        offPicture = true;
+        Push(Message{MsgKind::MouseLeave, 0, 0});
     }
 
     // The system pointer follows the keyboard's while the window is in front.
     void WarpPointer() {
         if (!window || GetForegroundWindow() != window) return;
-        POINT p{pointer.X(), pointer.Y()};
-        if (fullscreen) {
-            const int w = std::max<LONG>(1, dest.right - dest.left);
-            const int h = std::max<LONG>(1, dest.bottom - dest.top);
-            p.x = dest.left + int((int64_t(2 * p.x + 1) * w) / (2 * kFrameWidth));
-            p.y = dest.top + int((int64_t(2 * p.y + 1) * h) / (2 * kFrameHeight));
-        }
+        const WindowPoint at = FramePointInWindow(pointer.X(), pointer.Y(), View());
+        POINT p{at.x, at.y};
         warpedTo = p;
         warped = true;
         ClientToScreen(window, &p);
@@ -232,31 +344,148 @@ struct Win32Platform::Impl {
             SetDIBitsToDevice(dc, dest.left, dest.top, kFrameWidth, kFrameHeight, 0, 0, 0,
                               kFrameHeight, frameCopy.data(), &info, DIB_RGB_COLORS);
         } else {
-            SetStretchBltMode(dc, HALFTONE);
-            SetBrushOrgEx(dc, 0, 0, nullptr);
-            StretchDIBits(dc, dest.left, dest.top, w, h, 0, 0, kFrameWidth, kFrameHeight,
-                          frameCopy.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+            // The shared plan: blown up by a whole multiple with nearest
+            // into a picture of its own, then into the destination, nearest
+            // or smoothed by the system's halftone filter.
+            RECT client{};
+            GetClientRect(window, &client);
+            const ScalingPlan plan =
+                PlanScaling(client.right, client.bottom, scaleMode, scaleFilter);
+            auto filter = [dc](bool nearest) {
+                if (nearest) {
+                    SetStretchBltMode(dc, COLORONCOLOR);
+                } else {
+                    SetStretchBltMode(dc, HALFTONE);
+                    SetBrushOrgEx(dc, 0, 0, nullptr);
+                }
+            };
+            HDC big = plan.multiple > 1 ? BlownUp(dc, plan.multiple, info) : nullptr;
+            filter(plan.nearest);
+            if (big) {
+                StretchBlt(dc, dest.left, dest.top, w, h, big, 0, 0, kFrameWidth * plan.multiple,
+                           kFrameHeight * plan.multiple, SRCCOPY);
+            } else {
+                StretchDIBits(dc, dest.left, dest.top, w, h, 0, 0, kFrameWidth, kFrameHeight,
+                              frameCopy.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+            }
         }
+    }
+
+    // The frame blown up by `multiple` with nearest filtering, in a picture
+    // kept for the next frames of the same multiple; null when it cannot be
+    // made (the frame is then drawn in one pass).
+    HDC bigDc = nullptr;
+    HBITMAP bigBitmap = nullptr;
+    HGDIOBJ bigOld = nullptr;
+    int bigMultiple = 0;
+    HDC BlownUp(HDC dc, int multiple, const BITMAPINFO& info) {
+        if (multiple != bigMultiple) {
+            ReleaseBlownUp();
+            bigDc = CreateCompatibleDC(dc);
+            bigBitmap =
+                bigDc ? CreateCompatibleBitmap(dc, kFrameWidth * multiple, kFrameHeight * multiple)
+                      : nullptr;
+            if (!bigBitmap) {
+                ReleaseBlownUp();
+                return nullptr;
+            }
+            bigOld = SelectObject(bigDc, bigBitmap);
+            bigMultiple = multiple;
+        }
+        SetStretchBltMode(bigDc, COLORONCOLOR);
+        StretchDIBits(bigDc, 0, 0, kFrameWidth * multiple, kFrameHeight * multiple, 0, 0,
+                      kFrameWidth, kFrameHeight, frameCopy.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+        return bigDc;
+    }
+    void ReleaseBlownUp() {
+        if (bigDc && bigOld) SelectObject(bigDc, bigOld);
+        if (bigBitmap) DeleteObject(bigBitmap);
+        if (bigDc) DeleteDC(bigDc);
+        bigDc = nullptr;
+        bigBitmap = nullptr;
+        bigOld = nullptr;
+        bigMultiple = 0;
     }
 
     void UpdateDestination() {
         RECT client{};
         GetClientRect(window, &client);
-        const int cw = client.right, ch = client.bottom;
-        if (!fullscreen || cw <= 0 || ch <= 0) {
-            dest = RECT{0, 0, kFrameWidth, kFrameHeight};
-            return;
+        const ScaleRect r = FrameDestination(client.right, client.bottom, scaleMode);
+        dest = r.w > 0 ? RECT{r.x, r.y, r.x + r.w, r.y + r.h} : RECT{0, 0, 0, 0};
+    }
+
+    int Dpi() const {
+        if (window && getDpiForWindow) {
+            const UINT dpi = getDpiForWindow(window);
+            if (dpi > 0) return int(dpi);
         }
-        // The largest 4:3 picture that fits, centred.
-        int w = cw, h = int(int64_t(cw) * kFrameHeight / kFrameWidth);
-        if (h > ch) {
-            h = ch;
-            w = int(int64_t(ch) * kFrameWidth / kFrameHeight);
-        }
-        dest.left = (cw - w) / 2;
-        dest.top = (ch - h) / 2;
-        dest.right = dest.left + w;
-        dest.bottom = dest.top + h;
+        return kBaseDpi;
+    }
+
+    // The outer rectangle of a window whose client area of `size` pixels is
+    // at (x, y).
+    RECT OuterRect(int x, int y, ScaleSize size) const {
+        RECT r{x, y, x + size.w, y + size.h};
+        if (adjustForDpi)
+            adjustForDpi(&r, kWindowedStyle, FALSE, 0, UINT(Dpi()));
+        else
+            AdjustWindowRectEx(&r, kWindowedStyle, FALSE, 0);
+        return r;
+    }
+
+    ScaleSize ClientPixels(ScaleSize points) const {
+        const int dpi = Dpi();
+        return {PointsToPixels(points.w, dpi), PointsToPixels(points.h, dpi)};
+    }
+
+    ScaleSize ClientPoints() const {
+        RECT client{};
+        GetClientRect(window, &client);
+        const int dpi = Dpi();
+        return {PixelsToPoints(client.right, dpi), PixelsToPoints(client.bottom, dpi)};
+    }
+
+    bool Windowed() const { return window && !fullscreen; }
+
+    // Sizes the windowed client area to `size` points, keeping its place.
+    void ResizeWindow(ScaleSize size) {
+        windowSize = size;
+        if (!Windowed()) return;
+        if (IsZoomed(window) && IsWindowVisible(window)) ShowWindow(window, SW_RESTORE);
+        POINT origin{0, 0};
+        ClientToScreen(window, &origin);
+        const RECT r = OuterRect(origin.x, origin.y, ClientPixels(size));
+        SetWindowPos(window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
+    // The work area of the window's monitor, in points, less the frame.
+    ScaleSize DesktopArea() const {
+        if (!window) return {};
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        if (!GetMonitorInfoA(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor))
+            return {};
+        const RECT frame = OuterRect(0, 0, {0, 0});
+        const int dpi = Dpi();
+        const RECT& work = monitor.rcWork;
+        return {std::max(1, PixelsToPoints(int(work.right - work.left - (frame.right - frame.left)),
+                                           dpi)),
+                std::max(1, PixelsToPoints(int(work.bottom - work.top - (frame.bottom - frame.top)),
+                                           dpi))};
+    }
+
+    // Ctrl+= / Ctrl+- / Ctrl+0: whole multiples of the frame, in a window.
+    void Zoom(int step) {
+        if (!Windowed()) return;
+        const ScaleSize now = ClientPoints();
+        const ScaleSize next = ZoomWindowSize(now, step, DesktopArea());
+        if (next != now || IsZoomed(window)) ResizeWindow(next);
+    }
+
+    static BOOL CALLBACK AddMonitor(HMONITOR, HDC, LPRECT r, LPARAM list) {
+        reinterpret_cast<std::vector<ScaleRect>*>(list)->push_back(ToScale(*r));
+        return TRUE;
     }
 
     LRESULT Procedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -271,29 +500,46 @@ struct Win32Platform::Impl {
                 return 0;
             warped = false;
             held = HeldButtons(wParam);
-            Push(FromMouse(MsgKind::MouseMove, lParam));
+            if (const PointerPlace place = FramePlace(lParam); place.onPicture || held) {
+                if (place.onPicture) offPicture = false;
+                Push(FromMouse(MsgKind::MouseMove, place));
+            } else {
+                LeavePicture();
+            }
             return 0;
         case WM_MOUSELEAVE:
             trackingLeave = false;
+            offPicture = true;
             Push(Message{MsgKind::MouseLeave, 0, 0});
             return 0;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
-        case WM_RBUTTONDOWN:
+        case WM_RBUTTONDOWN: {
+            // A press on the bars is a press outside the window.
+            const PointerPlace place = FramePlace(lParam);
+            if (!place.onPicture) return 0;
+            offPicture = false;
             // The pointer stays ours while a button is held, also outside.
             SetCapture(hwnd);
             held = HeldButtons(wParam);
+            pressed |= msg == WM_RBUTTONDOWN ? kMkRButton : kMkLButton;
             Push(FromMouse(msg == WM_LBUTTONDOWN     ? MsgKind::LeftDown
                            : msg == WM_LBUTTONDBLCLK ? MsgKind::LeftDoubleClick
                                                      : MsgKind::RightDown,
-                           lParam));
+                           place));
             return 0;
+        }
         case WM_LBUTTONUP:
-        case WM_RBUTTONUP:
+        case WM_RBUTTONUP: {
+            // Only a press the picture had is released.
+            const uint32_t bit = msg == WM_LBUTTONUP ? kMkLButton : kMkRButton;
+            if (!(pressed & bit)) return 0;
+            pressed &= ~bit;
             held = HeldButtons(wParam);
             if (held == 0) ReleaseCapture();
-            if (msg == WM_LBUTTONUP) Push(FromMouse(MsgKind::LeftUp, lParam));
+            if (msg == WM_LBUTTONUP) Push(FromMouse(MsgKind::LeftUp, FramePlace(lParam)));
             return 0;
+        }
         case WM_KEYDOWN:
         case WM_KEYUP: {
             const bool down = msg == WM_KEYDOWN;
@@ -326,15 +572,36 @@ struct Win32Platform::Impl {
                 Push(Message{MsgKind::Moved, 0,
                              MakeLParam(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))});
             return 0;
-        case WM_SIZE:
-            if (wParam == SIZE_MINIMIZED) {
-                minimized = true;
-                Push(Message{MsgKind::Size, kSizeMinimized, 0});
-            } else if (minimized) {
-                minimized = false;
-                Push(Message{MsgKind::Size, kSizeRestored, 0});
+        case WM_SIZE: {
+            // The game hears when the window goes out of sight (minimised, or
+            // hidden behind another one maximised) and when it is back.
+            const bool hidden = wParam == SIZE_MINIMIZED || wParam == SIZE_MAXHIDE;
+            if (hidden != minimized) {
+                minimized = hidden;
+                Push(Message{MsgKind::Size, uint32_t(wParam), 0});
             }
-            if (wParam != SIZE_MINIMIZED) UpdateDestination();
+            if (!hidden) {
+                UpdateDestination();
+                if (Windowed() && !IsZoomed(hwnd) && wParam == SIZE_RESTORED)
+                    windowSize = ClientPoints();
+                InvalidateRect(hwnd, nullptr, FALSE);
+            }
+            return 0;
+        }
+        case WM_GETMINMAXINFO: {
+            auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+            const RECT r = OuterRect(0, 0, ClientPixels({kMinWindowWidth, kMinWindowHeight}));
+            info->ptMinTrackSize = POINT{r.right - r.left, r.bottom - r.top};
+            return 0;
+        }
+        case WM_DPICHANGED:
+            // Moved onto a monitor of another scale: the size the system
+            // suggests keeps the window's size in points.
+            if (Windowed()) {
+                const RECT* r = reinterpret_cast<const RECT*>(lParam);
+                SetWindowPos(hwnd, nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top,
+                             SWP_NOZORDER | SWP_NOACTIVATE);
+            }
             return 0;
         case WM_SYSCOMMAND:
             // Full screen cannot be moved, sized or maximised.
@@ -363,9 +630,20 @@ struct Win32Platform::Impl {
             return 0;
         }
         case WM_COMMAND:
-            if (HIWORD(wParam) == 1) { // from an accelerator
-                Push(Message{MsgKind::Command, LOWORD(wParam), 0});
+            switch (LOWORD(wParam)) {
+            case kCmdZoomIn:
+                Zoom(1);
                 return 0;
+            case kCmdZoomOut:
+                Zoom(-1);
+                return 0;
+            case kCmdZoomReset:
+                Zoom(0);
+                return 0;
+            default:
+                // As it came: the game reads the command from the low word.
+                Push(Message{MsgKind::Command, uint32_t(wParam), 0});
+                break;
             }
             break;
         case WM_CLOSE:
@@ -391,13 +669,6 @@ struct Win32Platform::Impl {
         auto* self = reinterpret_cast<Impl*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
         if (!self) return DefWindowProcA(hwnd, msg, wParam, lParam);
         return self->Procedure(hwnd, msg, wParam, lParam);
-    }
-
-    // The outer rectangle of a window whose client area is 800x600 at (x, y).
-    static RECT WindowedRect(int x, int y) {
-        RECT r{x, y, x + kFrameWidth, y + kFrameHeight};
-        AdjustWindowRectEx(&r, kWindowedStyle, FALSE, 0);
-        return r;
     }
 
     void PumpWindowsMessages() {
@@ -427,6 +698,10 @@ bool Win32Platform::InitVideo() {
     Impl& s = *impl_;
     if (!s.timerPeriodSet) s.timerPeriodSet = timeBeginPeriod(kTimerPeriodMs) == TIMERR_NOERROR;
     if (s.classRegistered) return true;
+    // The manifest asks for per-monitor awareness; this is for a copy of the
+    // executable that lost it. Refused (and harmless) when already set.
+    if (auto setAwareness = User32Call<SetAwarenessContextFn>("SetProcessDpiAwarenessContext"))
+        setAwareness(HANDLE(-4)); // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2
     WNDCLASSEXA wc{};
     wc.cbSize = sizeof wc;
     wc.style = CS_DBLCLKS | CS_OWNDC;
@@ -481,6 +756,7 @@ void Win32Platform::Shutdown() {
     Impl& s = *impl_;
     ShutdownMusic();
     CloseAudio();
+    s.ReleaseBlownUp();
     if (s.window) DestroyWindow(s.window);
     s.window = nullptr;
     if (s.accelerators) DestroyAcceleratorTable(s.accelerators);
@@ -499,7 +775,8 @@ void Win32Platform::Shutdown() {
 bool Win32Platform::CreateGameWindow(const char* title) {
     Impl& s = *impl_;
     if (s.window) return true;
-    const RECT r = Impl::WindowedRect(CW_USEDEFAULT, CW_USEDEFAULT);
+    RECT r{0, 0, kFrameWidth, kFrameHeight};
+    AdjustWindowRectEx(&r, kWindowedStyle, FALSE, 0);
     s.window = CreateWindowExA(0, kWindowClass, title ? title : "", kWindowedStyle, CW_USEDEFAULT,
                                CW_USEDEFAULT, r.right - r.left, r.bottom - r.top, nullptr, nullptr,
                                s.instance, &s);
@@ -507,15 +784,26 @@ bool Win32Platform::CreateGameWindow(const char* title) {
         s.windowError = LastErrorText("could not create the game window");
         return false;
     }
-    // Alt+Enter switches the display, Ctrl+Alt+V shows the version box.
+    // Alt+Enter and F11 switch the display, Ctrl+Alt+V shows the version
+    // box; Ctrl+= (or +), Ctrl+- and Ctrl+0 size the window.
     ACCEL keys[] = {
         {FALT | FVIRTKEY, VK_RETURN, WORD(kCmdSwitchMode)},
         {FCONTROL | FALT | FVIRTKEY, 'V', WORD(kCmdVersionBox)},
+        {FVIRTKEY, VK_F11, WORD(kCmdSwitchMode)},
+        {FCONTROL | FVIRTKEY, VK_OEM_PLUS, kCmdZoomIn},
+        {FCONTROL | FSHIFT | FVIRTKEY, VK_OEM_PLUS, kCmdZoomIn},
+        {FCONTROL | FVIRTKEY, VK_ADD, kCmdZoomIn},
+        {FCONTROL | FVIRTKEY, VK_OEM_MINUS, kCmdZoomOut},
+        {FCONTROL | FVIRTKEY, VK_SUBTRACT, kCmdZoomOut},
+        {FCONTROL | FVIRTKEY, '0', kCmdZoomReset},
+        {FCONTROL | FVIRTKEY, VK_NUMPAD0, kCmdZoomReset},
     };
     s.accelerators = CreateAcceleratorTableA(keys, int(sizeof keys / sizeof keys[0]));
     s.destroyed = false;
     s.minimized = false;
     s.fullscreen = false;
+    s.haveWindowedPlace = false;
+    s.ResizeWindow(s.windowSize);
     return true;
 }
 
@@ -557,7 +845,25 @@ void Win32Platform::ShowGameWindow(bool show) {
 void Win32Platform::SetClientPosition(int x, int y) {
     Impl& s = *impl_;
     if (!s.window || s.fullscreen) return;
-    const RECT r = Impl::WindowedRect(x, y);
+    if (IsZoomed(s.window)) return; // a maximised window stays where the system put it
+    RECT client{};
+    GetClientRect(s.window, &client);
+    RECT r = s.OuterRect(x, y, {int(client.right), int(client.bottom)});
+    // A place where no part of the title bar shows on any monitor (one
+    // unplugged, a laptop undocked) is out of the player's reach: the
+    // window opens centred on the nearest monitor instead.
+    std::vector<ScaleRect> monitors;
+    EnumDisplayMonitors(nullptr, nullptr, &Impl::AddMonitor, LPARAM(&monitors));
+    if (!TitleBarShows({int(r.left), int(r.top), int(r.right - r.left), int(y - r.top)},
+                       monitors)) {
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        if (GetMonitorInfoA(MonitorFromRect(&r, MONITOR_DEFAULTTOPRIMARY), &monitor)) {
+            const ScaleRect at =
+                CentredOn({int(r.right - r.left), int(r.bottom - r.top)}, ToScale(monitor.rcWork));
+            r = RECT{at.x, at.y, at.x + at.w, at.y + at.h};
+        }
+    }
     SetWindowPos(s.window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -576,29 +882,44 @@ int Win32Platform::SetDisplayMode(bool fullscreen) {
         s.presentError = "there is no game window to switch";
         return kDisplayModeFailed;
     }
-    s.fullscreen = fullscreen;
+    // Whoever asked for the switch, the window stays as visible as it was:
+    // a new style must not drop WS_VISIBLE.
+    const LONG_PTR visible = GetWindowLongPtrA(s.window, GWL_STYLE) & WS_VISIBLE;
     if (fullscreen) {
         // A borderless window over the whole monitor the window is on.
         MONITORINFO monitor{};
         monitor.cbSize = sizeof monitor;
         if (!GetMonitorInfoA(MonitorFromWindow(s.window, MONITOR_DEFAULTTOPRIMARY), &monitor)) {
             s.presentError = LastErrorText("could not find the monitor");
-            s.fullscreen = false;
             return kDisplayModeFailed;
         }
+        if (!s.fullscreen) {
+            s.windowedPlace.length = sizeof s.windowedPlace;
+            s.haveWindowedPlace = GetWindowPlacement(s.window, &s.windowedPlace) != 0;
+        }
+        s.fullscreen = true;
         const RECT& m = monitor.rcMonitor;
-        SetWindowLongPtrA(s.window, GWL_STYLE, LONG_PTR(kFullScreenStyle));
+        SetWindowLongPtrA(s.window, GWL_STYLE, LONG_PTR(kFullScreenStyle) | visible);
         SetWindowPos(s.window, HWND_TOP, m.left, m.top, m.right - m.left, m.bottom - m.top,
                      SWP_FRAMECHANGED | SWP_NOACTIVATE);
     } else {
-        RECT now{};
-        GetWindowRect(s.window, &now);
-        const RECT r = Impl::WindowedRect(now.left, now.top);
-        SetWindowLongPtrA(s.window, GWL_STYLE, LONG_PTR(kWindowedStyle));
-        SetWindowPos(s.window, HWND_NOTOPMOST, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                     SWP_FRAMECHANGED | SWP_NOACTIVATE);
+        const bool wasFullscreen = s.fullscreen;
+        s.fullscreen = false;
+        SetWindowLongPtrA(s.window, GWL_STYLE, LONG_PTR(kWindowedStyle) | visible);
+        if (wasFullscreen && s.haveWindowedPlace) {
+            // Back to the place, size and state the window had.
+            WINDOWPLACEMENT place = s.windowedPlace;
+            if (!visible)
+                place.showCmd = SW_HIDE;
+            else if (place.showCmd != SW_SHOWMAXIMIZED)
+                place.showCmd = SW_SHOWNORMAL;
+            SetWindowPlacement(s.window, &place);
+        }
+        SetWindowPos(s.window, HWND_NOTOPMOST, 0, 0, 0, 0,
+                     SWP_FRAMECHANGED | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
     }
     s.UpdateDestination();
+    InvalidateRect(s.window, nullptr, FALSE);
     s.displayReady = true;
     return 0;
 }
@@ -633,6 +954,32 @@ bool Win32Platform::Present(const uint32_t* pixels, bool vsync) {
     return true;
 }
 
+void Win32Platform::SetScaling(ScaleMode mode, ScaleFilter filter) {
+    Impl& s = *impl_;
+    s.scaleMode = mode;
+    s.scaleFilter = filter;
+    if (s.window) {
+        s.UpdateDestination();
+        InvalidateRect(s.window, nullptr, FALSE);
+    }
+}
+
+void Win32Platform::SetWindowSize(ScaleSize size) {
+    size.w = std::max(size.w, kMinWindowWidth);
+    size.h = std::max(size.h, kMinWindowHeight);
+    impl_->ResizeWindow(size);
+}
+
+ScaleSize Win32Platform::WindowSize() {
+    Impl& s = *impl_;
+    if (s.Windowed() && !IsIconic(s.window)) s.windowSize = s.ClientPoints();
+    return s.windowSize;
+}
+
+ScaleSize Win32Platform::DesktopArea() {
+    return impl_->DesktopArea();
+}
+
 void Win32Platform::ShowCursor(bool show) {
     Impl& s = *impl_;
     s.cursorShown = show;
@@ -647,7 +994,9 @@ void Win32Platform::ShowCursor(bool show) {
 bool Win32Platform::PeekMessage(Message& out) {
     Impl& s = *impl_;
     s.PumpWindowsMessages();
-    if (!s.destroyed && s.pointer.Step(Ticks(), s.queue)) s.WarpPointer();
+    const uint64_t now = Ticks();
+    if (!s.destroyed) s.PollPad(now);
+    if (!s.destroyed && s.pointer.Step(now, s.queue)) s.WarpPointer();
     return s.queue.Pop(out);
 }
 
@@ -674,10 +1023,31 @@ BoxAnswer Win32Platform::MessageBox(const std::string& text, const std::string& 
     ReleaseCapture();
     const bool cursorWas = s.cursorShown;
     s.cursorShown = true;
-    const int answer = MessageBoxA(parent, text.c_str(), title.c_str(), type);
+    // An error box also says what the run noted, which names the file and
+    // the reason (a windowed program's stderr is read by nobody).
+    std::string shown = text;
+    if (icon == BoxIcon::Error) {
+        s.errorBoxShown = true;
+        const std::string notes = s.boxNotes ? s.boxNotes() : "";
+        if (!notes.empty()) shown += "\n\n" + notes;
+    }
+    std::u16string wideText, wideTitle;
+    if (!Utf8ToUtf16(shown, wideText)) wideText.assign(shown.begin(), shown.end());
+    if (!Utf8ToUtf16(title, wideTitle)) wideTitle.assign(title.begin(), title.end());
+    const std::wstring boxText(wideText.begin(), wideText.end());
+    const std::wstring boxTitle(wideTitle.begin(), wideTitle.end());
+    const int answer = MessageBoxW(parent, boxText.c_str(), boxTitle.c_str(), type);
     s.cursorShown = cursorWas;
     if (buttons == BoxButtons::Ok) return BoxAnswer::Ok;
     return answer == IDNO ? BoxAnswer::No : BoxAnswer::Yes;
+}
+
+void Win32Platform::SetBoxNotes(std::function<std::string()> notes) {
+    impl_->boxNotes = std::move(notes);
+}
+
+bool Win32Platform::ErrorBoxShown() const {
+    return impl_->errorBoxShown;
 }
 
 // --- Clock -------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include "platform/platform.h"
 
+#include <functional>
 #include <memory>
 
 namespace sirelle {
@@ -34,6 +35,10 @@ class Win32Platform final : public PlatformBackEnd {
     std::string PresentError() override;
     bool Present(const uint32_t* pixels, bool vsync) override;
     void ShowCursor(bool show) override;
+    void SetScaling(ScaleMode mode, ScaleFilter filter) override;
+    void SetWindowSize(ScaleSize size) override;
+    ScaleSize WindowSize() override;
+    ScaleSize DesktopArea() override;
 
     bool PeekMessage(Message& out) override;
     void PostQuit() override;
@@ -59,6 +64,11 @@ class Win32Platform final : public PlatformBackEnd {
     void PlayPiece(int piece) override;
     void StopPiece() override;
     void ReleasePiece(int piece) override;
+
+    // What the run has noted so far (its stderr), added to every error box
+    // so the player reads why; and whether an error box was shown.
+    void SetBoxNotes(std::function<std::string()> notes);
+    bool ErrorBoxShown() const;
 
     struct Impl;
 

@@ -1,17 +1,44 @@
-// Files on Windows through the Win32 calls (8-bit paths for now): plain files
+// Files on Windows through the wide Win32 calls (every path is UTF-8 in the
+// game, UTF-16 here, so a folder named in any script opens): plain files
 // only, positioned reads with an OVERLAPPED offset, writes flushed to the
 // disk, moves that replace. errno is set from the system's error, so the
 // game's messages say why.
 #include "platform/storage.h"
 
+#include "platform/common/utf16.h"
+
 #include <windows.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cwchar>
+#include <string>
 
 namespace sirelle {
 
 namespace {
+
+// The UTF-16 form of a path; empty (errno set) for one that is not UTF-8 or
+// is longer than any Windows path.
+std::wstring Wide(const std::string& path) {
+    std::u16string wide;
+    if (path.empty()) {
+        errno = ENOENT;
+        return {};
+    }
+    if (!Utf8ToUtf16(path, wide)) {
+        errno = path.size() > kMaxUtf16Units ? ENAMETOOLONG : EILSEQ;
+        return {};
+    }
+    return std::wstring(wide.begin(), wide.end());
+}
+
+std::string Utf8Name(const wchar_t* name) {
+    std::string utf8;
+    const size_t n = wcslen(name);
+    Utf16ToUtf8(std::u16string(name, name + n), utf8);
+    return utf8;
+}
 
 void SetErrnoFromLastError() {
     switch (GetLastError()) {
@@ -43,7 +70,10 @@ void SetErrnoFromLastError() {
 // A plain file opened for reading (shared with readers and writers), or
 // INVALID_HANDLE_VALUE; `opened` tells whether anything was there to open.
 HANDLE OpenPlainFile(const std::string& path, uint64_t& size, bool& opened) {
-    const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+    const std::wstring wide = Wide(path);
+    opened = false;
+    if (wide.empty()) return INVALID_HANDLE_VALUE;
+    const HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     opened = file != INVALID_HANDLE_VALUE;
     if (!opened) {
@@ -137,7 +167,9 @@ class Win32Writer final : public StoredWriter {
 };
 
 HANDLE CreateForWriting(const std::string& path) {
-    const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+    const std::wstring wide = Wide(path);
+    if (wide.empty()) return INVALID_HANDLE_VALUE;
+    const HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) SetErrnoFromLastError();
     return file;
@@ -207,7 +239,9 @@ class Win32Storage final : public Storage {
     }
 
     bool Replace(const std::string& from, const std::string& to) override {
-        if (MoveFileExA(from.c_str(), to.c_str(),
+        const std::wstring wideFrom = Wide(from), wideTo = Wide(to);
+        if (wideFrom.empty() || wideTo.empty()) return false;
+        if (MoveFileExW(wideFrom.c_str(), wideTo.c_str(),
                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
             return true;
         SetErrnoFromLastError();
@@ -215,31 +249,37 @@ class Win32Storage final : public Storage {
     }
 
     bool Remove(const std::string& path) override {
-        if (DeleteFileA(path.c_str())) return true;
+        const std::wstring wide = Wide(path);
+        if (wide.empty()) return false;
+        if (DeleteFileW(wide.c_str())) return true;
         SetErrnoFromLastError();
         return false;
     }
 
     bool MakeFolder(const std::string& path) override {
-        if (CreateDirectoryA(path.c_str(), nullptr)) return true;
+        const std::wstring wide = Wide(path);
+        if (wide.empty()) return false;
+        if (CreateDirectoryW(wide.c_str(), nullptr)) return true;
         SetErrnoFromLastError();
         if (errno != EEXIST) return false;
-        const DWORD attributes = GetFileAttributesA(path.c_str());
+        const DWORD attributes = GetFileAttributesW(wide.c_str());
         return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
     }
 
     bool ListFolder(const std::string& path, std::vector<std::string>& names) override {
         names.clear();
-        WIN32_FIND_DATAA found{};
-        const HANDLE search = FindFirstFileA((path + "\\*").c_str(), &found);
+        WIN32_FIND_DATAW found{};
+        const std::wstring wide = Wide(path + "\\*");
+        if (wide.empty()) return false;
+        const HANDLE search = FindFirstFileW(wide.c_str(), &found);
         if (search == INVALID_HANDLE_VALUE) {
             SetErrnoFromLastError();
             return false;
         }
         do {
-            const std::string name = found.cFileName;
-            if (name != "." && name != "..") names.push_back(name);
-        } while (FindNextFileA(search, &found));
+            const std::string name = Utf8Name(found.cFileName);
+            if (!name.empty() && name != "." && name != "..") names.push_back(name);
+        } while (FindNextFileW(search, &found));
         FindClose(search);
         std::sort(names.begin(), names.end());
         return true;
