@@ -16,11 +16,21 @@ std::string Said(MessageQueue& q) {
     while (q.Pop(m)) {
         if (!out.empty()) out += " ";
         switch (m.kind) {
-        case MsgKind::LeftDown: out += "LeftDown"; break;
-        case MsgKind::LeftUp: out += "LeftUp"; break;
-        case MsgKind::RightDown: out += "RightDown"; break;
-        case MsgKind::MouseMove: out += "Move"; break;
-        default: out += "other"; break;
+        case MsgKind::LeftDown:
+            out += "LeftDown";
+            break;
+        case MsgKind::LeftUp:
+            out += "LeftUp";
+            break;
+        case MsgKind::RightDown:
+            out += "RightDown";
+            break;
+        case MsgKind::MouseMove:
+            out += "Move";
+            break;
+        default:
+            out += "other";
+            break;
         }
     }
     return out;

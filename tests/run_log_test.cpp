@@ -18,7 +18,8 @@ TEST(RunLog, HeaderNamesTheVersionAndTheTime) {
 }
 
 TEST(RunLog, KeepsTheLastRunsWhole) {
-    const std::string five = ARun(1, "a\n") + ARun(2) + ARun(3, "c\nc\n") + ARun(4, "d\n") + ARun(5, "e\n");
+    const std::string five =
+        ARun(1, "a\n") + ARun(2) + ARun(3, "c\nc\n") + ARun(4, "d\n") + ARun(5, "e\n");
     struct Case {
         std::string log;
         size_t runs, maxBytes;
@@ -42,7 +43,8 @@ TEST(RunLog, KeepsTheLastRunsWhole) {
         {ARun(1, "see === Sirelle 9 ===\n"), 4, 1000, ARun(1, "see === Sirelle 9 ===\n")},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(RunLogKept(c.log, c.runs, c.maxBytes), c.kept) << c.runs << " runs, " << c.maxBytes;
+        EXPECT_EQ(RunLogKept(c.log, c.runs, c.maxBytes), c.kept)
+            << c.runs << " runs, " << c.maxBytes;
 }
 
 } // namespace

@@ -282,7 +282,7 @@ TEST(Scaling, PointsAndPixelsAtEachDesktopScale) {
     const Case cases[] = {
         {96, 800, 800},   {120, 800, 1000}, {144, 800, 1200}, {168, 800, 1400},
         {192, 800, 1600}, {288, 600, 1800}, {144, 201, 302}, // 301.5 rounds up
-        {120, -5, -6},                                      // left of the primary monitor
+        {120, -5, -6},                                       // left of the primary monitor
         {0, 640, 640},    {-7, 480, 480},
     };
     for (const Case& c : cases) {
@@ -304,15 +304,15 @@ TEST(Scaling, TitleBarOnSomeMonitorOrNone) {
     };
     const Case cases[] = {
         {{100, 100, 816, 31}, &one, true},
-        {{2500, 1500, 816, 31}, &one, false},   // off the bottom right
-        {{1919, 1079, 816, 31}, &one, true},    // its corner pixel shows
-        {{1920, 500, 816, 31}, &one, false},    // just right of it
-        {{100, -31, 816, 31}, &one, false},     // the bar just above the top
+        {{2500, 1500, 816, 31}, &one, false}, // off the bottom right
+        {{1919, 1079, 816, 31}, &one, true},  // its corner pixel shows
+        {{1920, 500, 816, 31}, &one, false},  // just right of it
+        {{100, -31, 816, 31}, &one, false},   // the bar just above the top
         {{100, -30, 816, 31}, &one, true},
-        {{-1000, 300, 816, 31}, &one, false},   // where the left monitor was
-        {{-1000, 300, 816, 31}, &two, true},    // and is
-        {{-1000, 100, 816, 31}, &two, false},   // above the left monitor's top
-        {{100, 100, 0, 31}, &one, false},       // no bar at all
+        {{-1000, 300, 816, 31}, &one, false}, // where the left monitor was
+        {{-1000, 300, 816, 31}, &two, true},  // and is
+        {{-1000, 100, 816, 31}, &two, false}, // above the left monitor's top
+        {{100, 100, 0, 31}, &one, false},     // no bar at all
     };
     for (const Case& c : cases)
         EXPECT_EQ(TitleBarShows(c.bar, *c.monitors), c.shows) << Show(c.bar);

@@ -40,22 +40,18 @@ TEST(Utf16, RefusesWhatIsNotText) {
         const char* name;
         std::string bytes;
     } bad[] = {
-        {"a stray continuation byte", "ab\x80"},
-        {"a cut-off sequence", "\xE3\x82"},
-        {"an overlong slash", "\xC0\xAF"},
-        {"an overlong NUL", "\xE0\x80\x80"},
-        {"a surrogate's code", "\xED\xA0\x80"},
-        {"beyond U+10FFFF", "\xF4\x90\x80\x80"},
-        {"a byte no UTF-8 has", "\xFF"},
-        {"Latin-1, not UTF-8", "M\xFCller"},
+        {"a stray continuation byte", "ab\x80"}, {"a cut-off sequence", "\xE3\x82"},
+        {"an overlong slash", "\xC0\xAF"},       {"an overlong NUL", "\xE0\x80\x80"},
+        {"a surrogate's code", "\xED\xA0\x80"},  {"beyond U+10FFFF", "\xF4\x90\x80\x80"},
+        {"a byte no UTF-8 has", "\xFF"},         {"Latin-1, not UTF-8", "M\xFCller"},
     };
     for (const auto& b : bad) {
         std::u16string out;
         EXPECT_FALSE(Utf8ToUtf16(b.bytes, out)) << b.name;
         EXPECT_TRUE(out.empty()) << b.name;
     }
-    for (const std::u16string& lone : {std::u16string(u"a") + char16_t(0xD800),
-                                       std::u16string(1, char16_t(0xDC00)) + u"b"}) {
+    for (const std::u16string& lone :
+         {std::u16string(u"a") + char16_t(0xD800), std::u16string(1, char16_t(0xDC00)) + u"b"}) {
         std::string out;
         EXPECT_FALSE(Utf16ToUtf8(lone, out));
         EXPECT_TRUE(out.empty());

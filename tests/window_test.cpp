@@ -175,7 +175,8 @@ TEST_F(WindowTest, PaintPresentsTheBackBuffer) {
 
 TEST_F(WindowTest, CtrlAltVShowsTheVersionBox) {
     run.messages[2] = {MsgKind::Command, kCmdVersionBox, 0};
-    run.messages[4] = {MsgKind::Command, 0x10000u | kCmdVersionBox, 0}; // as the accelerator sends it
+    run.messages[4] = {MsgKind::Command, 0x10000u | kCmdVersionBox,
+                       0}; // as the accelerator sends it
     EXPECT_EQ(run.Go(), 0);
     int boxes = 0;
     for (const auto& e : run.p.log)

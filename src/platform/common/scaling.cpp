@@ -151,8 +151,8 @@ bool TitleBarShows(const ScaleRect& bar, const std::vector<ScaleRect>& monitors)
 }
 
 ScaleRect CentredOn(ScaleSize outer, const ScaleRect& area) {
-    return {area.x + std::max(0, (area.w - outer.w) / 2), area.y + std::max(0, (area.h - outer.h) / 2),
-            outer.w, outer.h};
+    return {area.x + std::max(0, (area.w - outer.w) / 2),
+            area.y + std::max(0, (area.h - outer.h) / 2), outer.w, outer.h};
 }
 
 } // namespace sirelle

@@ -340,7 +340,8 @@ struct Win32Platform::Impl {
             // or smoothed by the system's halftone filter.
             RECT client{};
             GetClientRect(window, &client);
-            const ScalingPlan plan = PlanScaling(client.right, client.bottom, scaleMode, scaleFilter);
+            const ScalingPlan plan =
+                PlanScaling(client.right, client.bottom, scaleMode, scaleFilter);
             auto filter = [dc](bool nearest) {
                 if (nearest) {
                     SetStretchBltMode(dc, COLORONCOLOR);
@@ -372,9 +373,9 @@ struct Win32Platform::Impl {
         if (multiple != bigMultiple) {
             ReleaseBlownUp();
             bigDc = CreateCompatibleDC(dc);
-            bigBitmap = bigDc ? CreateCompatibleBitmap(dc, kFrameWidth * multiple,
-                                                       kFrameHeight * multiple)
-                              : nullptr;
+            bigBitmap =
+                bigDc ? CreateCompatibleBitmap(dc, kFrameWidth * multiple, kFrameHeight * multiple)
+                      : nullptr;
             if (!bigBitmap) {
                 ReleaseBlownUp();
                 return nullptr;
@@ -589,8 +590,8 @@ struct Win32Platform::Impl {
             // suggests keeps the window's size in points.
             if (Windowed()) {
                 const RECT* r = reinterpret_cast<const RECT*>(lParam);
-                SetWindowPos(hwnd, nullptr, r->left, r->top, r->right - r->left,
-                             r->bottom - r->top, SWP_NOZORDER | SWP_NOACTIVATE);
+                SetWindowPos(hwnd, nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top,
+                             SWP_NOZORDER | SWP_NOACTIVATE);
             }
             return 0;
         case WM_SYSCOMMAND:
@@ -849,8 +850,8 @@ void Win32Platform::SetClientPosition(int x, int y) {
         MONITORINFO monitor{};
         monitor.cbSize = sizeof monitor;
         if (GetMonitorInfoA(MonitorFromRect(&r, MONITOR_DEFAULTTOPRIMARY), &monitor)) {
-            const ScaleRect at = CentredOn({int(r.right - r.left), int(r.bottom - r.top)},
-                                           ToScale(monitor.rcWork));
+            const ScaleRect at =
+                CentredOn({int(r.right - r.left), int(r.bottom - r.top)}, ToScale(monitor.rcWork));
             r = RECT{at.x, at.y, at.x + at.w, at.y + at.h};
         }
     }
