@@ -7,7 +7,6 @@
 #include "game/game_state.h"
 #include "game/world.h"
 
-#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <type_traits>
@@ -28,7 +27,11 @@ class PartHash {
         h_ = (h_ ^ v) * 0x100000001B3ull;
         h_ ^= h_ >> 29;
     }
-    void Add(double v) { Add(std::bit_cast<uint64_t>(v)); }
+    void Add(double v) {
+        uint64_t bits = 0; // (std::bit_cast is missing from the web build's library)
+        std::memcpy(&bits, &v, sizeof bits);
+        Add(bits);
+    }
     void Add(int32_t v) { Add(uint64_t(uint32_t(v))); }
     void Add(uint32_t v) { Add(uint64_t(v)); }
     void Add(uint8_t v) { Add(uint64_t(v)); }
