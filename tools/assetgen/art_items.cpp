@@ -1321,35 +1321,34 @@ void IconPearl(cairo_t* cr, double px, bool cracked) {
         Fill(cr, Rgb{255, 255, 255});
         return;
     }
-    // Split down a jagged crack along the harmful slash, the halves pulled
-    // apart on either side of it.
+    // Split in two down a jagged crack that crosses the harmful slash, the
+    // halves pulled well apart so the gap shows even at 1x, each half keeping
+    // its shine so it still reads as a pearl.
     cairo_save(cr);
-    cairo_rotate(cr, -kPi / 4);
+    cairo_rotate(cr, kPi / 4);
     const std::array<std::array<double, 2>, 6> crack{
-        {{0.05, -0.8}, {-0.1, -0.35}, {0.12, -0.05}, {-0.08, 0.25}, {0.1, 0.5}, {-0.02, 0.8}}};
+        {{0.05, -0.8}, {-0.12, -0.35}, {0.14, -0.05}, {-0.1, 0.25}, {0.12, 0.5}, {-0.02, 0.8}}};
     for (int side = -1; side <= 1; side += 2) {
         cairo_save(cr);
-        cairo_translate(cr, side * 0.3, side * 0.06);
-        cairo_rotate(cr, side * 0.22);
+        cairo_translate(cr, side * 0.25, side * 0.04);
+        cairo_rotate(cr, side * 0.18);
         cairo_new_path(cr);
         cairo_move_to(cr, side * 1.0, -1);
         for (const auto& p : crack) cairo_line_to(cr, p[0], p[1]);
         cairo_line_to(cr, side * 1.0, 1);
         cairo_close_path(cr);
         cairo_clip(cr);
-        Ball(cr, 0, 0, r, kPearlLight, kPearlMid, kPearlDark, kOutline, 1.3 * px);
-        cairo_restore(cr);
+        Ball(cr, 0, 0, 0.76, kPearlLight, kPearlMid, kPearlDark, kOutline, 1.3 * px);
         cairo_new_path(cr);
-        cairo_save(cr);
+        Ellipse(cr, side * 0.36, -0.3, 0.13, 0.1);
+        Fill(cr, Rgb{255, 255, 255});
         cairo_new_path(cr);
-        cairo_translate(cr, side * 0.3, side * 0.06);
-        cairo_rotate(cr, side * 0.22);
-        Circle(cr, 0, 0, r);
+        Circle(cr, 0, 0, 0.76);
         cairo_clip(cr);
         cairo_new_path(cr);
         cairo_move_to(cr, crack[0][0], crack[0][1]);
         for (const auto& p : crack) cairo_line_to(cr, p[0], p[1]);
-        Stroke(cr, kOutline, 1.6 * px);
+        Stroke(cr, kOutline, 1.8 * px);
         cairo_restore(cr);
     }
     cairo_restore(cr);

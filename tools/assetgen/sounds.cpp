@@ -234,8 +234,9 @@ void AddGlass(Samples& out, double start, double length, double freq, double tau
 
 // The fanfares' soft brass: FM that blooms bright on the attack and settles,
 // with a vibrato that comes in on the longer notes.
-void AddHorn(Samples& out, double start, double length, double freq, double gain) {
-    const double release = std::min(0.06, length * 0.3);
+void AddHorn(Samples& out, double start, double length, double freq, double gain,
+             double fade = 0.06) {
+    const double release = std::min(fade, length * 0.3);
     AddFm(
         out, start, length,
         [=](double t) {
@@ -249,9 +250,10 @@ void AddHorn(Samples& out, double start, double length, double freq, double gain
 }
 
 // A mellow chord voice with a slow swell, two copies a hair apart for width.
-void AddPad(Samples& out, double start, double length, double freq, double gain) {
+void AddPad(Samples& out, double start, double length, double freq, double gain,
+            double release = 0.08) {
     for (const double detune : {0.997, 1.003})
-        AddTone(out, start, length, Hz(freq * detune), Hold(0.05, 0.08, length, gain * 0.5),
+        AddTone(out, start, length, Hz(freq * detune), Hold(0.05, release, length, gain * 0.5),
                 kSoftSaw);
 }
 
@@ -415,8 +417,8 @@ Samples Click() {
     Samples s = Silence(0.060);
     AddTone(
         s, 0.0, 0.058, [](double t) { return 900.0 * (1.0 + 5.0 * t); },
-        Strike(0.0015, 0.012, 0.058), kSine);
-    AddTone(s, 0.0, 0.050, Hz(430.0), Strike(0.001, 0.009, 0.050, 0.6), kWood);
+        Strike(0.0015, 0.022, 0.058), kSine);
+    AddTone(s, 0.0, 0.050, Hz(430.0), Strike(0.001, 0.014, 0.050, 0.6), kWood);
     Rng rng(0xA001u);
     Biquad bp;
     bp.BandPass(2400.0, 1.0);
@@ -466,25 +468,26 @@ Samples FishPop() {
     return s;
 }
 
-// A004: a pick-up, a quick rising arpeggio of glass notes up the game's G
-// major (D5 G5 B5 D6 G6) over a warm held G4 and D5, with high glints and
-// an echo.
+// A004: a pick-up, good or bad alike, so neither glad nor sorry: a round
+// "gulp" (a soft low knock with a bubble swelling up through it) and a
+// second, smaller bubble popping after it, ringing away in a short echo.
 Samples Pickup() {
-    Samples s = Silence(0.350);
-    AddTone(s, 0.0, 0.330, Hz(Note(67)), Hold(0.03, 0.12, 0.330, 0.30), kOcarina);
-    AddTone(s, 0.0, 0.330, Hz(Note(74)), Hold(0.05, 0.12, 0.330, 0.18), kOcarina);
-    static constexpr int kNotes[] = {74, 79, 83, 86, 91};
-    for (int i = 0; i < 5; ++i) {
-        const double start = 0.045 * i;
-        const bool last = i == 4;
-        AddGlass(s, start, 0.350 - start, Note(kNotes[i]), last ? 0.09 : 0.05, last ? 0.9 : 0.7);
-    }
+    Samples s = Silence(0.400);
+    AddTone(
+        s, 0.0, 0.160, [](double t) { return 330.0 - 90.0 * Rise(t, 0.1); },
+        Strike(0.002, 0.035, 0.160, 0.55), kBody);
+    AddTone(
+        s, 0.004, 0.220, [](double t) { return 420.0 * std::pow(2.1, Rise(t, 0.07)); },
+        Strike(0.004, 0.055, 0.220, 0.9), kSine);
+    AddTone(
+        s, 0.085, 0.200, [](double t) { return 700.0 * std::pow(1.8, Rise(t, 0.04)); },
+        Strike(0.002, 0.040, 0.200, 0.45), kSine);
     Rng rng(0xA004u);
-    for (int i = 0; i < 10; ++i) {
-        const double at = rng.Range(0.06, 0.29);
-        AddTwinkle(s, at, rng.Range(2500.0, 4200.0), 0.030, 0.12);
-    }
-    AddEcho(s, 0.070, 0.3, 0.25);
+    Biquad bp;
+    bp.BandPass(1900.0, 1.2);
+    for (int n = 0; n < ToSamples(0.010); ++n)
+        s[std::size_t(n)] += 0.18 * Decay(Seconds(n), 0.002) * bp.Process(rng.Signed());
+    AddEcho(s, 0.065, 0.25, 0.18);
     return s;
 }
 
@@ -528,17 +531,18 @@ Samples Claws() {
 }
 
 // A006: treasure stolen, a little "whoo" up and a long slide down with a
-// growing wobble, bubbles trailing after it.
+// growing wobble that dies away as it sinks, bubbles trailing after it.
 Samples Whoops() {
-    Samples s = Silence(0.450);
+    Samples s = Silence(0.700);
     AddTone(
-        s, 0.0, 0.450,
+        s, 0.0, 0.620,
         [](double t) {
             const double base =
-                t < 0.05 ? 640.0 + 240.0 * Rise(t, 0.05) : 880.0 * std::exp(-(t - 0.05) / 0.24);
-            return base * (1.0 + 0.035 * (t / 0.45) * std::sin(kTwoPi * 11.0 * t));
+                t < 0.05 ? 640.0 + 240.0 * Rise(t, 0.05) : 880.0 * std::exp(-(t - 0.05) / 0.28);
+            return base * (1.0 + 0.035 * std::min(t / 0.45, 1.0) * std::sin(kTwoPi * 11.0 * t));
         },
-        Env{{0.0, 0.0}, {0.012, 1.0}, {0.30, 0.85}, {0.45, 0.0}}, kOcarina);
+        Env{{0.0, 0.0}, {0.012, 1.0}, {0.28, 0.85}, {0.40, 0.40}, {0.50, 0.14}, {0.62, 0.0}},
+        kOcarina);
     Rng rng(0xA006u);
     for (int i = 0; i < 4; ++i) {
         const double at = 0.15 + 0.05 * i + rng.Range(0.0, 0.02);
@@ -615,13 +619,14 @@ Samples SectionComplete() {
     return s;
 }
 
-// A009: the diver hit, a dull low thud, a muffled knock of noise and a couple
-// of slow bubbles, all under a low-pass.
+// A009: the diver hit: a sharp crack of bright noise and a woody knock on
+// top, so small speakers hear it, over a low thud (its deepest lows cut) and
+// a couple of slow bubbles.
 Samples DiverHit() {
     Samples s = Silence(0.250);
     AddTone(
-        s, 0.0, 0.200, [](double t) { return 70.0 + 110.0 * Decay(t, 0.03); },
-        Strike(0.002, 0.06, 0.200), kBody);
+        s, 0.0, 0.200, [](double t) { return 120.0 + 140.0 * Decay(t, 0.03); },
+        Strike(0.002, 0.05, 0.200), kBody);
     AddTone(s, 0.0, 0.080, Hz(190.0), Strike(0.001, 0.015, 0.080, 0.5), kWood);
     Rng rng(0xA009u);
     Biquad lp;
@@ -632,6 +637,20 @@ Samples DiverHit() {
     AddBubble(s, 0.10, 340.0, 0.09, 0.4);
     AddBubble(s, 0.14, 300.0, 0.08, 0.3);
     LowPass(s, 1400.0);
+    Biquad thin;
+    thin.HighPass(160.0, 0.7071);
+    for (double& x : s) x = thin.Process(x);
+    // The crack: noise through a 1-3 kHz band, gone in a few milliseconds,
+    // and a hard knock ringing at 1.6 kHz.
+    Samples crack(s.size(), 0.0);
+    Biquad band;
+    band.BandPass(2000.0, 0.9);
+    for (int n = 0; n < ToSamples(0.040); ++n)
+        crack[std::size_t(n)] =
+            Rise(Seconds(n), 0.0008) * Decay(Seconds(n), 0.006) * band.Process(rng.Signed());
+    Normalise(crack);
+    AddTone(crack, 0.0, 0.050, Hz(1600.0), Strike(0.0005, 0.008, 0.050, 0.5), kWood);
+    Mix(s, crack, 0.75 * Peak(s));
     AddReverb(s, 0.12, 0.4, 0.6);
     return s;
 }
@@ -731,7 +750,7 @@ Samples Bomb() {
 // in C below) and a bass, ending on a held G5 with a drum, a glass arpeggio
 // and sparkles.
 Samples GameWon() {
-    Samples s = Silence(3.000);
+    Samples s = Silence(3.500);
     const double beat = 0.16;
     struct Tone {
         double beat, beats;
@@ -744,7 +763,10 @@ Samples GameWon() {
     for (const Tone& t : kTune)
         AddHorn(s, t.beat * beat, t.beats * beat, FanfareNote(t.note), 0.75);
     const double finale = 11 * beat;
-    AddHorn(s, finale, 3.0 - finale - 0.15, FanfareNote(84), 0.85);
+    // The last chord is held to 2.8 s and then dies away over 0.35 s, with
+    // the room ringing on after it.
+    const double tail = 3.15 - finale;
+    AddHorn(s, finale, tail, FanfareNote(84), 0.85, 0.35);
 
     struct Chord {
         double beat, beats;
@@ -762,9 +784,8 @@ Samples GameWon() {
                 kSoftSaw);
         for (int k = 1; k < 4; ++k) AddPad(s, at, length, FanfareNote(c.notes[k]), 0.22);
     }
-    const double tail = 3.0 - finale - 0.1;
-    AddTone(s, finale, tail, Hz(FanfareNote(48)), Strike(0.01, 0.8, tail, 0.5), kSoftSaw);
-    for (const int note : {60, 64, 67, 72}) AddPad(s, finale, tail, FanfareNote(note), 0.22);
+    AddTone(s, finale, tail, Hz(FanfareNote(48)), Strike(0.01, 0.5, tail, 0.5), kSoftSaw);
+    for (const int note : {60, 64, 67, 72}) AddPad(s, finale, tail, FanfareNote(note), 0.22, 0.35);
     AddTone(
         s, finale, 0.6, [](double t) { return 55.0 + 35.0 * Decay(t, 0.05); },
         Strike(0.003, 0.18, 0.6, 0.6), kBody);
@@ -784,25 +805,32 @@ Samples GameWon() {
 // little out of tune (and quieter) so they beat roughly without cutting out,
 // the last sliding down with a wobble.
 Samples KilledByDiver() {
-    Samples s = Silence(1.000);
+    Samples s = Silence(1.300);
     struct Step {
         double at, length, from, to;
     };
     static constexpr Step kSteps[] = {
         {0.00, 0.22, 220.0, 212.0},
         {0.24, 0.22, 196.0, 188.0},
-        {0.48, 0.50, 175.0, 105.0},
+        {0.48, 0.72, 175.0, 105.0},
     };
     for (const Step& st : kSteps) {
         const bool slide = st.length > 0.3;
-        const Curve hold = Hold(0.015, 0.05, st.length);
+        // The slide sinks to its low note over 0.5 s and dies away there.
+        const Curve hold = slide ? Curve(Env{{0.0, 0.0},
+                                             {0.015, 1.0},
+                                             {0.40, 0.9},
+                                             {0.55, 0.35},
+                                             {0.64, 0.10},
+                                             {st.length, 0.0}})
+                                 : Hold(0.015, 0.05, st.length);
         for (const auto& voice : {std::pair{1.0, 0.5}, std::pair{1.013, 0.3}}) {
             const double detune = voice.first;
             const double gain = voice.second;
             AddTone(
                 s, st.at, st.length,
                 [=](double t) {
-                    const double glide = slide ? Rise(t - 0.12, st.length - 0.12) : t / st.length;
+                    const double glide = slide ? Rise(t - 0.12, 0.38) : t / st.length;
                     const double wobble =
                         slide ? 0.025 * Rise(t - 0.1, 0.2) * std::sin(kTwoPi * 6.0 * t) : 0.0;
                     return detune * st.from * std::pow(st.to / st.from, glide) * (1.0 + wobble);
@@ -818,23 +846,34 @@ Samples KilledByDiver() {
     return s;
 }
 
-// A014: caught by a plant, a swoosh of noise whose band sweeps up and back, a
-// rustle of leaves, and creaking stems: an uneven train of clicks ringing
-// three woody resonances.
+// A014: caught by a plant: two dry snaps of stems breaking, a rustle of
+// leaves in bursts that thin out, creaking stems (an uneven train of clicks
+// ringing three woody resonances), all over a low wet gulp as she is pulled
+// in.
 Samples Plant() {
     Samples s = Silence(0.900);
     Rng rng(0xA014u);
-    const Env centre{{0.0, 500.0}, {0.35, 1600.0}, {0.9, 450.0}};
-    const Env swoosh{{0.0, 0.0}, {0.25, 1.0}, {0.6, 0.6}, {0.88, 0.0}};
-    const Samples grains = Grains(int(s.size()), 400.0, 0.004, rng);
-    Biquad band, leaves;
-    leaves.BandPass(2400.0, 0.9);
+    // The leaves: sparse grains of band-limited noise, in a few gusts.
+    const Samples grains = Grains(int(s.size()), 150.0, 0.005, rng);
+    const Env gusts{{0.0, 0.0}, {0.03, 1.0}, {0.16, 0.45}, {0.26, 0.8}, {0.45, 0.3}, {0.75, 0.0}};
+    Biquad leaves, hiss;
+    leaves.BandPass(2600.0, 1.4);
+    hiss.BandPass(1200.0, 2.5);
     for (std::size_t n = 0; n < s.size(); ++n) {
         const double t = Seconds(int(n));
-        band.BandPass(centre(t), 2.0);
-        const double air = band.Process(rng.Signed());
         const double rustle = leaves.Process(rng.Signed());
-        s[n] += swoosh(t) * (0.8 * air + 0.5 * grains[n] * rustle);
+        const double air = hiss.Process(rng.Signed());
+        s[n] += gusts(t) * (grains[n] * rustle + 0.08 * air);
+    }
+    // The snaps: a hard tick of bright noise, each ringing a stiff stem.
+    for (const double at : {0.000, 0.070}) {
+        Biquad bp;
+        bp.BandPass(at > 0.0 ? 1700.0 : 2200.0, 1.2);
+        const int first = ToSamples(at);
+        for (int n = 0; n < ToSamples(0.030); ++n)
+            s[std::size_t(first + n)] += 2.2 * Decay(Seconds(n), 0.004) * bp.Process(rng.Signed());
+        AddTone(s, at, 0.060, Hz(at > 0.0 ? 900.0 : 1150.0), Strike(0.0005, 0.012, 0.060, 0.5),
+                kWood);
     }
     LowPass(s, 3800.0);
     Samples creak(s.size(), 0.0);
@@ -863,13 +902,13 @@ Samples Plant() {
     // down through a throaty band.
     Samples gulp(s.size(), 0.0);
     AddTone(
-        gulp, 0.02, 0.26, [](double t) { return 260.0 * std::pow(95.0 / 260.0, Rise(t, 0.2)); },
-        Env{{0.0, 0.0}, {0.015, 1.0}, {0.12, 0.7}, {0.26, 0.0}}, kBody);
+        gulp, 0.03, 0.40, [](double t) { return 240.0 * std::pow(80.0 / 240.0, Rise(t, 0.28)); },
+        Env{{0.0, 0.0}, {0.02, 1.0}, {0.15, 0.8}, {0.28, 0.35}, {0.40, 0.0}}, kBody);
     Biquad throat;
     throat.BandPass(420.0, 1.6);
     for (double& x : gulp) x = 0.5 * x + throat.Process(x);
     Normalise(gulp);
-    Mix(s, gulp, 0.9);
+    Mix(s, gulp, 1.1);
     AddReverb(s, 0.15, 0.5, 0.5);
     return s;
 }
@@ -878,9 +917,9 @@ Samples Plant() {
 // with a pulse that quickens, sparkles that thicken, and a glass C6/G6 at the
 // top.
 Samples PowerUp() {
-    Samples s = Silence(0.800);
+    Samples s = Silence(1.050);
     const double span = 0.65;
-    const Env swell{{0.0, 0.0}, {0.03, 0.6}, {0.6, 1.0}, {0.78, 0.0}};
+    const Env swell{{0.0, 0.0}, {0.03, 0.6}, {0.6, 1.0}, {0.72, 0.45}, {0.84, 0.12}, {0.95, 0.0}};
     // The root with a fifth and an octave locked to it: rich, and without the
     // slow beating (and the dip it makes) of detuned copies.
     static constexpr std::pair<double, double> kVoices[] = {{1.0, 1.0}, {1.5, 0.3}, {2.0, 0.35}};
@@ -888,7 +927,7 @@ Samples PowerUp() {
         const double ratio = voice.first;
         const double gain = voice.second;
         AddTone(
-            s, 0.0, 0.78,
+            s, 0.0, 0.95,
             [=](double t) {
                 const double x = std::min(t / span, 1.0);
                 return ratio * 160.0 * std::pow(1300.0 / 160.0, std::pow(x, 1.3));
@@ -904,8 +943,8 @@ Samples PowerUp() {
         const double at = 0.05 + 0.65 * std::sqrt(rng.Unit());
         AddTwinkle(s, at, rng.Range(2000.0, 4300.0), 0.030, 0.10);
     }
-    AddGlass(s, 0.60, 0.20, Note(84), 0.1, 0.3);
-    AddGlass(s, 0.60, 0.20, Note(91), 0.1, 0.2);
+    AddGlass(s, 0.60, 0.42, Note(84), 0.1, 0.3);
+    AddGlass(s, 0.60, 0.42, Note(91), 0.1, 0.2);
     AddEcho(s, 0.060, 0.25, 0.2);
     return s;
 }
@@ -1062,12 +1101,13 @@ std::vector<NamedBytes> MakeSoundEffects() {
         Level level;
     };
     // Matched to the music (which plays about -22 dBFS RMS): the deaths and
-    // the fanfares sit a few dB over it, small interface sounds a little
-    // under the rest, the coin further since it plays all the time; the big
-    // moments get more level and room.
+    // the fanfares sit a few dB over it, the button and the coin (which plays
+    // all the time) clear of it but under the rest; the bomb and the game won
+    // get more room but lower peaks, so that several effects at once over the
+    // music still don't clip.
     static const Effect kEffects[] = {
-        {"A001", Click, {-21.0, -3.0, 4.0}},           // a button
-        {"A002", Coin, {-17.0, -3.0, 2.0}},            // a coin caught
+        {"A001", Click, {-17.0, -3.0, 6.0}},           // a button
+        {"A002", Coin, {-14.0, -3.0, 2.0}},            // a coin caught
         {"A003", FishPop, {-16.0, -3.0, 7.0}},         // a bad fish destroyed
         {"A004", Pickup, {-15.0, -3.0, 2.0}},          // a pick-up taken
         {"A005", Claws, {-17.0, -3.0, 5.0}},           // caught by the corner creature
@@ -1076,8 +1116,8 @@ std::vector<NamedBytes> MakeSoundEffects() {
         {"A008", SectionComplete, {-14.0, -2.0, 4.0}}, // section complete
         {"A009", DiverHit, {-16.0, -3.0, 7.0}},        // the diver shot
         {"A010", Sting, {-16.0, -3.0, 3.0}},           // killed by an eel or a fish
-        {"A011", Bomb, {-14.0, -2.0, 7.0}},            // a bomb
-        {"A012", GameWon, {-14.0, -2.0, 4.0}},         // the game won
+        {"A011", Bomb, {-17.0, -5.0, 7.0}},            // a bomb
+        {"A012", GameWon, {-16.0, -4.0, 4.0}},         // the game won
         {"A013", KilledByDiver, {-17.0, -3.0, 0.0}},   // killed by the diver
         {"A014", Plant, {-16.0, -3.0, 4.0}},           // caught by a plant
         {"A015", PowerUp, {-14.0, -3.0, 2.0}},         // charged mode started
