@@ -54,7 +54,18 @@ step "the long recorded game, replayed with --fast"
 (cd "$game_dir" && exec "$wine" "$game_dir/sirelle.exe" --replay long.rec --fast \
     >"$work/replay.log" 2>&1) &
 game_pid=$!
-wait_s=900 poll game_ended || fail "the replay did not end"
+# At its end the replay shows its result line in a box too (after writing it
+# on stderr); the box is answered once the line is there.
+replay_said() { tr -d '\r' <"$work/replay.log" 2>/dev/null | grep -q '^replay frames='; }
+replay_said_or_ended() { replay_said || game_ended; }
+wait_s=900 poll replay_said_or_ended || fail "the replay did not end"
+for _ in $(seq 100); do
+    game_ended && break
+    box=$(xdotool search --name '^Sirelle$' 2>/dev/null | tail -n1)
+    [ -n "$box" ] && xdotool windowactivate --sync "$box" >/dev/null 2>&1 && xdotool key Return
+    sleep 0.3
+done
+game_ended || fail "the replay's box did not close"
 wait "$game_pid"
 status=$?
 game_pid=
