@@ -65,3 +65,12 @@ target_link_libraries(sirelle-sim PRIVATE sirelle_sim)
 target_compile_definitions(sirelle-sim PRIVATE SIRELLE_DATA_DIR=".")
 target_link_options(sirelle-sim PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node
                     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sEXIT_RUNTIME=1)
+
+# The rules' math over the arguments the game uses, in WebAssembly under node
+# (tests/web/tests.cmake holds its bits to tests/rules_math_table.txt, the
+# Linux build's).
+add_executable(sirelle-rules-math EXCLUDE_FROM_ALL tools/rules_math/check_main.cpp)
+target_include_directories(sirelle-rules-math PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(sirelle-rules-math PRIVATE sirelle_rules_math)
+target_link_options(sirelle-rules-math PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node
+                    -sEXIT_RUNTIME=1)

@@ -13,6 +13,15 @@ add_test(NAME web_site_build
 set_tests_properties(web_site_build PROPERTIES TIMEOUT 1200 LABELS web
                      FIXTURES_SETUP web_site)
 
+# The rules' math of the WebAssembly build, run by node, against the table of
+# the Linux build's bits.
+add_test(NAME web_rules_math
+  COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs
+          node --no-experimental-fetch ${CMAKE_BINARY_DIR}/web-build/sirelle-rules-math.js
+          check ${CMAKE_SOURCE_DIR}/tests/rules_math_table.txt)
+set_tests_properties(web_rules_math PROPERTIES LABELS web FIXTURES_REQUIRED web_site
+                     PASS_REGULAR_EXPRESSION "rules math: [1-9][0-9]* values, 0 differ")
+
 add_test(NAME web_test_packages
   COMMAND sh -c "mkdir -p '${SIRELLE_WEB_NPM}' && cp '${CMAKE_CURRENT_LIST_DIR}/package.json' \
 '${CMAKE_CURRENT_LIST_DIR}/package-lock.json' '${SIRELLE_WEB_NPM}/' && cd '${SIRELLE_WEB_NPM}' && \

@@ -15,7 +15,6 @@
 #include "core/rules_math.h"
 
 #include <algorithm>
-#include <bit>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
@@ -28,6 +27,20 @@
 #include <vector>
 
 namespace {
+
+// A double's bits and back (memcpy: the web build's standard library has no
+// std::bit_cast).
+uint64_t BitsOf(double x) {
+    uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits;
+}
+
+double FromBits(uint64_t bits) {
+    double x;
+    std::memcpy(&x, &bits, sizeof x);
+    return x;
+}
 
 double Apply(char f, double x) {
     switch (f) {
@@ -61,10 +74,10 @@ int Check(const char* table) {
             return 2;
         }
         ++values;
-        const uint64_t got = std::bit_cast<uint64_t>(Apply(f, std::bit_cast<double>(arg)));
+        const uint64_t got = BitsOf(Apply(f, FromBits(arg)));
         if (got != want && ++differ <= 10)
             std::printf("%c(%a): %016" PRIx64 " here, %016" PRIx64 " in the table\n", f,
-                        std::bit_cast<double>(arg), got, want);
+                        FromBits(arg), got, want);
     }
     std::fclose(in);
     std::printf("rules math: %ld values, %ld differ\n", values, differ);
@@ -94,7 +107,7 @@ int Make(const char* log, const char* table, size_t perFunction) {
         for (size_t i = 0; i < n; ++i) {
             const uint64_t a = all[i * all.size() / n];
             std::fprintf(out, "%c %016" PRIx64 " %016" PRIx64 "\n", fn, a,
-                         std::bit_cast<uint64_t>(Apply(fn, std::bit_cast<double>(a))));
+                         BitsOf(Apply(fn, FromBits(a))));
         }
         std::printf("%c: %zu distinct arguments, %zu kept\n", fn, all.size(), n);
     }

@@ -104,10 +104,11 @@ if ! cmp -s "$root/tools/web/package-lock.json" "$npm_dir/node_modules/.installe
     cp "$root/tools/web/package-lock.json" "$npm_dir/node_modules/.installed-lock"
 fi
 
-# The game in WebAssembly.
+# The game in WebAssembly, and the rules' math checker (for node, never part
+# of the site: the tests hold its bits to the Linux build's).
 emcmake cmake -S "$root" -B "$web" -DCMAKE_BUILD_TYPE=Release \
     -DSIRELLE_WEB_ZLIB_DIR="$deps/zlib-build" >/dev/null
-cmake --build "$web" -j"$jobs" --target sirelle
+cmake --build "$web" -j"$jobs" --target sirelle sirelle-rules-math
 
 # The site.
 site="$out/sirelle-web"
