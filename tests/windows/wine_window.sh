@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows game's window of any size, under Wine in a private X server
 # with a window manager (one prefix for the whole script):
-#   --scale 2 opens a 1600x1200 client, Ctrl+- brings it back to 800x600;
+#   --scale 2 opens a 1600x1200 client, Ctrl+- brings it back to 800x600,
+#   Ctrl+M mutes (muted = 1 in sirelle.cfg at the end);
 #   the window manager sizing the window rescales the picture, and a click on
 #   New game through the scaled picture starts the game;
 #   a stored place off the desktop opens the window on it;
@@ -29,6 +30,8 @@ press ctrl+equal
 expect_geometry "100 100 1600 1200" "after Ctrl+="
 press ctrl+0
 expect_geometry "100 100 800 600" "after Ctrl+0"
+# Ctrl+M is the window's own: kept as muted = 1 when the game ends.
+press ctrl+m
 
 step "sized by the window manager: the picture follows, New game through it starts the game"
 xdotool windowsize --sync "$wid" 1200 900 >/dev/null 2>&1
@@ -46,6 +49,8 @@ poll scaled_start_shown || fail "the click through the scaled picture did not st
 close_game "the scaled run"
 grep -q '^window_width = 1200$' "$game_dir/Settings/sirelle.cfg" ||
     fail "sirelle.cfg does not keep the window's width: $(grep window_ "$game_dir/Settings/sirelle.cfg")"
+grep -q '^muted = 1$' "$game_dir/Settings/sirelle.cfg" ||
+    fail "Ctrl+M did not mute: $(grep muted "$game_dir/Settings/sirelle.cfg")"
 
 step "a stored place off the desktop: the window opens on it"
 set_stored_place 3000 2000
