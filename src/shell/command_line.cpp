@@ -112,6 +112,7 @@ std::string WindowsUsage() {
            "Ctrl+= and Ctrl+-\tmake the window a whole multiple larger or smaller\n"
            "Ctrl+0\t\tthe window at 800x600\n"
            "Ctrl+Alt+V\tthe version box\n"
+           "Ctrl+M\t\tmute and unmute\n"
            "A controller (XInput) or the arrow keys move the pointer; A, Space or Enter\n"
            "is the left button, B, X or the right Ctrl the right one.\n"
            "\n"

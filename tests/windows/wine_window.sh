@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The Windows game's window of any size, under Wine in a private X server
 # with a window manager (one prefix for the whole script):
-#   --scale 2 opens a 1600x1200 client, Ctrl+- brings it back to 800x600;
+#   --scale 2 opens a 1600x1200 client, Ctrl+- brings it back to 800x600,
+#   Ctrl+M mutes (muted = 1 in sirelle.cfg at the end);
+#   key_left = Q in sirelle.cfg: holding Q moves the pointer left;
 #   the window manager sizing the window rescales the picture, and a click on
 #   New game through the scaled picture starts the game;
 #   a stored place off the desktop opens the window on it;
@@ -29,6 +31,8 @@ press ctrl+equal
 expect_geometry "100 100 1600 1200" "after Ctrl+="
 press ctrl+0
 expect_geometry "100 100 800 600" "after Ctrl+0"
+# Ctrl+M is the window's own: kept as muted = 1 when the game ends.
+press ctrl+m
 
 step "sized by the window manager: the picture follows, New game through it starts the game"
 xdotool windowsize --sync "$wid" 1200 900 >/dev/null 2>&1
@@ -46,6 +50,27 @@ poll scaled_start_shown || fail "the click through the scaled picture did not st
 close_game "the scaled run"
 grep -q '^window_width = 1200$' "$game_dir/Settings/sirelle.cfg" ||
     fail "sirelle.cfg does not keep the window's width: $(grep window_ "$game_dir/Settings/sirelle.cfg")"
+grep -q '^muted = 1$' "$game_dir/Settings/sirelle.cfg" ||
+    fail "Ctrl+M did not mute: $(grep muted "$game_dir/Settings/sirelle.cfg")"
+
+step "key_left = Q in sirelle.cfg: Q moves the pointer left"
+cfg=$game_dir/Settings/sirelle.cfg
+sed -i '/^key_left *=/d' "$cfg"
+echo 'key_left = Q' >>"$cfg"
+start_game maybe
+read -r _ _ gw gh <<<"$(client_geometry)"
+xdotool windowactivate --sync "$wid" >/dev/null 2>&1
+xdotool mousemove $((ox + gw / 2)) $((oy + gh / 2))
+sleep 0.5
+mouse_x() { xdotool getmouselocation | sed 's/^x:\([0-9]*\).*/\1/'; }
+before_x=$(mouse_x)
+xdotool keydown q
+sleep 1
+xdotool keyup q
+after_x=$(mouse_x)
+[ "$after_x" -lt $((before_x - 20)) ] || fail "Q held for a second moved the pointer from $before_x to $after_x"
+close_game "the run with Q bound"
+grep -q '^key_left = Q$' "$cfg" || fail "the binding was not kept: $(grep key_left "$cfg")"
 
 step "a stored place off the desktop: the window opens on it"
 set_stored_place 3000 2000

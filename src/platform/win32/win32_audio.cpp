@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 namespace sirelle {
 
@@ -121,6 +122,11 @@ void WaveMixer::Release(int clip) {
     mixer_.Release(clip);
 }
 
+void WaveMixer::SetGain(double gain) {
+    std::lock_guard<std::mutex> hold(lock_);
+    mixer_.SetGain(gain);
+}
+
 // --- Music -------------------------------------------------------------------
 
 bool MidiPlayer::Open() {
@@ -131,6 +137,7 @@ bool MidiPlayer::Open() {
     device_ = device;
     stopping_ = false;
     playing_ = -1;
+    channelVolume_.fill(100);
     thread_ = std::thread([this] { Run(); });
     return true;
 }
@@ -144,6 +151,28 @@ void MidiPlayer::Silence() {
     }
 }
 
+void MidiPlayer::SendChannelVolume(uint32_t channel) {
+    const uint32_t level = uint32_t(std::lround(channelVolume_[channel] * gain_));
+    midiOutShortMsg(HMIDIOUT(device_), 0xB0 | channel | (7u << 8) | (std::min(level, 127u) << 16));
+}
+
+void MidiPlayer::Send(uint32_t message) {
+    if ((message & 0xF0) == 0xB0 && ((message >> 8) & 0x7F) == 7) {
+        const uint32_t channel = message & 0x0F;
+        channelVolume_[channel] = uint8_t((message >> 16) & 0x7F);
+        SendChannelVolume(channel);
+        return;
+    }
+    midiOutShortMsg(HMIDIOUT(device_), message);
+}
+
+void MidiPlayer::SetGain(double gain) {
+    std::lock_guard<std::mutex> hold(lock_);
+    gain_ = std::clamp(gain, 0.0, 1.0);
+    if (!device_) return;
+    for (uint32_t channel = 0; channel < 16; ++channel) SendChannelVolume(channel);
+}
+
 void MidiPlayer::Run() {
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_ABOVE_NORMAL);
     std::unique_lock<std::mutex> hold(lock_);
@@ -154,8 +183,7 @@ void MidiPlayer::Run() {
         }
         const std::vector<MidiEvent>& events = pieces_[size_t(playing_)];
         const uint64_t now = NowUs() - startUs_;
-        while (next_ < events.size() && events[next_].timeUs <= now)
-            midiOutShortMsg(HMIDIOUT(device_), events[next_++].message);
+        while (next_ < events.size() && events[next_].timeUs <= now) Send(events[next_++].message);
         if (next_ >= events.size()) {
             playing_ = -1; // played once, to its end
             continue;
@@ -205,6 +233,9 @@ void MidiPlayer::Play(int piece) {
         std::lock_guard<std::mutex> hold(lock_);
         if (!device_ || piece < 0 || piece >= kPieceSlots || !used_[size_t(piece)]) return;
         Silence();
+        // A piece starts at the synthesizer's usual volume until it sets its own.
+        channelVolume_.fill(100);
+        for (uint32_t channel = 0; channel < 16; ++channel) SendChannelVolume(channel);
         playing_ = piece;
         next_ = 0;
         startUs_ = NowUs();

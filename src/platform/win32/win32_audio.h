@@ -28,6 +28,8 @@ class WaveMixer {
     void Play(int clip);
     void Stop(int clip);
     void Release(int clip);
+    // The effects' level (0..1), from the next buffer on.
+    void SetGain(double gain);
 
   private:
     void Run();
@@ -52,11 +54,17 @@ class MidiPlayer {
     void Play(int piece);
     void Stop();
     void Release(int piece);
+    // The music's level (0..1): every channel's volume the piece sets is
+    // scaled by it, so notes already sounding follow at once.
+    void SetGain(double gain);
 
   private:
     static constexpr int kPieceSlots = 64;
     void Run();
     void Silence(); // every note on every channel off; called with lock_ held
+    // Sends one event, a channel volume scaled by the gain; lock_ held.
+    void Send(uint32_t message);
+    void SendChannelVolume(uint32_t channel); // lock_ held
 
     std::mutex lock_;
     std::condition_variable changed_;
@@ -68,6 +76,9 @@ class MidiPlayer {
     int playing_ = -1; // the piece being played, or -1
     size_t next_ = 0;  // its next event
     uint64_t startUs_ = 0;
+    double gain_ = 1.0;
+    // Each channel's volume as the piece set it (100 until it says).
+    std::array<uint8_t, 16> channelVolume_{};
 };
 
 } // namespace sirelle

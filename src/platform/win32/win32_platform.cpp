@@ -1,5 +1,7 @@
 #include "platform/win32/win32_platform.h"
 
+#include "platform/common/audio_levels.h"
+#include "platform/common/key_names.h"
 #include "platform/common/message_queue.h"
 #include "platform/common/pad_state.h"
 #include "platform/common/scaling.h"
@@ -20,6 +22,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <string>
 #include <vector>
 
 namespace sirelle {
@@ -38,6 +41,8 @@ constexpr int kMinWindowHeight = 150;
 constexpr WORD kCmdZoomIn = 41001;
 constexpr WORD kCmdZoomOut = 41002;
 constexpr WORD kCmdZoomReset = 41003;
+// Ctrl+M, muting and unmuting; also the window's own.
+constexpr WORD kCmdMute = 41004;
 
 // The per-monitor DPI calls of Windows 10, looked up at run time so the game
 // still starts on older systems (which then count as 96 dpi).
@@ -67,57 +72,97 @@ std::string LastErrorText(const char* what) {
     return s + number;
 }
 
+// The game's code of a virtual key (kNoKey for one outside the table). The
+// extended-key flag tells the right Ctrl and Alt and the keypad's Enter from
+// their twins, the scan code the right Shift from the left.
+KeyCode KeyCodeOfVk(WPARAM vk, LPARAM lParam) {
+    struct VkName {
+        WPARAM vk;
+        const char* name;
+    };
+    static constexpr VkName kVkNames[] = {
+        {VK_UP, "Up"},
+        {VK_DOWN, "Down"},
+        {VK_LEFT, "Left"},
+        {VK_RIGHT, "Right"},
+        {VK_SPACE, "Space"},
+        {VK_ESCAPE, "Escape"},
+        {VK_BACK, "Backspace"},
+        {VK_TAB, "Tab"},
+        {VK_CAPITAL, "CapsLock"},
+        {VK_INSERT, "Insert"},
+        {VK_DELETE, "Delete"},
+        {VK_HOME, "Home"},
+        {VK_END, "End"},
+        {VK_PRIOR, "PageUp"},
+        {VK_NEXT, "PageDown"},
+        {VK_SNAPSHOT, "PrintScreen"},
+        {VK_SCROLL, "ScrollLock"},
+        {VK_PAUSE, "Pause"},
+        {VK_APPS, "Menu"},
+        {VK_NUMLOCK, "Numlock"},
+        {VK_LCONTROL, "Left Ctrl"},
+        {VK_RCONTROL, "Right Ctrl"},
+        {VK_LSHIFT, "Left Shift"},
+        {VK_RSHIFT, "Right Shift"},
+        {VK_LMENU, "Left Alt"},
+        {VK_RMENU, "Right Alt"},
+        {VK_LWIN, "Left GUI"},
+        {VK_RWIN, "Right GUI"},
+        {VK_OEM_MINUS, "-"},
+        {VK_OEM_PLUS, "="},
+        {VK_OEM_4, "["},
+        {VK_OEM_6, "]"},
+        {VK_OEM_5, "\\"},
+        {VK_OEM_1, ";"},
+        {VK_OEM_7, "'"},
+        {VK_OEM_3, "`"},
+        {VK_OEM_COMMA, ","},
+        {VK_OEM_PERIOD, "."},
+        {VK_OEM_2, "/"},
+        {VK_ADD, "Keypad +"},
+        {VK_SUBTRACT, "Keypad -"},
+        {VK_MULTIPLY, "Keypad *"},
+        {VK_DIVIDE, "Keypad /"},
+        {VK_DECIMAL, "Keypad ."},
+    };
+    const bool extended = (lParam & (LPARAM(1) << 24)) != 0;
+    std::string name;
+    if (vk == VK_RETURN) {
+        name = extended ? "Keypad Enter" : "Return";
+    } else if (vk == VK_CONTROL) {
+        name = extended ? "Right Ctrl" : "Left Ctrl";
+    } else if (vk == VK_MENU) {
+        name = extended ? "Right Alt" : "Left Alt";
+    } else if (vk == VK_SHIFT) {
+        const UINT scan = UINT(lParam >> 16) & 0xFF;
+        name = MapVirtualKeyA(scan, MAPVK_VSC_TO_VK_EX) == VK_RSHIFT ? "Right Shift" : "Left Shift";
+    } else if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) {
+        name = std::string(1, char(vk));
+    } else if (vk >= VK_F1 && vk <= VK_F12) {
+        name = "F" + std::to_string(vk - VK_F1 + 1);
+    } else if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) {
+        name = "Keypad " + std::to_string(vk - VK_NUMPAD0);
+    } else {
+        for (const VkName& k : kVkNames)
+            if (k.vk == vk) name = k.name;
+    }
+    KeyCode code = kNoKey;
+    if (name.empty() || !KeyFromName(name, code)) return kNoKey;
+    return code;
+}
+
 // The key of the pointer a virtual key stands for, if any. A press with Alt,
-// the left Ctrl or a Windows key held belongs to a shortcut; a release
-// always counts.
-bool PointerKeyOfVk(WPARAM vk, LPARAM lParam, bool down, PointerKey& out) {
+// the left Ctrl or a Windows key held belongs to a shortcut, and so do the
+// shortcuts' own keys; a release always counts.
+bool PointerKeyOfVk(WPARAM vk, LPARAM lParam, bool down, KeyCode& out) {
     if (down && (GetKeyState(VK_MENU) < 0 || GetKeyState(VK_LCONTROL) < 0 ||
                  GetKeyState(VK_LWIN) < 0 || GetKeyState(VK_RWIN) < 0))
         return false;
-    switch (vk) {
-    case VK_UP:
-        out = PointerKey::Up;
-        return true;
-    case VK_DOWN:
-        out = PointerKey::Down;
-        return true;
-    case VK_LEFT:
-        out = PointerKey::Left;
-        return true;
-    case VK_RIGHT:
-        out = PointerKey::Right;
-        return true;
-    case 'W':
-        out = PointerKey::W;
-        return true;
-    case 'A':
-        out = PointerKey::A;
-        return true;
-    case 'S':
-        out = PointerKey::S;
-        return true;
-    case 'D':
-        out = PointerKey::D;
-        return true;
-    case VK_SPACE:
-        out = PointerKey::Space;
-        return true;
-    case VK_RETURN:
-        out = PointerKey::Enter;
-        return true;
-    case VK_CONTROL: // the right one is the extended key
-        if ((lParam & (LPARAM(1) << 24)) == 0) return false;
-        out = PointerKey::RightCtrl;
-        return true;
-    case VK_RCONTROL:
-        out = PointerKey::RightCtrl;
-        return true;
-    case 'X':
-        out = PointerKey::X;
-        return true;
-    default:
-        return false;
-    }
+    const KeyCode code = KeyCodeOfVk(vk, lParam);
+    if (code == kNoKey || IsShortcutKey(code)) return false;
+    out = code;
+    return true;
 }
 
 } // namespace
@@ -169,6 +214,12 @@ struct Win32Platform::Impl {
 
     WaveMixer mixer;
     MidiPlayer midi;
+    AudioLevels levels;
+
+    // Away: minimised or without the keyboard, when the player asked the
+    // game to wait for the window to come back.
+    bool pauseWhenAway = false;
+    bool focused = true;
 
     // What the frame wait sleeps on: a high-resolution waitable timer where
     // Windows has one, else a plain one, which the 1 ms timer period keeps
@@ -543,7 +594,7 @@ struct Win32Platform::Impl {
         case WM_KEYDOWN:
         case WM_KEYUP: {
             const bool down = msg == WM_KEYDOWN;
-            PointerKey key{};
+            KeyCode key = kNoKey;
             // A held key's repeats are not presses.
             if (!destroyed && !(down && (lParam & (LPARAM(1) << 30))) &&
                 PointerKeyOfVk(wParam, lParam, down, key))
@@ -552,9 +603,11 @@ struct Win32Platform::Impl {
         }
         case WM_KILLFOCUS:
             // The keys held go up elsewhere, unseen: let go of them now.
-            if (!destroyed)
-                for (size_t k = 0; k < size_t(PointerKey::Count); ++k)
-                    pointer.Key(PointerKey(k), false, queue);
+            focused = false;
+            if (!destroyed) pointer.ReleaseKeys(queue);
+            break;
+        case WM_SETFOCUS:
+            focused = true;
             break;
         case WM_CAPTURECHANGED:
             held = 0;
@@ -640,6 +693,10 @@ struct Win32Platform::Impl {
             case kCmdZoomReset:
                 Zoom(0);
                 return 0;
+            case kCmdMute:
+                levels.muted = !levels.muted;
+                ApplyVolumes();
+                return 0;
             default:
                 // As it came: the game reads the command from the low word.
                 Push(Message{MsgKind::Command, uint32_t(wParam), 0});
@@ -669,6 +726,25 @@ struct Win32Platform::Impl {
         auto* self = reinterpret_cast<Impl*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
         if (!self) return DefWindowProcA(hwnd, msg, wParam, lParam);
         return self->Procedure(hwnd, msg, wParam, lParam);
+    }
+
+    // The player's volumes on the effects' mixer and the synthesizer.
+    void ApplyVolumes() {
+        mixer.SetGain(LevelGain(levels.sound, levels.muted));
+        midi.SetGain(LevelGain(levels.music, levels.muted));
+    }
+
+    bool Away() const {
+        return window && !destroyed && IsWindowVisible(window) && (minimized || !focused);
+    }
+
+    // Until the window is back (or closed), only the window's messages are
+    // handled: repaints, the focus, a restore.
+    void WaitWhileAway() {
+        while (Away()) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+            PumpWindowsMessages();
+        }
     }
 
     void PumpWindowsMessages() {
@@ -797,6 +873,7 @@ bool Win32Platform::CreateGameWindow(const char* title) {
         {FCONTROL | FVIRTKEY, VK_SUBTRACT, kCmdZoomOut},
         {FCONTROL | FVIRTKEY, '0', kCmdZoomReset},
         {FCONTROL | FVIRTKEY, VK_NUMPAD0, kCmdZoomReset},
+        {FCONTROL | FVIRTKEY, 'M', kCmdMute},
     };
     s.accelerators = CreateAcceleratorTableA(keys, int(sizeof keys / sizeof keys[0]));
     s.destroyed = false;
@@ -1004,6 +1081,24 @@ void Win32Platform::SetPointerTuning(const PointerTuning& tuning) {
     impl_->pointer.SetTuning(tuning);
 }
 
+void Win32Platform::FrameBegins() {
+    Impl& s = *impl_;
+    // The player's way of stopping the game's clock: the frame that
+    // follows simply comes late.
+    if (s.pauseWhenAway) {
+        s.PumpWindowsMessages(); // the focus may have gone since the last message
+        s.WaitWhileAway();
+    }
+}
+
+void Win32Platform::SetBindings(const PointerBindings& bindings) {
+    impl_->pointer.SetBindings(bindings, impl_->queue);
+}
+
+void Win32Platform::SetPauseWhenAway(bool pause) {
+    impl_->pauseWhenAway = pause;
+}
+
 void Win32Platform::PostQuit() {
     impl_->queue.Push(Message{MsgKind::Quit, 0, 0});
 }
@@ -1102,13 +1197,29 @@ int Win32Platform::TimerMinPeriod() {
 // --- Audio -------------------------------------------------------------------
 
 bool Win32Platform::OpenAudio() {
-    return impl_->mixer.Open();
+    Impl& s = *impl_;
+    if (!s.mixer.Open()) return false;
+    s.ApplyVolumes();
+    return true;
+}
+
+void Win32Platform::SetVolumes(int sound, int music, bool muted) {
+    Impl& s = *impl_;
+    s.levels = AudioLevels{std::clamp(sound, 0, 100), std::clamp(music, 0, 100), muted};
+    s.ApplyVolumes();
+}
+
+bool Win32Platform::Muted() {
+    return impl_->levels.muted;
 }
 void Win32Platform::CloseAudio() {
     impl_->mixer.Close();
 }
 bool Win32Platform::InitMusic() {
-    return impl_->midi.Open();
+    Impl& s = *impl_;
+    if (!s.midi.Open()) return false;
+    s.ApplyVolumes();
+    return true;
 }
 void Win32Platform::ShutdownMusic() {
     impl_->midi.Close();

@@ -43,6 +43,9 @@ class Win32Platform final : public PlatformBackEnd {
     bool PeekMessage(Message& out) override;
     void PostQuit() override;
     void SetPointerTuning(const PointerTuning& tuning) override;
+    void FrameBegins() override;
+    void SetBindings(const PointerBindings& bindings) override;
+    void SetPauseWhenAway(bool pause) override;
 
     BoxAnswer MessageBox(const std::string& text, const std::string& title, BoxButtons buttons,
                          BoxIcon icon) override;
@@ -64,6 +67,8 @@ class Win32Platform final : public PlatformBackEnd {
     void PlayPiece(int piece) override;
     void StopPiece() override;
     void ReleasePiece(int piece) override;
+    void SetVolumes(int sound, int music, bool muted) override;
+    bool Muted() override;
 
     // What the run has noted so far (its stderr), added to every error box
     // so the player reads why; and whether an error box was shown.
