@@ -78,8 +78,8 @@ def main():
     print("bursts:", ", ".join(f"{a * STEP_S:.2f}s for {(b - a) * STEP_S:.2f}s"
                                for a, b in bursts) or "none")
     ok = True
-    for spec in sys.argv[4:]:
-        path, count = spec.rsplit(':', 1)
+    for wanted in sys.argv[4:]:
+        path, count = wanted.rsplit(':', 1)
         with wave.open(path) as w:
             clip = array.array('h', w.readframes(w.getnframes()))
             clip_env = envelope(list(clip), w.getframerate())
