@@ -12,38 +12,11 @@ set -u
 [ $# -eq 5 ] || { echo "usage: $0 ZIP RULES_MATH_EXE TABLE LONG_REC SIM" >&2; exit 2; }
 zip=$(realpath "$1") math_exe=$(realpath "$2") table=$(realpath "$3") long_rec=$(realpath "$4") sim=$(realpath "$5")
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../e2e/xsession.sh"
-source "$here/../e2e/xplay.sh"
+source "$here/wine_support.sh"
 
-wine=/usr/lib/wine/wine64
-wineserver=/usr/lib/wine/wineserver64
-wait_s=${SIRELLE_E2E_WAIT:-60}
-work=$(mktemp -d)
-game_pid=
-cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-    [ -x "$wineserver" ] && WINEPREFIX="$work/prefix" "$wineserver" -k 2>/dev/null
-    xsession_stop
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    xsession_keep_screen wine_recordings
-    exit 1
-}
-step() { echo "-- [${SECONDS}s] $*"; }
-
-[ -x "$wine" ] || fail "no Wine loader at $wine (Debian's wine64 package)"
-for f in "$zip" "$math_exe" "$table" "$long_rec" "$sim"; do [ -f "$f" ] || fail "no $f"; done
-(cd "$work" && unzip -q "$zip") || fail "the zip does not unpack"
-game_dir=$work/Sirelle
+for f in "$math_exe" "$table" "$long_rec" "$sim"; do [ -f "$f" ] || { echo "FAIL: no $f" >&2; exit 1; }; done
+wine_begin "$zip" wine_recordings
 cp "$long_rec" "$game_dir/long.rec"
-
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-xsession_start || fail "no X session"
-step "a fresh Wine prefix"
-"$wine" wineboot -i >/dev/null 2>&1 || fail "wineboot failed"
 
 step "the rules' math: the table's bits"
 out=$("$wine" "$math_exe" check "$table" 2>&1 | tr -d '\r')
