@@ -87,6 +87,7 @@ fail() {
 # shellcheck source=bench/cpu_use.sh
 source "$root/bench/cpu_use.sh"
 ln -s "$(cd "$data" && pwd)/Data" "$work/Data"
+xsession_returning_player "$work" # no first-start help over the title
 xsession_start || fail "no X session"
 (cd "$work" && SIRELLE_FRAME_STATS=1 SDL_AUDIODRIVER=dummy exec "$game" 2>"$work/stderr") &
 game_pid=$!
