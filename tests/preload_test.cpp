@@ -161,5 +161,25 @@ TEST_F(PreloadTest, ClosingTheArchiveStopsTheReadAheadAtOnce) {
     }
 }
 
+// Xlib ends the process with exit() when the display goes away under the
+// game, with the read-ahead's worker still alive (the archive stays open
+// while the game runs). The process must end with that exit status, not in
+// std::terminate.
+TEST(PreloadDeathTest, TheProcessMayEndWhileTheWorkerLives) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            test::ScratchDir dir;
+            Bytes wide(2000000);
+            for (size_t i = 0; i < wide.size(); ++i) wide[i] = uint8_t(i * 31 / 7);
+            if (!pack::Write("D001", {{"ZIP", wide, true}})) std::exit(3);
+            if (!PackOpen("D001")) std::exit(4);
+            std::vector<PreloadItem> plan(40, PreloadItem{"ZIP"});
+            PreloadStart(plan);
+            std::exit(1);
+        },
+        ::testing::ExitedWithCode(1), "");
+}
+
 } // namespace
 } // namespace sirelle

@@ -41,6 +41,22 @@ struct ReadAhead {
     std::thread worker;
     bool stopping = false;
     bool active = false;
+
+    // The process may end without the archive being closed, when a library
+    // calls exit() (Xlib does when the display goes away under the game). The worker is then
+    // stopped and waited for here, rather than left running, which would end the process in
+    // std::terminate. Whatever it still holds goes with the process.
+    ~ReadAhead() {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        if (!worker.joinable()) return;
+        if (worker.get_id() == std::this_thread::get_id())
+            worker.detach(); // the worker itself ended the process
+        else
+            worker.join();
+    }
 };
 ReadAhead gAhead;
 

@@ -224,7 +224,22 @@ else
     [ "$rc" = 0 ] || fail "no audio device, answered Yes: exit $rc, not 0"
     od -An -c -j $((2 + 372)) -N4 "$work/run/Settings/S001" | grep -q "K   e   e   p" ||
         fail "no audio device, answered Yes: the stored name was lost"
+
+    # The display goes away under the running game: Xlib ends the process.
+    # It ends with Xlib's status and a line saying what was not saved, never
+    # in std::terminate, and the stored settings are left as they were.
+    cp "$work/run/Settings/S001" "$work/S001.before"
+    (cd "$work/run" && SDL_AUDIODRIVER=dummy exec "$game" >"$work/out" 2>"$work/err") &
+    game_pid=$!
+    xsession_wait_window Sirelle || fail "display gone: no game window"
+    sleep 1
+    kill "$XSESSION_XVFB_PID"
+    wait_game
+    [ "$rc" = 1 ] || fail "display gone: exit $rc, not 1"
+    grep -q "terminate" "$work/err" && fail "display gone: the game ended in std::terminate"
+    grep -q "were not saved" "$work/err" || fail "display gone: nothing said what was not saved"
+    cmp -s "$work/S001.before" "$work/run/Settings/S001" || fail "display gone: the settings file changed"
 fi
 
 [ "$failures" = 0 ] || exit 1
-echo "PASS: archive, settings and folder faults, no display, no audio device"
+echo "PASS: archive, settings and folder faults, no display, no audio device, the display gone"

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -76,6 +77,18 @@ void StartRunLog() {
     }
 }
 
+// Set while the game runs: a process that ends meanwhile was ended from
+// outside the game's own shutdown, typically by Xlib calling exit() when the
+// display went away under the game.
+bool gGameRunning = false;
+
+void SayWhenEndedFromOutside() {
+    if (!gGameRunning) return;
+    std::fprintf(stderr, "Sirelle: the game was stopped before its own shutdown (its display went "
+                         "away?): this session's settings and scores were not saved; those saved "
+                         "before are kept\n");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -106,6 +119,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     StartRunLog();
+    std::atexit(SayWhenEndedFromOutside);
     sirelle::SdlPlatform platform;
-    return sirelle::RunGame(platform, options);
+    gGameRunning = true;
+    const int exitCode = sirelle::RunGame(platform, options);
+    gGameRunning = false;
+    return exitCode;
 }
