@@ -580,6 +580,56 @@ struct SdlPlatform::Impl {
         blownUpMultiple = multiple;
         return blownUp;
     }
+    // Draws the frame's texture into the window's back buffer, scaled and
+    // letterboxed as planned for the window's size.
+    bool DrawFrame() {
+        int drawableW = 0, drawableH = 0;
+        if (SDL_GetRendererOutputSize(renderer, &drawableW, &drawableH) != 0) {
+            presentError = "could not measure the window: " + SdlError();
+            return false;
+        }
+        const ScalingPlan plan = PlanScaling(drawableW, drawableH, scaleMode, scaleFilter);
+        const ScaleRect& r = plan.dest;
+        const SDL_Rect dest{r.x, r.y, r.w, r.h};
+        // Sharp scaling: the frame blown up by its whole multiple with nearest
+        // filtering, then that smoothed into the window; in one pass when there
+        // is no multiple to blow up to, or no texture to do it in.
+        SDL_Texture* source = texture;
+        SDL_Texture* big = plan.multiple > 1 ? BlownUp(plan.multiple) : nullptr;
+        if (big && SDL_SetRenderTarget(renderer, big) == 0) {
+            SetFrameFiltering(true);
+            SDL_RenderSetViewport(renderer, nullptr);
+            SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+            SDL_SetRenderTarget(renderer, nullptr);
+            source = big;
+        } else {
+            SetFrameFiltering(plan.nearest);
+        }
+        SDL_RenderSetViewport(renderer, nullptr);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderCopy(renderer, source, nullptr, &dest);
+        return true;
+    }
+
+    // A renderer's first drawing compiles its shaders and, with Mesa's
+    // software OpenGL, sets its rasterizer going: some tens of milliseconds.
+    // So the frame is drawn once as the window is first shown, into the back
+    // buffer and never presented, while the window manager frames the window
+    // (see SettlePosition), rather than at the first present, which draws
+    // over all of it.
+    bool rendererWarm = false;
+    void WarmRenderer() {
+        if (rendererWarm || !renderer || !texture) return;
+        const FrameStats::PartTimer timer(stats, FrameStats::kRenderer);
+        rendererWarm = true;
+        if (!DrawFrame()) return;
+        // Reading a pixel back waits until that drawing is done.
+        uint32_t pixel = 0;
+        const SDL_Rect one{0, 0, 1, 1};
+        SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, sizeof pixel);
+    }
+
     void SetFrameFiltering(bool nearest) {
         const int want = nearest ? 1 : 0;
         if (want == textureNearest) return;
@@ -590,6 +640,7 @@ struct SdlPlatform::Impl {
         DestroyTexture();
         if (renderer) SDL_DestroyRenderer(renderer);
         renderer = nullptr;
+        rendererWarm = false;
     }
 
     // Creates whatever is missing of renderer and frame texture.
@@ -967,6 +1018,7 @@ struct SdlPlatform::Impl {
     // not its client area, at the position asked for. Once shown, SDL knows
     // the frame and positions the client area itself.
     void SettlePosition() {
+        const FrameStats::PartTimer timer(stats, FrameStats::kWindow);
         positionPending = false;
         for (int i = 0; i < 10; ++i) {
             SDL_PumpEvents(); // SDL learns the frame from the window manager's replies
@@ -1117,6 +1169,7 @@ void SdlPlatform::ShowGameWindow(bool show) {
     if (show) {
         SDL_ShowWindow(s.window);
         SDL_RaiseWindow(s.window);
+        s.WarmRenderer();
         if (s.positionPending) s.SettlePosition();
         s.HoldMoves();
     } else {
@@ -1186,32 +1239,7 @@ bool SdlPlatform::Present(const uint32_t* pixels, bool vsync) {
         s.presentError = "could not upload the frame: " + SdlError();
         return false;
     }
-    int drawableW = 0, drawableH = 0;
-    if (SDL_GetRendererOutputSize(s.renderer, &drawableW, &drawableH) != 0) {
-        s.presentError = "could not measure the window: " + SdlError();
-        return false;
-    }
-    const ScalingPlan plan = PlanScaling(drawableW, drawableH, s.scaleMode, s.scaleFilter);
-    const ScaleRect& r = plan.dest;
-    const SDL_Rect dest{r.x, r.y, r.w, r.h};
-    // Sharp scaling: the frame blown up by its whole multiple with nearest
-    // filtering, then that smoothed into the window; in one pass when there
-    // is no multiple to blow up to, or no texture to do it in.
-    SDL_Texture* source = s.texture;
-    SDL_Texture* big = plan.multiple > 1 ? s.BlownUp(plan.multiple) : nullptr;
-    if (big && SDL_SetRenderTarget(s.renderer, big) == 0) {
-        s.SetFrameFiltering(true);
-        SDL_RenderSetViewport(s.renderer, nullptr);
-        SDL_RenderCopy(s.renderer, s.texture, nullptr, nullptr);
-        SDL_SetRenderTarget(s.renderer, nullptr);
-        source = big;
-    } else {
-        s.SetFrameFiltering(plan.nearest);
-    }
-    SDL_RenderSetViewport(s.renderer, nullptr);
-    SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(s.renderer);
-    SDL_RenderCopy(s.renderer, source, nullptr, &dest);
+    if (!s.DrawFrame()) return false;
     SDL_RenderPresent(s.renderer);
     s.stats.PresentEnded(started);
     s.lastFrame = pixels;
