@@ -30,8 +30,10 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <future>
 #include <memory>
 #include <string>
+#include <system_error>
 
 namespace sirelle {
 
@@ -166,10 +168,43 @@ namespace {
 
 RecordingHeader gRecordingHeader;
 
+// The archive's size and checksum for the recording's header. Taking them
+// reads the whole archive, so it is done on a thread of its own beside the
+// start-up (its future is Record's) and waited for when the header is
+// written.
+struct Fingerprint {
+    bool read = false;
+    uint64_t size = 0;
+    uint32_t crc = 0;
+};
+std::future<Fingerprint>* gFingerprint = nullptr;
+
+Fingerprint TakeFingerprint(const std::string& archive) {
+    Fingerprint f;
+    f.read = FileFingerprint(archive, f.size, f.crc);
+    return f;
+}
+
+std::future<Fingerprint> StartFingerprint(const std::string& archive) {
+    try {
+        return std::async(std::launch::async, TakeFingerprint, archive);
+    } catch (const std::system_error&) {
+        // No thread to be had: taken here and now.
+        std::promise<Fingerprint> now;
+        now.set_value(TakeFingerprint(archive));
+        return now.get_future();
+    }
+}
+
 // The recording's header is written once the session's starting point is
 // known: the settings as the first screen will read them.
 void StartRecording(const RunOptions& options) {
     if (!gRecorder || gRecorder->Started()) return;
+    if (gFingerprint && gFingerprint->valid()) {
+        const Fingerprint f = gFingerprint->get();
+        gRecordingHeader.archiveSize = f.read ? f.size : 0;
+        gRecordingHeader.archiveCrc = f.read ? f.crc : 0;
+    }
     gRecordingHeader.gameVersion = options.gameVersion;
     gRecordingHeader.seed = options.seed;
     gRecordingHeader.firstScreen = uint8_t(options.firstScreen);
@@ -296,9 +331,8 @@ int Record(Platform& platform, RunOptions options, World& world, bool* opened = 
         options.seedGiven = true;
     }
     gRecordingHeader = RecordingHeader{};
-    if (!FileFingerprint(ArchiveOf(options), gRecordingHeader.archiveSize,
-                         gRecordingHeader.archiveCrc))
-        gRecordingHeader.archiveSize = gRecordingHeader.archiveCrc = 0;
+    std::future<Fingerprint> fingerprint = StartFingerprint(ArchiveOf(options));
+    gFingerprint = &fingerprint;
     StartStateDigests();
     RecordingPlatform recorder(platform, writer,
                                SessionProbe{[&world] {
@@ -312,6 +346,7 @@ int Record(Platform& platform, RunOptions options, World& world, bool* opened = 
     const int exitCode = RunPlain(recorder, options, world);
     // A start-up that stopped before the first screen still leaves a header.
     StartRecording(options);
+    gFingerprint = nullptr; // waited for by now, or waited for as it goes
     // Only a session that ended as the player ended it gets its closing
     // record; a fatal error leaves a recording that replays up to it.
     recorder.Finish(exitCode == 0);
