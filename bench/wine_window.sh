@@ -57,6 +57,9 @@ fail() {
 [ -x "$wine" ] || fail "no Wine loader at $wine (Debian's wine64 package)"
 (cd "$work" && unzip -q "$zip") || fail "the zip does not unpack"
 game_dir=$work/Sirelle
+# Settings beside the executable say the help has been seen, so the first
+# start's help does not cover the title.
+xsession_returning_player "$game_dir"
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 xsession_start || fail "no X session"
 "$wine" wineboot -i >/dev/null 2>&1 || fail "wineboot failed"
@@ -75,13 +78,14 @@ wid=$(xdotool search --name '^Sirelle$' | head -n1)
 read -r ox oy _ <<<"$(client_geometry)"
 poll is_sea $((ox + 780)) $((oy + 20)) || fail "the title screen never showed"
 
-# The game's own process: the one Wine runs sirelle.exe in.
+# The game's own process: the one Wine runs sirelle.exe in, in this run's
+# prefix (other Wine sessions may run a game of their own meanwhile).
 cpu_pid=
 for p in /proc/[0-9]*; do
-    if [ "$(cat "$p/comm" 2>/dev/null)" = sirelle.exe ]; then
-        cpu_pid=${p#/proc/}
-        break
-    fi
+    [ "$(cat "$p/comm" 2>/dev/null)" = sirelle.exe ] || continue
+    tr '\0' '\n' <"$p/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" || continue
+    cpu_pid=${p#/proc/}
+    break
 done
 [ -n "$cpu_pid" ] || fail "no sirelle.exe process"
 
