@@ -30,10 +30,11 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <future>
 #include <memory>
 #include <string>
 #include <system_error>
+#include <thread>
+#include <utility>
 
 namespace sirelle {
 
@@ -170,38 +171,48 @@ RecordingHeader gRecordingHeader;
 
 // The archive's size and checksum for the recording's header. Taking them
 // reads the whole archive, so it is done on a thread of its own beside the
-// start-up (its future is Record's) and waited for when the header is
-// written.
+// start-up, from Record's start, and waited for when the header is written
+// (or when Record ends). Where no thread can be had (the browser), it is
+// taken at once.
 struct Fingerprint {
     bool read = false;
     uint64_t size = 0;
     uint32_t crc = 0;
 };
-std::future<Fingerprint>* gFingerprint = nullptr;
 
-Fingerprint TakeFingerprint(const std::string& archive) {
-    Fingerprint f;
-    f.read = FileFingerprint(archive, f.size, f.crc);
-    return f;
-}
-
-std::future<Fingerprint> StartFingerprint(const std::string& archive) {
-    try {
-        return std::async(std::launch::async, TakeFingerprint, archive);
-    } catch (const std::system_error&) {
-        // No thread to be had: taken here and now.
-        std::promise<Fingerprint> now;
-        now.set_value(TakeFingerprint(archive));
-        return now.get_future();
+class FingerprintTaker {
+  public:
+    explicit FingerprintTaker(std::string archive) : archive_(std::move(archive)) {
+        try {
+            thread_ = std::thread([this] { Take(); });
+        } catch (const std::system_error&) {
+            Take();
+        }
     }
-}
+    ~FingerprintTaker() { Wait(); }
+    FingerprintTaker(const FingerprintTaker&) = delete;
+    FingerprintTaker& operator=(const FingerprintTaker&) = delete;
+
+    const Fingerprint& Wait() {
+        if (thread_.joinable()) thread_.join();
+        return result_;
+    }
+
+  private:
+    void Take() { result_.read = FileFingerprint(archive_, result_.size, result_.crc); }
+
+    std::string archive_;
+    Fingerprint result_;
+    std::thread thread_;
+};
+FingerprintTaker* gFingerprint = nullptr;
 
 // The recording's header is written once the session's starting point is
 // known: the settings as the first screen will read them.
 void StartRecording(const RunOptions& options) {
     if (!gRecorder || gRecorder->Started()) return;
-    if (gFingerprint && gFingerprint->valid()) {
-        const Fingerprint f = gFingerprint->get();
+    if (gFingerprint) {
+        const Fingerprint& f = gFingerprint->Wait();
         gRecordingHeader.archiveSize = f.read ? f.size : 0;
         gRecordingHeader.archiveCrc = f.read ? f.crc : 0;
     }
@@ -331,7 +342,7 @@ int Record(Platform& platform, RunOptions options, World& world, bool* opened = 
         options.seedGiven = true;
     }
     gRecordingHeader = RecordingHeader{};
-    std::future<Fingerprint> fingerprint = StartFingerprint(ArchiveOf(options));
+    FingerprintTaker fingerprint(ArchiveOf(options));
     gFingerprint = &fingerprint;
     StartStateDigests();
     RecordingPlatform recorder(platform, writer,
@@ -346,7 +357,7 @@ int Record(Platform& platform, RunOptions options, World& world, bool* opened = 
     const int exitCode = RunPlain(recorder, options, world);
     // A start-up that stopped before the first screen still leaves a header.
     StartRecording(options);
-    gFingerprint = nullptr; // waited for by now, or waited for as it goes
+    gFingerprint = nullptr;
     // Only a session that ended as the player ended it gets its closing
     // record; a fatal error leaves a recording that replays up to it.
     recorder.Finish(exitCode == 0);
