@@ -371,7 +371,8 @@ const SESSIONS = {
         const [x, y] = await look("SirellePage.pointerAt");
         const dx = NEW_GAME[0] - x, dy = NEW_GAME[1] - y;
         if (Math.abs(dx) <= 4 && Math.abs(dy) <= 4) break;
-        const push = (d) => Math.max(-1, Math.min(1, d / 40)) * (Math.abs(d) > 4 ? 1 : 0);
+        // Past the dead zone (a fifth of the travel), gently near the goal.
+        const push = (d) => Math.abs(d) <= 4 ? 0 : Math.sign(d) * Math.min(1, Math.max(0.35, Math.abs(d) / 60));
         await pad(`stick(${push(dx)}, ${push(dy)})`);
         await sleep(40);
       }
@@ -730,7 +731,10 @@ const SESSIONS = {
       for (const file of fs.readdirSync(folder).filter((f) => f.endsWith(".rec")).sort()) {
         const page = await openPage(browser,
           server.address + "index.html?replay=recordings/" + file + "&fast=1&autostart=1");
-        await page.waitForFunction(() => SirellePage.replayLine, { timeout: 240000 });
+        const began = Date.now();
+        await page.waitForFunction(() => SirellePage.replayLine, { timeout: 240000 })
+          .catch((e) => { throw new Error(file + " after " + (Date.now() - began) + " ms: " + e.message); });
+        console.log(file + ": " + (Date.now() - began) + " ms");
         const line = await page.evaluate(() => SirellePage.replayLine);
         assert.match(line, /^replay frames=\d+ result=ok$/, file + ": " + line);
         const shown = await page.evaluate(() => document.getElementById("replay-result").textContent);

@@ -542,10 +542,21 @@
   function showPicture(show) {
     canvas.hidden = !show;
   }
-  function present(heap, at) {
-    frameImage.data.set(heap.subarray(at, at + 800 * 600 * 4));
+  // The frame is kept as it comes and drawn when the browser next paints:
+  // a replay as fast as it goes presents far more often than a screen
+  // shows, and each drawing of a sharp picture is two passes.
+  let paintPending = false;
+  function paint() {
+    paintPending = false;
     frameCtx.putImageData(frameImage, 0, 0);
     draw();
+  }
+  function present(heap, at) {
+    frameImage.data.set(heap.subarray(at, at + 800 * 600 * 4));
+    if (!paintPending) {
+      paintPending = true;
+      requestAnimationFrame(paint);
+    }
     if (!SirellePage.firstFrameAt) {
       SirellePage.firstFrameAt = performance.now();
       document.body.dataset.firstFrame = "1";
