@@ -365,6 +365,7 @@ const SESSIONS = {
       const waiting = await quietly(page, `({ state: SirellePage.audioContext().state,
         hint: !document.getElementById("sound-hint").hidden })`);
       assert.deepEqual(waiting, { state: "suspended", hint: true }, "sound waits for a gesture");
+      if (options.shots) await page.screenshot({ path: path.join(options.shots, "pad-hint.png") });
 
       // The stick steers the pointer onto New game.
       for (let i = 0; i < 200; ++i) {

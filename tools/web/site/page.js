@@ -165,11 +165,19 @@
     ctx2d.imageSmoothingQuality = "low"; // linear, as the desktop smooths
     ctx2d.drawImage(source, 0, 0, source.width, source.height, 0, 0, canvas.width, canvas.height);
   }
-  window.addEventListener("resize", () => {
+  function relayout() {
     view = layout();
     draw();
     events.push([10, 0, 0, 0, 0, 0]);
-  });
+  }
+  window.addEventListener("resize", relayout);
+  // A window moved to a screen of another density need not be resized.
+  (function watchDensity() {
+    if (!window.matchMedia) return;
+    const density = matchMedia("(resolution: " + (window.devicePixelRatio || 1) + "dppx)");
+    if (!density.addEventListener) return;
+    density.addEventListener("change", () => { relayout(); watchDensity(); }, { once: true });
+  })();
 
   // --- Input: everything becomes the page's events for the platform.
   function clientPoint(e) {
@@ -550,16 +558,16 @@
     paintPending = false;
     frameCtx.putImageData(frameImage, 0, 0);
     draw();
+    if (!SirellePage.firstFrameAt) {
+      SirellePage.firstFrameAt = performance.now();
+      document.body.dataset.firstFrame = "1";
+    }
   }
   function present(heap, at) {
     frameImage.data.set(heap.subarray(at, at + 800 * 600 * 4));
     if (!paintPending) {
       paintPending = true;
       requestAnimationFrame(paint);
-    }
-    if (!SirellePage.firstFrameAt) {
-      SirellePage.firstFrameAt = performance.now();
-      document.body.dataset.firstFrame = "1";
     }
     SirellePage.frames++;
   }
