@@ -411,6 +411,33 @@ const SESSIONS = {
     }
   },
 
+  // With pause_unfocused, the game waits while the page has lost the focus
+  // (stood in for the page: headless windows keep theirs) and goes on from
+  // the same frame when it has it again.
+  async pause_when_away({ browser, address }) {
+    const page = await openPage(browser, address + "index.html", null, {
+      before: () => {
+        localStorage.setItem("sirelle:Settings/sirelle.cfg",
+                             btoa("help_shown = 1\npause_unfocused = 1\n"));
+        let focused = true;
+        Document.prototype.hasFocus = () => focused;
+        window.scriptedFocus = (on) => {
+          focused = on;
+          window.dispatchEvent(new Event(on ? "focus" : "blur"));
+        };
+      },
+    });
+    await start(page);
+    await untilTitle(page);
+    await page.evaluate(() => scriptedFocus(false));
+    await sleep(300);
+    const away = await page.evaluate(() => SirellePage.frames);
+    await sleep(1000);
+    assert.equal(await page.evaluate(() => SirellePage.frames), away, "no frames while away");
+    await page.evaluate(() => scriptedFocus(true));
+    await page.waitForFunction((n) => SirellePage.frames > n + 10, { timeout: 5000 }, away);
+  },
+
   // F1 and the first start's help: a new player sees the help over the
   // title once; a click turns its page, Escape closes it; F1 opens it again
   // and a key turns its pages back to the game.

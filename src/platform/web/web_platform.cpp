@@ -31,6 +31,10 @@ EM_JS(void, web_show_cursor, (int show), { SirellePage.showCursor(show !== 0); }
 EM_JS(int, web_poll, (int32_t* out, int maxEvents), { return SirellePage.poll(HEAP32, out >> 2, maxEvents); });
 EM_JS(int, web_hidden, (), { return SirellePage.hidden() ? 1 : 0; });
 EM_ASYNC_JS(void, web_wait_until_shown, (), { await SirellePage.untilShown(); });
+// Whether the page has lost the focus (another window or tab has it), and a
+// wait until it has it again and shows.
+EM_JS(int, web_away, (), { return SirellePage.away() ? 1 : 0; });
+EM_ASYNC_JS(void, web_wait_until_back, (), { await SirellePage.untilBack(); });
 EM_ASYNC_JS(int, web_message_box, (const char* text, const char* title, int yesNo, int icon), {
     return await SirellePage.messageBox(UTF8ToString(text), UTF8ToString(title), yesNo !== 0, icon);
 });
@@ -121,6 +125,7 @@ struct WebPlatform::Impl {
     bool helpPending = false;
     const uint32_t* lastFrame = nullptr;
     AudioLevels levels;
+    bool pauseWhenAway = false;
 
     void ApplyVolumes() {
         web_set_gains(LevelGain(levels.sound, levels.muted), LevelGain(levels.music, levels.muted));
@@ -395,6 +400,12 @@ void WebPlatform::FrameBegins() {
         web_wait_until_shown();
         impl_->lastYield = emscripten_get_now();
     }
+    // The player's way of stopping the game's clock: while the page has lost
+    // the focus, the frame that follows simply comes late.
+    if (impl_->pauseWhenAway && web_away()) {
+        web_wait_until_back();
+        impl_->lastYield = emscripten_get_now();
+    }
     // A loop that never waits (a replay as fast as it goes) still gives the
     // browser its turn now and then, to show the picture and take input.
     const double now = emscripten_get_now();
@@ -418,6 +429,10 @@ void WebPlatform::SetVolumes(int sound, int music, bool muted) {
 
 bool WebPlatform::Muted() {
     return impl_->levels.muted;
+}
+
+void WebPlatform::SetPauseWhenAway(bool pause) {
+    impl_->pauseWhenAway = pause;
 }
 
 void WebPlatform::SetBindings(const PointerBindings& bindings) {

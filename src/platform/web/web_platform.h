@@ -45,6 +45,7 @@ class WebPlatform final : public PlatformBackEnd {
     void PostQuit() override;
     void SetPointerTuning(const PointerTuning& tuning) override;
     void SetBindings(const PointerBindings& bindings) override;
+    void SetPauseWhenAway(bool pause) override;
     void SetHelpSource(std::function<std::vector<uint32_t>()> draw) override;
     void OpenHelp() override;
 

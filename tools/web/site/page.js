@@ -364,6 +364,15 @@
 
   // --- Hidden tab: no frames, the sound held.
   let shownWaiters = [];
+  // Paused while away (the game's pause_unfocused): waiting for the focus.
+  let backWaiters = [];
+  function backAgain() {
+    if (document.hidden || !document.hasFocus()) return;
+    const w = backWaiters;
+    backWaiters = [];
+    for (const resolve of w) resolve();
+  }
+  window.addEventListener("focus", backAgain);
   document.addEventListener("visibilitychange", () => {
     if (document.hidden) {
       syncSettings(true);
@@ -373,6 +382,7 @@
       const w = shownWaiters;
       shownWaiters = [];
       for (const resolve of w) resolve();
+      backAgain();
     }
   });
   window.addEventListener("pagehide", () => syncSettings(true));
@@ -810,6 +820,11 @@
     },
     showCursor(show) { canvas.style.cursor = show ? "default" : "none"; },
     hidden: () => document.hidden,
+    away: () => document.hidden || !document.hasFocus(),
+    untilBack: () => new Promise((resolve) => {
+      if (!document.hidden && document.hasFocus()) resolve();
+      else backWaiters.push(resolve);
+    }),
     untilShown: () => new Promise((resolve) => {
       if (!document.hidden) resolve();
       else shownWaiters.push(resolve);
