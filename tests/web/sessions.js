@@ -69,7 +69,8 @@ async function launch(extraArgs) {
 // played before (the first start's help does not cover the title) unless
 // `newPlayer`; `before` runs in the page before its own scripts.
 const consoleErrors = [];
-async function openPage(browser, url, viewport, { newPlayer = false, before = null, quiet = false } = {}) {
+async function openPage(browser, url, viewport,
+                        { newPlayer = false, before = null, beforeArg = null, quiet = false } = {}) {
   const page = await browser.newPage();
   await page.setViewport(viewport || { width: 1000, height: 700 });
   if (!newPlayer) {
@@ -78,7 +79,7 @@ async function openPage(browser, url, viewport, { newPlayer = false, before = nu
       if (localStorage.getItem(key) === null) localStorage.setItem(key, btoa("help_shown = 1\n"));
     });
   }
-  if (before) await page.evaluateOnNewDocument(before);
+  if (before) await page.evaluateOnNewDocument(before, beforeArg);
   page.on("console", (m) => {
     if (m.type() === "error") consoleErrors.push(m.text());
   });
@@ -212,8 +213,9 @@ async function pictureAgainstFrame(page, multiple, nearest) {
       const t = [];
       for (let X = 0; X < out; ++X) {
         if (near) {
-          const i = Math.floor(((X + 0.5) * n) / out);
-          t.push([Math.floor(i / m), Math.floor(i / m), 0]);
+          // On a tie between two source pixels either may be taken.
+          const at = ((X + 0.5) * n) / out;
+          t.push([Math.floor(Math.floor(at - 1e-6) / m), Math.floor(Math.floor(at + 1e-6) / m), -1]);
           continue;
         }
         const sx = Math.min(Math.max(((X + 0.5) * n) / out - 0.5, 0), n - 1);
@@ -229,16 +231,27 @@ async function pictureAgainstFrame(page, multiple, nearest) {
         const [y0, y1, fy] = ty[Y];
         for (let X = 0; X < W; ++X) {
           const [x0, x1, fx] = tx[X];
-          let bad = 0;
-          for (let ch = 0; ch < 3; ++ch) {
-            const p = (x, y) => frame[(y * 800 + x) * 4 + ch];
-            const v = (p(x0, y0) * (1 - fx) + p(x1, y0) * fx) * (1 - fy) +
-                      (p(x0, y1) * (1 - fx) + p(x1, y1) * fx) * fy;
-            const d = Math.abs(v - got[(Y * W + X) * 4 + ch]);
-            worst = Math.max(worst, d);
-            if (d > 6) bad = 1;
+          const at = (Y * W + X) * 4;
+          let d = 0;
+          if (fx < 0) {
+            // Nearest: one of the frame pixels it may come from, exactly.
+            d = Infinity;
+            for (const [x, y] of [[x0, y0], [x1, y0], [x0, y1], [x1, y1]]) {
+              let e = 0;
+              for (let ch = 0; ch < 3; ++ch)
+                e = Math.max(e, Math.abs(frame[(y * 800 + x) * 4 + ch] - got[at + ch]));
+              d = Math.min(d, e);
+            }
+          } else {
+            for (let ch = 0; ch < 3; ++ch) {
+              const p = (x, y) => frame[(y * 800 + x) * 4 + ch];
+              const v = (p(x0, y0) * (1 - fx) + p(x1, y0) * fx) * (1 - fy) +
+                        (p(x0, y1) * (1 - fx) + p(x1, y1) * fx) * fy;
+              d = Math.max(d, Math.abs(v - got[at + ch]));
+            }
           }
-          off += bad;
+          worst = Math.max(worst, d);
+          if (d > 6) off += 1;
         }
       }
       return { off: off / (W * H), worst };
@@ -264,9 +277,20 @@ const SESSIONS = {
         canvas: [1200, 900], multiple: 2, nearest: false },
       { name: "2.5x, wide", viewport: { width: 1400, height: 750, deviceScaleFactor: 2 },
         canvas: [2000, 1500], multiple: 2, nearest: false },
+      // The settings' filter and scale mode, as the desktop takes them.
+      { name: "1.5x linear", cfg: "filter = linear", canvas: [1200, 900], multiple: 1, nearest: false,
+        viewport: { width: 800, height: 600, deviceScaleFactor: 1.5 } },
+      { name: "1.5x nearest", cfg: "filter = nearest", canvas: [1200, 900], multiple: 1, nearest: true,
+        viewport: { width: 800, height: 600, deviceScaleFactor: 1.5 } },
+      { name: "stretch", cfg: "scale_mode = stretch", canvas: [1000, 700], multiple: 2, nearest: false,
+        viewport: { width: 1000, height: 700, deviceScaleFactor: 1 } },
     ];
     for (const c of cases) {
-      const page = await openPage(browser, address + "index.html", c.viewport);
+      const cfg = btoa("help_shown = 1\n" + (c.cfg || "") + "\n");
+      const page = await openPage(browser, address + "index.html", c.viewport, {
+        before: (cfg) => localStorage.setItem("sirelle:Settings/sirelle.cfg", cfg),
+        beforeArg: cfg,
+      });
       await start(page);
       await untilTitle(page);
       const plan = await page.evaluate(() => SirellePage.scalingPlan());
@@ -276,13 +300,15 @@ const SESSIONS = {
       assert.deepEqual([seen.W, seen.H], c.canvas, c.name);
       console.log(c.name + ": " + JSON.stringify(seen));
       if (c.nearest) {
-        // Every frame pixel is a clean block of the device's pixels.
+        // Every device pixel is a frame pixel, unblended: at a whole
+        // multiple, every frame pixel a clean block of them.
         assert.equal(seen.plan.worst, 0, c.name + ": " + JSON.stringify(seen));
       } else {
-        // Sharp, then smoothed: the picture is the plan's, and plainly not
-        // one soft pass from the frame.
-        // (A soft pass is off the plan on about 8 % of the title's pixels.)
         assert.ok(seen.plan.off < 0.02, c.name + ": " + JSON.stringify(seen));
+      }
+      if (c.multiple > 1) {
+        // Sharp, then smoothed: plainly not one soft pass from the frame
+        // (which is off the plan on about 8 % of the title's pixels).
         assert.ok(seen.onePass.off > 2 * seen.plan.off + 0.02, c.name + ": " + JSON.stringify(seen));
       }
       if (options.shots) {
@@ -292,7 +318,10 @@ const SESSIONS = {
     }
     // Integer from the bar, in a window that holds 1.6 frames: the frame
     // once, in nearest pixels, centred; a click through it starts the game.
-    const page = await openPage(browser, address + "index.html", { width: 1280, height: 960 });
+    const page = await openPage(browser, address + "index.html", { width: 1280, height: 960 }, {
+      before: (cfg) => localStorage.setItem("sirelle:Settings/sirelle.cfg", cfg),
+      beforeArg: btoa("help_shown = 1\n"),
+    });
     await start(page);
     await untilTitle(page);
     await page.click("#bar-scale");
