@@ -386,8 +386,12 @@ struct SdlPlatform::Impl {
     bool repeatMusic = false;
     AudioLevels levels;
     // The output went away (headphones pulled out, a USB or Bluetooth device
-    // gone) and none other could be opened yet: the game plays on silently.
+    // gone, the sound server ended) and none other could be opened yet: the
+    // game plays on silently, trying again now and then.
     bool deviceLost = false;
+    uint64_t nextReopenMs = 0; // when to try again
+    static constexpr uint64_t kReopenEveryMs = 1000;
+    bool OutputOpen() const { return audioOpen && !deviceLost; }
 
     // Away: minimised or without the focus, as the window's events said.
     bool pauseWhenAway = false;
@@ -508,8 +512,8 @@ struct SdlPlatform::Impl {
         Clip& c = clips[size_t(id)];
         if (!c.used) return;
         FinishConverting(c);
-        if (audioOpen) Mix_HaltChannel(id);
-        if (c.chunk) Mix_FreeChunk(c.chunk); // a quick-loaded chunk leaves our buffer alone
+        if (OutputOpen()) Mix_HaltChannel(id); // a closed mixer has no channels
+        if (c.chunk) Mix_FreeChunk(c.chunk);   // a quick-loaded chunk leaves our buffer alone
         c.chunk = nullptr;
         c.samples.reset();
         c.used = false;
@@ -520,12 +524,15 @@ struct SdlPlatform::Impl {
     void FreeAllPieces() { music.reset(); }
 
     // The player's volumes on the mixer: every effect's channel, the music.
+    // While the output is lost the mixer has no channels: the synthesiser
+    // keeps its level, the channels get theirs when an output opens again.
     void ApplyVolumes() {
         if (!audioOpen) return;
-        Mix_Volume(-1, LevelOnScale(levels.sound, levels.muted, MIX_MAX_VOLUME));
         const int musicLevel = LevelOnScale(levels.music, levels.muted, MIX_MAX_VOLUME);
-        Mix_VolumeMusic(musicLevel); // the mixer's own, for any music it plays itself
         if (music) music->SetVolume(float(musicLevel) / float(MIX_MAX_VOLUME));
+        if (deviceLost) return;
+        Mix_Volume(-1, LevelOnScale(levels.sound, levels.muted, MIX_MAX_VOLUME));
+        Mix_VolumeMusic(musicLevel); // the mixer's own, for any music it plays itself
     }
 
     // The output went: the mixer lets go of it and takes up the default
@@ -536,6 +543,19 @@ struct SdlPlatform::Impl {
         Mix_HaltChannel(-1);
         Mix_CloseAudio();
         deviceLost = true;
+        nextReopenMs = SDL_GetTicks64() + kReopenEveryMs;
+        ReopenAudioDevice();
+    }
+
+    // Neither SDL's ALSA driver nor its PulseAudio driver says when an output
+    // appears again (a sound server started anew, the ALSA plugin's server
+    // back): while none is open, the default output is asked for about once
+    // a second. A failed attempt takes a millisecond or two.
+    void RetryLostOutput() {
+        if (!audioOpen || !deviceLost) return;
+        const uint64_t now = SDL_GetTicks64();
+        if (now < nextReopenMs) return;
+        nextReopenMs = now + kReopenEveryMs;
         ReopenAudioDevice();
     }
 
@@ -851,6 +871,7 @@ struct SdlPlatform::Impl {
         SDL_PumpEvents();
         SDL_Event e;
         while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Handle(e);
+        RetryLostOutput();
     }
 
     bool Away() const {
@@ -874,6 +895,7 @@ struct SdlPlatform::Impl {
     // While away, nothing but the window's own events: the frame waits.
     void WaitWhileAway() {
         while (Away()) {
+            RetryLostOutput();
             SDL_Event e;
             if (!SDL_WaitEventTimeout(&e, 100)) continue;
             Handle(e);
@@ -1515,6 +1537,14 @@ bool SdlPlatform::Muted() {
 
 bool SdlPlatform::MusicPlaying() const {
     return impl_->music && impl_->music->Playing();
+}
+
+int64_t SdlPlatform::MusicPositionMs() const {
+    return impl_->music ? impl_->music->PositionMs() : -1;
+}
+
+bool SdlPlatform::AudioOutputOpen() const {
+    return impl_->OutputOpen();
 }
 
 // --- Comfort -------------------------------------------------------------------------
