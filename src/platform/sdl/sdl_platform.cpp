@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -486,6 +487,7 @@ struct SdlPlatform::Impl {
             std::unique_lock<std::mutex> lock(clipMutex);
             clipWork.wait(lock, [&c] { return !c.pending; });
         }
+        if (!OutputOpen()) return; // the chunk is made when the clip is next played
         if (c.converted && !c.chunk) c.chunk = Mix_QuickLoad_RAW(c.samples.get(), Uint32(c.length));
         c.converted = false;
     }
@@ -511,6 +513,7 @@ struct SdlPlatform::Impl {
     void FreeClip(int id) {
         Clip& c = clips[size_t(id)];
         if (!c.used) return;
+        MixerClosed(true);
         FinishConverting(c);
         if (OutputOpen()) Mix_HaltChannel(id); // a closed mixer has no channels
         if (c.chunk) Mix_FreeChunk(c.chunk);   // a quick-loaded chunk leaves our buffer alone
@@ -541,10 +544,30 @@ struct SdlPlatform::Impl {
     void LoseAudioDevice() {
         if (!audioOpen || deviceLost) return;
         Mix_HaltChannel(-1);
-        Mix_CloseAudio();
         deviceLost = true;
-        nextReopenMs = SDL_GetTicks64() + kReopenEveryMs;
-        ReopenAudioDevice();
+        closed = false;
+        closer = SDL_CreateThread(CloserMain, "sirelle-close", this);
+        if (!closer) Mix_CloseAudio(); // no thread to spare: here and now
+        nextReopenMs = 0;              // the next output is looked for once it is closed
+    }
+
+    // Closing a lost output waits for SDL's audio thread and, on ALSA, for
+    // two buffers' time: a tenth of a second, six frames. So it is closed on
+    // a thread of its own, and the mixer is left alone until that is done.
+    SDL_Thread* closer = nullptr;
+    std::atomic<bool> closed{false};
+    static int CloserMain(void* data) {
+        Mix_CloseAudio();
+        static_cast<Impl*>(data)->closed = true;
+        return 0;
+    }
+    // Whether the mixer is free of the closing (waiting for it with `wait`).
+    bool MixerClosed(bool wait) {
+        if (!closer) return true;
+        if (!wait && !closed) return false;
+        SDL_WaitThread(closer, nullptr);
+        closer = nullptr;
+        return true;
     }
 
     // Neither SDL's ALSA driver nor its PulseAudio driver says when an output
@@ -552,7 +575,7 @@ struct SdlPlatform::Impl {
     // back): while none is open, the default output is asked for about once
     // a second. A failed attempt takes a millisecond or two.
     void RetryLostOutput() {
-        if (!audioOpen || !deviceLost) return;
+        if (!audioOpen || !deviceLost || !MixerClosed(false)) return;
         const uint64_t now = SDL_GetTicks64();
         if (now < nextReopenMs) return;
         nextReopenMs = now + kReopenEveryMs;
@@ -562,7 +585,7 @@ struct SdlPlatform::Impl {
     // The same format as before, so that the clips converted for it and the
     // synthesiser made for it play on unchanged.
     void ReopenAudioDevice() {
-        if (!audioOpen || !deviceLost) return;
+        if (!audioOpen || !deviceLost || !MixerClosed(false)) return;
         if (Mix_OpenAudioDevice(deviceRate, deviceFormat, deviceChannels, 1024, nullptr, 0) != 0)
             return; // nothing to play on: silent until an output appears
         deviceLost = false;
@@ -1421,6 +1444,7 @@ bool SdlPlatform::OpenAudio() {
 void SdlPlatform::CloseAudio() {
     Impl& s = *impl_;
     if (!s.audioOpen) return;
+    s.MixerClosed(true);
     s.FreeAllClips();
     s.StopClipWorker();
     s.FreeAllPieces();
@@ -1443,6 +1467,7 @@ bool SdlPlatform::InitMusic() {
 
 void SdlPlatform::ShutdownMusic() {
     Impl& s = *impl_;
+    s.MixerClosed(true); // the synthesiser unhooks itself from the mixer
     s.FreeAllPieces();
     s.musicInit = false;
 }
