@@ -365,11 +365,15 @@ TEST_P(SoundOutputTest, TheSoundOutlivesItsOutputAndComesBackWithTheMusicInItsPl
     ASSERT_TRUE(WaitFor([&] { return !notes.Last().open; }, 5000))
         << "SDL never said the output went";
     const double lostAt = notes.NowMs();
+    // Until SDL's audio thread has been let go of (on a thread of the
+    // platform's own) it may still render a buffer or two into nothing.
+    constexpr double kClosing = 500;
+    std::this_thread::sleep_for(std::chrono::milliseconds(int(kClosing)));
     const int64_t musicWhenLost = notes.Last().musicMs;
     EXPECT_GE(musicWhenLost, musicAtKill);
     PushCtrlM(); // muted while nothing plays
     EXPECT_TRUE(WaitFor([&] { return notes.Last().muted; }, 1000)) << "Ctrl+M taken while silent";
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
     const double restartAt = notes.NowMs();
     EXPECT_FALSE(gameOver);
 
@@ -388,13 +392,9 @@ TEST_P(SoundOutputTest, TheSoundOutlivesItsOutputAndComesBackWithTheMusicInItsPl
     const FrameNote after = notes.Last();
 
     std::vector<FrameNote> all = notes.All();
-    if (std::getenv("SOUND_DUMP"))
-        for (size_t i = 0; i < all.size(); i += 10)
-            std::printf("%.0f open=%d muted=%d music=%lld vol=%d\n", all[i].atMs, all[i].open,
-                        all[i].muted, (long long)all[i].musicMs, all[i].effectVolume);
     // While lost: frames at the game's pace, the music standing still.
-    const std::vector<FrameNote> lost = Since(all, lostAt + 100, restartAt);
-    const double lostSpan = restartAt - lostAt - 100;
+    const std::vector<FrameNote> lost = Since(all, lostAt + kClosing, restartAt);
+    const double lostSpan = restartAt - lostAt - kClosing;
     EXPECT_GT(double(lost.size()), lostSpan / 32 * 0.5) << "frames ran while silent";
     for (const FrameNote& n : lost) {
         EXPECT_FALSE(n.open);
