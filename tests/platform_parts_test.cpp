@@ -1,9 +1,11 @@
 // The portable parts of the Windows platform, checked here on Linux: the
 // effects' mixer and its slot rules, the MIDI file reader of the sequencer,
-// and where a portable install keeps its data and settings.
+// where a portable install keeps its data and settings, and the help laid
+// over the game.
 #include "app/windows/portable_home.h"
 #include "data/pack.h"
 #include "platform/common/clip_mixer.h"
+#include "platform/common/help_view.h"
 #include "platform/common/midi_sequence.h"
 
 #include <gtest/gtest.h>
@@ -180,6 +182,39 @@ TEST(MidiSequenceTest, TheGamesOwnPiecesPlayForMinutesWithNotesOnAndOff) {
         EXPECT_GT(events.back().timeUs, 20'000'000u) << name << " lasts more than 20 seconds";
     }
     PackClose();
+}
+
+// The help's page over the game: its opaque pixels as they are, the panel
+// mixed with the game by its alpha, each channel on its own.
+TEST(HelpViewTest, APageIsLaidOverTheFrameByItsAlpha) {
+    struct Case {
+        uint32_t page, frame, shown;
+    };
+    const Case cases[] = {
+        {0xFF123456, 0x00ABCDEF, 0x123456}, // opaque: the page
+        {0x00123456, 0x00ABCDEF, 0xABCDEF}, // clear: the frame
+        {0x80FF0000, 0x000000FF, 0x80007F}, // half: each channel half of each
+        {0xE0081E42, 0x00FFFFFF, 0x263959}, // the panel over white
+    };
+    std::vector<uint32_t> page(kHelpPagePixels), frame(kHelpPagePixels), shown(kHelpPagePixels);
+    for (const Case& c : cases) {
+        page.back() = c.page;
+        frame.back() = c.frame;
+        BlendHelpPage(page.data(), frame.data(), shown.data());
+        EXPECT_EQ(shown.back(), c.shown) << std::hex << c.page << " over " << c.frame;
+    }
+    // A press a page; the last returns to the game; Escape at once.
+    HelpPager pager(3);
+    for (size_t page = 0; page < 3; ++page) {
+        ASSERT_TRUE(pager.Showing());
+        EXPECT_EQ(pager.Page(), page);
+        pager.Press(false);
+    }
+    EXPECT_FALSE(pager.Showing());
+    HelpPager escaped(3);
+    escaped.Press(true);
+    EXPECT_FALSE(escaped.Showing());
+    EXPECT_FALSE(HelpPager(0).Showing()) << "no pages: nothing to show";
 }
 
 TEST(PortableHomeTest, DataBesideTheGameSettingsBesideItOrInAppData) {
