@@ -1,12 +1,13 @@
 // The portable parts of the Windows platform, checked here on Linux: the
 // effects' mixer and its slot rules, the MIDI file reader of the sequencer,
-// where a portable install keeps its data and settings, and the help laid
-// over the game.
+// where a portable install keeps its data and settings, the help laid over
+// the game, and when a sound output counts as gone.
 #include "app/windows/portable_home.h"
 #include "data/pack.h"
 #include "platform/common/clip_mixer.h"
 #include "platform/common/help_view.h"
 #include "platform/common/midi_sequence.h"
+#include "platform/common/output_watch.h"
 
 #include <gtest/gtest.h>
 
@@ -215,6 +216,30 @@ TEST(HelpViewTest, APageIsLaidOverTheFrameByItsAlpha) {
     escaped.Press(true);
     EXPECT_FALSE(escaped.Showing());
     EXPECT_FALSE(HelpPager(0).Showing()) << "no pages: nothing to show";
+}
+
+// A sound output the platform feeds: gone when a call fails or when it keeps
+// every buffer too long; then tried again at once and about once a second.
+TEST(OutputWatchTest, AnOutputGoesWhenItFailsOrStallsAndIsTriedAgainEachSecond) {
+    OutputWatch w;
+    w.Opened(1000);
+    EXPECT_FALSE(w.Stalled(1000 + OutputWatch::kStallMs, false)) << "buffers to fill: playing";
+    EXPECT_FALSE(w.Stalled(1000 + OutputWatch::kStallMs - 1, true)) << "slow, not stalled";
+    w.Returned(2000);
+    EXPECT_FALSE(w.Stalled(2000 + OutputWatch::kStallMs - 1, true));
+    EXPECT_FALSE(w.RetryDue(5000)) << "an output present is not looked for";
+    ASSERT_TRUE(w.Stalled(2000 + OutputWatch::kStallMs, true));
+    EXPECT_FALSE(w.Present());
+    const uint64_t gone = 2000 + OutputWatch::kStallMs;
+    EXPECT_TRUE(w.RetryDue(gone)) << "the first try at once";
+    EXPECT_FALSE(w.RetryDue(gone + OutputWatch::kRetryMs - 1));
+    EXPECT_TRUE(w.RetryDue(gone + OutputWatch::kRetryMs));
+    EXPECT_FALSE(w.Stalled(gone + 10 * OutputWatch::kStallMs, true)) << "none to stall";
+    w.Opened(9000);
+    EXPECT_TRUE(w.Present());
+    w.Failed(9100);
+    EXPECT_FALSE(w.Present());
+    EXPECT_TRUE(w.RetryDue(9100)) << "a failed call: tried again at once";
 }
 
 TEST(PortableHomeTest, DataBesideTheGameSettingsBesideItOrInAppData) {

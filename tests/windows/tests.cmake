@@ -57,3 +57,12 @@ add_test(NAME wine_sound
           ${CMAKE_SOURCE_DIR}/tests/recordings/easy-game.rec $<TARGET_FILE:sirelle-pack>)
 set_tests_properties(wine_sound PROPERTIES TIMEOUT 300 LABELS wine RUN_SERIAL TRUE
                      FIXTURES_REQUIRED windows_zip)
+
+# The effects following the sound output under Wine: a PulseAudio server of
+# its own whose null sinks come and go, and the server itself stopped and
+# started again; the clicks heard on each sink's monitor.
+add_test(NAME wine_sound_device
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine_sound_device.sh ${SIRELLE_WINDOWS_OUT}/sirelle-windows-x64.zip
+          $<TARGET_FILE:sirelle-pack>)
+set_tests_properties(wine_sound_device PROPERTIES TIMEOUT 300 LABELS wine
+                     FIXTURES_REQUIRED windows_zip)

@@ -635,6 +635,11 @@ struct Win32Platform::Impl {
         case WM_SETFOCUS:
             focused = true;
             break;
+        case WM_DEVICECHANGE:
+            // A device came or went: sound without an output looks for one now.
+            mixer.DevicesChanged();
+            midi.DevicesChanged();
+            break;
         case WM_CAPTURECHANGED:
             held = 0;
             return 0;
