@@ -9,7 +9,8 @@
 #   key_left = Q in sirelle.cfg: holding Q moves the pointer left;
 #   the window manager sizing the window rescales the picture, and a click on
 #   New game through the scaled picture starts the game;
-#   a stored place off the desktop opens the window on it;
+#   a stored place off the desktop opens the window on it, and that place is
+#   kept;
 #   Alt+Enter during a replay and back leaves the window where it was, the
 #   picture showing;
 #   on a 150 % desktop (144 dpi) the 800x600 window is 1200x900 pixels.
@@ -94,6 +95,9 @@ read -r gx gy gw gh <<<"$(client_geometry)"
 [ "$gx" -ge 0 ] && [ "$gy" -ge 0 ] && [ $((gx + gw)) -le 2048 ] && [ $((gy + gh)) -le 1536 ] ||
     fail "the window opened at $gx,$gy (${gw}x$gh), not on the 2048x1536 desktop"
 close_game "the run from off the desktop"
+# The place it opened at is kept, though the player never moved the window.
+stored=$(python3 -c 'import struct, sys; top, left = struct.unpack("<ii", open(sys.argv[1], "rb").read()[2:10]); print(left, top)' "$game_dir/Settings/S001")
+[ "$stored" = "$gx $gy" ] || fail "the window opened at $gx,$gy but the stored place is $stored"
 
 step "Alt+Enter during a replay and back: the window where it was, the picture showing"
 set_stored_place 150 120

@@ -1041,8 +1041,9 @@ void Win32Platform::SetClientPosition(int x, int y) {
     // window opens centred on the nearest monitor instead.
     std::vector<ScaleRect> monitors;
     EnumDisplayMonitors(nullptr, nullptr, &Impl::AddMonitor, LPARAM(&monitors));
-    if (!TitleBarShows({int(r.left), int(r.top), int(r.right - r.left), int(y - r.top)},
-                       monitors)) {
+    const bool outOfReach =
+        !TitleBarShows({int(r.left), int(r.top), int(r.right - r.left), int(y - r.top)}, monitors);
+    if (outOfReach) {
         MONITORINFO monitor{};
         monitor.cbSize = sizeof monitor;
         if (GetMonitorInfoA(MonitorFromRect(&r, MONITOR_DEFAULTTOPRIMARY), &monitor)) {
@@ -1053,6 +1054,14 @@ void Win32Platform::SetClientPosition(int x, int y) {
     }
     SetWindowPos(s.window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
+    // The place the window was moved to is the one kept from now on, as if
+    // the player had moved it there (a window not shown yet says nothing
+    // of its moves), so the next start opens there straight away.
+    if (outOfReach) {
+        POINT origin{0, 0};
+        ClientToScreen(s.window, &origin);
+        s.Push(Message{MsgKind::Moved, 0, MakeLParam(int(origin.x), int(origin.y))});
+    }
 }
 
 int Win32Platform::DesktopBytesPerPixel() {
