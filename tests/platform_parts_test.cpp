@@ -6,6 +6,7 @@
 #include "data/pack.h"
 #include "platform/common/clip_mixer.h"
 #include "platform/common/help_view.h"
+#include "platform/common/midi_channels.h"
 #include "platform/common/midi_sequence.h"
 #include "platform/common/output_watch.h"
 
@@ -216,6 +217,33 @@ TEST(HelpViewTest, APageIsLaidOverTheFrameByItsAlpha) {
     escaped.Press(true);
     EXPECT_FALSE(escaped.Showing());
     EXPECT_FALSE(HelpPager(0).Showing()) << "no pages: nothing to show";
+}
+
+// A synthesizer opened in the middle of a piece is told each channel's bank,
+// instrument, controls and bend as the piece left them, and nothing the piece
+// took back with "reset all controllers"; the volume is the owner's.
+TEST(MidiChannelStateTest, ASynthesizerOpenedAgainIsToldWhatThePieceSet) {
+    MidiChannelState state;
+    EXPECT_TRUE(state.Restoring().empty()) << "a new piece: nothing to tell";
+    const uint32_t sent[] = {
+        0x0000B3, // channel 3: bank 0
+        0x0019C3, // its instrument 25
+        0x400BB3, // expression 64
+        0x300AB3, // pan 48 ...
+        0x7F0AB3, // ... then right
+        0x6407B3, // volume 100: the owner's to tell
+        0x4000E3, // bend: the middle (low 7 bits 0, high 0x40)
+        0x7F3C93, // a note: no state
+        0x0030E9, // channel 9's bend
+        0x0079B9, // channel 9: reset all controllers, its bend with them
+        0x0005C9, // channel 9's instrument 5, which a reset keeps
+    };
+    for (const uint32_t m : sent) state.Track(m);
+    const std::vector<uint32_t> expected = {0x0000B3, 0x7F0AB3, 0x400BB3,
+                                            0x0019C3, 0x4000E3, 0x0005C9};
+    EXPECT_EQ(state.Restoring(), expected);
+    state.Clear();
+    EXPECT_TRUE(state.Restoring().empty());
 }
 
 // A sound output the platform feeds: gone when a call fails or when it keeps

@@ -9,6 +9,7 @@ set(SIRELLE_PLATFORM_COMMON_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/common/help_view.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/common/key_names.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/common/message_queue.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/common/midi_channels.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/common/midi_sequence.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/common/pad_state.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/common/scaling.cpp

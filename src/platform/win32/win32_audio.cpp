@@ -211,9 +211,7 @@ bool MidiPlayer::Open() {
 
 void MidiPlayer::Forget() {
     channelVolume_.fill(100);
-    for (auto& channel : controls_) channel.fill(-1);
-    program_.fill(-1);
-    bend_.fill(-1);
+    channels_.Clear();
 }
 
 void MidiPlayer::Out(uint32_t message) {
@@ -232,9 +230,8 @@ void MidiPlayer::Silence() {
         Out(0xB0 | channel | (120u << 8)); // all sound off
         Out(0xB0 | channel | (123u << 8)); // all notes off
         Out(0xB0 | channel | (121u << 8)); // controllers reset
+        channels_.Track(0xB0 | channel | (121u << 8));
     }
-    for (auto& channel : controls_) channel.fill(-1);
-    bend_.fill(-1);
 }
 
 void MidiPlayer::SendChannelVolume(uint32_t channel) {
@@ -251,24 +248,13 @@ void MidiPlayer::Send(uint32_t message) {
         return;
     }
     // What a synthesizer opened again must be told to play on as it was.
-    if (kind == 0xB0 && first < 120) controls_[channel][first] = int16_t(second);
-    if (kind == 0xC0) program_[channel] = int16_t(first);
-    if (kind == 0xE0) bend_[channel] = int16_t(first | (second << 7));
+    channels_.Track(message);
     Out(message);
 }
 
 void MidiPlayer::Restore() {
-    for (uint32_t channel = 0; channel < 16; ++channel) {
-        for (uint32_t control = 0; control < 120; ++control)
-            if (control != 7 && controls_[channel][control] >= 0)
-                Out(0xB0 | channel | (control << 8) |
-                    (uint32_t(controls_[channel][control]) << 16));
-        if (program_[channel] >= 0) Out(0xC0 | channel | (uint32_t(program_[channel]) << 8));
-        if (bend_[channel] >= 0)
-            Out(0xE0 | channel | ((uint32_t(bend_[channel]) & 0x7F) << 8) |
-                ((uint32_t(bend_[channel]) >> 7) << 16));
-        SendChannelVolume(channel);
-    }
+    for (const uint32_t message : channels_.Restoring()) Out(message);
+    for (uint32_t channel = 0; channel < 16; ++channel) SendChannelVolume(channel);
 }
 
 void MidiPlayer::SetGain(double gain) {

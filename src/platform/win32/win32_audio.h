@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/common/clip_mixer.h"
+#include "platform/common/midi_channels.h"
 #include "platform/common/midi_sequence.h"
 #include "platform/common/output_watch.h"
 
@@ -93,11 +94,10 @@ class MidiPlayer {
     size_t next_ = 0;  // its next event
     uint64_t startUs_ = 0;
     double gain_ = 1.0;
-    // Each channel's volume as the piece set it (100 until it says), its
-    // other controls, instrument and pitch bend (-1: not set).
+    // Each channel's volume as the piece set it (100 until it says), and
+    // the rest it was told.
     std::array<uint8_t, 16> channelVolume_{};
-    std::array<std::array<int16_t, 120>, 16> controls_{};
-    std::array<int16_t, 16> program_{}, bend_{};
+    MidiChannelState channels_;
 };
 
 } // namespace sirelle
