@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_platform.h"
 
 #include "platform/common/audio_levels.h"
+#include "platform/common/help_view.h"
 #include "platform/common/message_queue.h"
 #include "platform/sdl/sdl_events.h"
 #include "platform/sdl/sdl_fluid_music.h"
@@ -928,19 +929,8 @@ struct SdlPlatform::Impl {
 
     // Shows help page `page` over the last frame.
     void ShowHelpPage(size_t page) {
-        constexpr size_t kPage = size_t(kFrameWidth) * kFrameHeight;
-        std::vector<uint32_t> shown(kPage);
-        const uint32_t* help = helpPages.data() + page * kPage;
-        for (size_t i = 0; i < kPage; ++i) {
-            const uint32_t h = help[i], g = lastFrame[i];
-            const uint32_t a = h >> 24;
-            uint32_t out = 0;
-            for (int shift = 0; shift < 24; shift += 8) {
-                const uint32_t hc = (h >> shift) & 0xFF, gc = (g >> shift) & 0xFF;
-                out |= ((hc * a + gc * (255 - a) + 127) / 255) << shift;
-            }
-            shown[i] = out;
-        }
+        std::vector<uint32_t> shown(kHelpPagePixels);
+        BlendHelpPage(helpPages.data() + page * kHelpPagePixels, lastFrame, shown.data());
         SDL_UpdateTexture(texture, nullptr, shown.data(), kFrameWidth * 4);
         Redraw();
     }
@@ -952,11 +942,9 @@ struct SdlPlatform::Impl {
     void RunHelp() {
         helpPending = false;
         if (helpPages.empty() && helpSource) helpPages = helpSource();
-        constexpr size_t kPage = size_t(kFrameWidth) * kFrameHeight;
-        const size_t pages = helpPages.size() / kPage;
-        if (pages == 0 || !lastFrame || destroyed || !EnsureTarget()) return;
-        size_t page = 0;
-        ShowHelpPage(page);
+        HelpPager pager(helpPages.size() / kHelpPagePixels);
+        if (!pager.Showing() || !lastFrame || destroyed || !EnsureTarget()) return;
+        ShowHelpPage(pager.Page());
         for (;;) {
             SDL_Event e;
             if (!SDL_WaitEventTimeout(&e, 100)) continue;
@@ -964,9 +952,9 @@ struct SdlPlatform::Impl {
                 (e.type == SDL_KEYDOWN && !e.key.repeat) || e.type == SDL_MOUSEBUTTONDOWN ||
                 (e.type == SDL_CONTROLLERBUTTONDOWN && pad && e.cbutton.which == padId);
             if (press) {
-                if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) break;
-                if (++page >= pages) break;
-                ShowHelpPage(page);
+                pager.Press(e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE);
+                if (!pager.Showing()) break;
+                ShowHelpPage(pager.Page());
                 continue;
             }
             Handle(e);
