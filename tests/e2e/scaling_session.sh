@@ -120,8 +120,8 @@ import -window root -crop 1600x1200+100+100 +repage "$work/twice.png" 2>/dev/nul
 convert "$work/twice.png" -sample 50% -sample 200% "$work/twice-blocks.png"
 smoothed=$(compare -metric AE "$work/twice.png" "$work/twice-blocks.png" null: 2>&1)
 [ "$smoothed" = 0 ] || fail "at 2x in fit, $smoothed pixels are not in 2x2 blocks: the picture is smoothed"
-sgrab 341 340 119 52 "$work/title.png"
-[ "$(white_pixels "$work/title.png")" -lt 20 ] || fail "the title already shows white lettering where the start button comes"
+# (Polled: a title fish or bubble may pass through the place for a moment.)
+poll start_button_gone || fail "the title already shows white lettering where the start button comes"
 sclick 426 283 # New game
 poll start_button || fail "New game, clicked at its 2x place, did not start a game"
 
