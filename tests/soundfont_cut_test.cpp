@@ -181,7 +181,7 @@ Bytes BuildFont(const FontSpec& spec) {
 SoundFontReader ReaderOf(const Bytes& file) {
     return [&file](uint64_t offset, void* into, size_t size) {
         if (offset > file.size() || size > file.size() - offset) return false;
-        std::memcpy(into, file.data() + offset, size);
+        if (size > 0) std::memcpy(into, file.data() + offset, size);
         return true;
     };
 }
@@ -264,6 +264,11 @@ TEST(SoundFontCut, KeepsThePresetsZonesInstrumentsAndSamplesTheNotesReach) {
          {"Drums"},
          {"Kit"},
          {5}},
+        {"a program the font lacks in any bank: bank 0's first",
+         Notes({{2, 40, 30, 60}}),
+         {"Piano"},
+         {"Low"},
+         {0}},
         {"a kit's key out of its range, beside a piano note",
          Notes({{128, 0, 50, 60}, {0, 0, 10, 60}}),
          {"Piano", "Drums"},
@@ -406,9 +411,15 @@ TEST(SoundFontCut, DamagedFilesGiveErrorsNotCrashes) {
         EXPECT_NE(why.find(c.says), std::string::npos) << why;
     }
 
-    // Nothing of the music in the font.
+    // Nothing of the music in a font of one organ, not even a stand-in.
+    FontSpec organOnly;
+    organOnly.presets.erase(organOnly.presets.begin(), organOnly.presets.begin() + 2);
+    const Bytes organ = BuildFont(organOnly);
+    SoundFontFile organParts;
+    ASSERT_TRUE(ReadSoundFont(ReaderOf(organ), organ.size(), organParts, error)) << error;
     SoundFontCut cut;
-    EXPECT_FALSE(CutSoundFont(parts, Notes({{0, 40, 60, 60}}), SampleData::InPlace, cut, error));
+    EXPECT_FALSE(
+        CutSoundFont(organParts, Notes({{0, 40, 60, 60}}), SampleData::InPlace, cut, error));
     EXPECT_NE(error.find("none of the instruments"), std::string::npos) << error;
 
     // Notes that reach no sample.

@@ -83,6 +83,7 @@ struct Reading {
         return false;
     }
     bool Bytes(uint64_t offset, void* into, size_t size) {
+        if (size == 0) return true; // an empty table: nothing to read, maybe nowhere to put it
         if (!read(offset, into, size))
             return Fail("could not read " + std::to_string(size) + " bytes at offset " +
                         std::to_string(offset));
@@ -364,11 +365,17 @@ bool CutSoundFont(const SoundFontFile& font, const std::map<PresetId, NotesPlaye
         byId.emplace(PresetId{Le16(phdr.At(i) + 22), Le16(phdr.At(i) + 20)}, i);
     std::map<size_t, NotesPlayed> presetNotes;
     for (const auto& [id, notes] : played) {
-        auto found = byId.find(id);
-        if (found == byId.end())
-            found =
-                byId.find(id.bank == kDrumBank ? PresetId{kDrumBank, 0} : PresetId{0, id.program});
-        if (found != byId.end()) presetNotes[found->second] |= notes;
+        // As the synthesiser falls back: a kit to the standard kit, an
+        // instrument to its program in bank 0, then to bank 0's first.
+        const PresetId standIns[] = {
+            id, id.bank == kDrumBank ? PresetId{kDrumBank, 0} : PresetId{0, id.program},
+            id.bank == kDrumBank ? PresetId{kDrumBank, 0} : PresetId{}};
+        for (const PresetId& standIn : standIns) {
+            const auto found = byId.find(standIn);
+            if (found == byId.end()) continue;
+            presetNotes[found->second] |= notes;
+            break;
+        }
     }
     if (presetNotes.empty()) return r.Fail("none of the instruments the music plays is in it");
 

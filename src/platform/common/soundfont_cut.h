@@ -88,9 +88,9 @@ struct SoundFontCut {
 // those presets, each zone of theirs that one of the notes falls in (the
 // global zones always), the instruments of those zones with their zones the
 // same way, and the samples those use. A preset the font lacks is replaced
-// by the one the synthesiser falls back on: bank 0 with the same program, or
-// for a drum kit the standard kit (128, 0). False with `error` when nothing
-// asked for is in the font, or when the tables the cut reaches are wrong.
+// by the one the synthesiser falls back on: bank 0 with the same program,
+// then bank 0's program 0, or for a drum kit the standard kit (128, 0). False with `error` when
+// nothing asked for is in the font, or when the tables the cut reaches are wrong.
 bool CutSoundFont(const SoundFontFile& font, const std::map<PresetId, NotesPlayed>& played,
                   SampleData data, SoundFontCut& cut, std::string& error);
 
