@@ -57,6 +57,8 @@ fail() {
 [ -x "$wine" ] || fail "no Wine loader at $wine (Debian's wine64 package)"
 (cd "$work" && unzip -q "$zip") || fail "the zip does not unpack"
 game_dir=$work/Sirelle
+# A returning player: the first start's help does not cover the title.
+xsession_returning_player "$game_dir"
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 xsession_start || fail "no X session"
 "$wine" wineboot -i >/dev/null 2>&1 || fail "wineboot failed"

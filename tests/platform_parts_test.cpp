@@ -1,10 +1,14 @@
 // The portable parts of the Windows platform, checked here on Linux: the
 // effects' mixer and its slot rules, the MIDI file reader of the sequencer,
-// and where a portable install keeps its data and settings.
+// where a portable install keeps its data and settings, the help laid over
+// the game, and when a sound output counts as gone.
 #include "app/windows/portable_home.h"
 #include "data/pack.h"
 #include "platform/common/clip_mixer.h"
+#include "platform/common/help_view.h"
+#include "platform/common/midi_channels.h"
 #include "platform/common/midi_sequence.h"
+#include "platform/common/output_watch.h"
 
 #include <gtest/gtest.h>
 
@@ -180,6 +184,90 @@ TEST(MidiSequenceTest, TheGamesOwnPiecesPlayForMinutesWithNotesOnAndOff) {
         EXPECT_GT(events.back().timeUs, 20'000'000u) << name << " lasts more than 20 seconds";
     }
     PackClose();
+}
+
+// The help's page over the game: its opaque pixels as they are, the panel
+// mixed with the game by its alpha, each channel on its own.
+TEST(HelpViewTest, APageIsLaidOverTheFrameByItsAlpha) {
+    struct Case {
+        uint32_t page, frame, shown;
+    };
+    const Case cases[] = {
+        {0xFF123456, 0x00ABCDEF, 0x123456}, // opaque: the page
+        {0x00123456, 0x00ABCDEF, 0xABCDEF}, // clear: the frame
+        {0x80FF0000, 0x000000FF, 0x80007F}, // half: each channel half of each
+        {0xE0081E42, 0x00FFFFFF, 0x263959}, // the panel over white
+    };
+    std::vector<uint32_t> page(kHelpPagePixels), frame(kHelpPagePixels), shown(kHelpPagePixels);
+    for (const Case& c : cases) {
+        page.back() = c.page;
+        frame.back() = c.frame;
+        BlendHelpPage(page.data(), frame.data(), shown.data());
+        EXPECT_EQ(shown.back(), c.shown) << std::hex << c.page << " over " << c.frame;
+    }
+    // A press a page; the last returns to the game; Escape at once.
+    HelpPager pager(3);
+    for (size_t page = 0; page < 3; ++page) {
+        ASSERT_TRUE(pager.Showing());
+        EXPECT_EQ(pager.Page(), page);
+        pager.Press(false);
+    }
+    EXPECT_FALSE(pager.Showing());
+    HelpPager escaped(3);
+    escaped.Press(true);
+    EXPECT_FALSE(escaped.Showing());
+    EXPECT_FALSE(HelpPager(0).Showing()) << "no pages: nothing to show";
+}
+
+// A synthesizer opened in the middle of a piece is told each channel's bank,
+// instrument, controls and bend as the piece left them, and nothing the piece
+// took back with "reset all controllers"; the volume is the owner's.
+TEST(MidiChannelStateTest, ASynthesizerOpenedAgainIsToldWhatThePieceSet) {
+    MidiChannelState state;
+    EXPECT_TRUE(state.Restoring().empty()) << "a new piece: nothing to tell";
+    const uint32_t sent[] = {
+        0x0000B3, // channel 3: bank 0
+        0x0019C3, // its instrument 25
+        0x400BB3, // expression 64
+        0x300AB3, // pan 48 ...
+        0x7F0AB3, // ... then right
+        0x6407B3, // volume 100: the owner's to tell
+        0x4000E3, // bend: the middle (low 7 bits 0, high 0x40)
+        0x7F3C93, // a note: no state
+        0x0030E9, // channel 9's bend
+        0x0079B9, // channel 9: reset all controllers, its bend with them
+        0x0005C9, // channel 9's instrument 5, which a reset keeps
+    };
+    for (const uint32_t m : sent) state.Track(m);
+    const std::vector<uint32_t> expected = {0x0000B3, 0x7F0AB3, 0x400BB3,
+                                            0x0019C3, 0x4000E3, 0x0005C9};
+    EXPECT_EQ(state.Restoring(), expected);
+    state.Clear();
+    EXPECT_TRUE(state.Restoring().empty());
+}
+
+// A sound output the platform feeds: gone when a call fails or when it keeps
+// every buffer too long; then tried again at once and about once a second.
+TEST(OutputWatchTest, AnOutputGoesWhenItFailsOrStallsAndIsTriedAgainEachSecond) {
+    OutputWatch w;
+    w.Opened(1000);
+    EXPECT_FALSE(w.Stalled(1000 + OutputWatch::kStallMs, false)) << "buffers to fill: playing";
+    EXPECT_FALSE(w.Stalled(1000 + OutputWatch::kStallMs - 1, true)) << "slow, not stalled";
+    w.Returned(2000);
+    EXPECT_FALSE(w.Stalled(2000 + OutputWatch::kStallMs - 1, true));
+    EXPECT_FALSE(w.RetryDue(5000)) << "an output present is not looked for";
+    ASSERT_TRUE(w.Stalled(2000 + OutputWatch::kStallMs, true));
+    EXPECT_FALSE(w.Present());
+    const uint64_t gone = 2000 + OutputWatch::kStallMs;
+    EXPECT_TRUE(w.RetryDue(gone)) << "the first try at once";
+    EXPECT_FALSE(w.RetryDue(gone + OutputWatch::kRetryMs - 1));
+    EXPECT_TRUE(w.RetryDue(gone + OutputWatch::kRetryMs));
+    EXPECT_FALSE(w.Stalled(gone + 10 * OutputWatch::kStallMs, true)) << "none to stall";
+    w.Opened(9000);
+    EXPECT_TRUE(w.Present());
+    w.Failed(9100);
+    EXPECT_FALSE(w.Present());
+    EXPECT_TRUE(w.RetryDue(9100)) << "a failed call: tried again at once";
 }
 
 TEST(PortableHomeTest, DataBesideTheGameSettingsBesideItOrInAppData) {

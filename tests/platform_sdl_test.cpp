@@ -688,6 +688,13 @@ TEST_F(SdlPlatformTest, TheSoundMovesOnWhenItsOutputGoes) {
     gone.adevice.iscapture = 0;
     ASSERT_EQ(SDL_PushEvent(&gone), 1);
     Drain(p);
+    // The old output is let go of on a thread of its own; the next is taken
+    // up once that is done.
+    for (int i = 0; i < 100 && !p.AudioOutputOpen(); ++i) {
+        SDL_Delay(10);
+        Drain(p);
+    }
+    ASSERT_TRUE(p.AudioOutputOpen());
     // Open again, as it was: the same format, the volumes kept.
     int rate2 = 0, channels2 = 0;
     Uint16 format2 = 0;

@@ -15,7 +15,7 @@ SIRELLE_TEST_PACKAGES=(
     desktop-file-utils appstream
     g++-mingw-w64-x86-64-posix libz-mingw-w64-dev zip unzip wine64
     emscripten chromium
-    pulseaudio pulseaudio-utils
+    pulseaudio pulseaudio-utils libasound2-plugins
 )
 # What bench/real_window.sh needs beside the test packages: the large General
 # MIDI soundfont too, to measure the game with either.

@@ -6,8 +6,10 @@
 # machine's build links its own (cmake/platforms/posix.cmake, win32.cmake).
 set(SIRELLE_PLATFORM_COMMON_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/common/clip_mixer.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/common/help_view.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/common/key_names.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/common/message_queue.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/common/midi_channels.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/common/midi_sequence.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/common/pad_state.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/common/scaling.cpp

@@ -33,10 +33,12 @@ add_test(NAME wine_recordings
 set_tests_properties(wine_recordings PROPERTIES TIMEOUT 1200 LABELS wine
                      FIXTURES_REQUIRED windows_zip)
 
-# The window of any size, the stored place and the replay's own switch under
-# Wine: a private X server and prefix of its own, so it runs beside the rest.
+# The window of any size, the stored place, the first start's help and the
+# replay's own switch under Wine: a private X server and prefix of its own, so
+# it runs beside the rest.
 add_test(NAME wine_window
-  COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine_window.sh ${SIRELLE_WINDOWS_OUT}/sirelle-windows-x64.zip)
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine_window.sh ${SIRELLE_WINDOWS_OUT}/sirelle-windows-x64.zip
+          $<TARGET_FILE:sirelle-sim>)
 set_tests_properties(wine_window PROPERTIES TIMEOUT 300 LABELS wine
                      FIXTURES_REQUIRED windows_zip)
 
@@ -54,4 +56,13 @@ add_test(NAME wine_sound
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine_sound.sh ${SIRELLE_WINDOWS_OUT}/sirelle-windows-x64.zip
           ${CMAKE_SOURCE_DIR}/tests/recordings/easy-game.rec $<TARGET_FILE:sirelle-pack>)
 set_tests_properties(wine_sound PROPERTIES TIMEOUT 300 LABELS wine RUN_SERIAL TRUE
+                     FIXTURES_REQUIRED windows_zip)
+
+# The effects following the sound output under Wine: a PulseAudio server of
+# its own whose null sinks come and go, and the server itself stopped and
+# started again; the clicks heard on each sink's monitor.
+add_test(NAME wine_sound_device
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine_sound_device.sh ${SIRELLE_WINDOWS_OUT}/sirelle-windows-x64.zip
+          $<TARGET_FILE:sirelle-pack>)
+set_tests_properties(wine_sound_device PROPERTIES TIMEOUT 300 LABELS wine
                      FIXTURES_REQUIRED windows_zip)

@@ -5,8 +5,9 @@
 #     (tests/rules_math_table.txt, the arguments of recorded games);
 #   - the long recorded game, made on Linux, replays to its end with
 #     `--replay FILE --fast`, result=ok;
-#   - a game played and recorded by the Windows game replays on Linux with
-#     result=ok.
+#   - a game played and recorded by the Windows game, with the help opened
+#     by F1 in play and held for a few seconds (no frame runs meanwhile),
+#     replays on Linux with result=ok.
 #   wine_recordings.sh ZIP RULES_MATH_EXE TABLE LONG_REC SIM
 set -u
 [ $# -eq 5 ] || { echo "usage: $0 ZIP RULES_MATH_EXE TABLE LONG_REC SIM" >&2; exit 2; }
@@ -70,10 +71,26 @@ click 426 283 # New game
 point 700 580
 poll start_shown || fail "no start button: the field did not appear"
 click 400 366 # she swims
-for i in $(seq 60); do
-    point $((400 + (i * 37) % 300 - 150)) $((300 + (i * 53) % 200 - 100))
-    sleep 0.15
-done
+swim() {
+    for i in $(seq "$1" "$2"); do
+        point $((400 + (i * 37) % 300 - 150)) $((300 + (i * 53) % 200 - 100))
+        sleep 0.15
+    done
+}
+swim 1 30
+step "F1 in play: the help over the field, held for 3 s, a page a key"
+draw_help_pages "$sim"
+press F1
+poll help_shown 1 || fail "F1 did not show the help: $(cat "$work/help_matches.txt")"
+sleep 3
+press space
+poll help_shown 2 || fail "a key did not turn to the help's second page"
+press space
+poll help_shown 3 || fail "a key did not turn to the help's third page"
+press space
+help_gone() { ! help_shown 3; }
+poll help_gone || fail "a key on the last page did not close the help"
+swim 31 60
 wmctrl -c Sirelle
 poll game_ended || fail "the recording game did not end after its window was closed"
 wait "$game_pid"
@@ -85,4 +102,9 @@ echo "$result" | grep -q '^replay frames=[0-9]* result=ok' ||
     fail "the game recorded under Wine does not replay on Linux"
 frames=$(echo "$result" | sed -n 's/^replay frames=\([0-9]*\) .*/\1/p')
 [ "${frames:-0}" -gt 200 ] || fail "the recorded session is too short ($frames frames)"
+# While the help showed no frame ran: the game saw one long frame.
+gaps=$(python3 "$here/frame_gaps.py" "$game_dir/wine.rec") || fail "cannot read the recording"
+echo "$gaps"
+longest=$(echo "$gaps" | sed -n 's/.* longest_ms=\([0-9]*\) .*/\1/p')
+[ "${longest:-0}" -ge 3000 ] || fail "frames ran while the help showed (the longest frame took $longest ms)"
 step "done"

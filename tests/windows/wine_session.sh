@@ -35,6 +35,8 @@ step() { echo "-- [${SECONDS}s] $*"; }
 [ -f "$zip" ] || fail "no zip at $zip"
 (cd "$work" && unzip -q "$zip") || fail "the zip does not unpack"
 game_dir=$work/Sirelle
+# A player who has seen the help, so it does not cover the first title.
+xsession_returning_player "$game_dir"
 
 # A fresh Wine prefix every run, quiet, without the offers to install its
 # .NET and HTML engines (there is no network) or to make menu entries.

@@ -4,7 +4,9 @@
 # if they need another screen):
 #   wine_begin ZIP NAME        unpacks ZIP into $work, makes a fresh Wine prefix
 #                              there and starts the X session; cleans up at exit
-#                              ($game_dir is the unpacked Sirelle folder)
+#                              ($game_dir is the unpacked Sirelle folder, its
+#                              player one who has seen the help, unless
+#                              WINE_NEW_PLAYER=1)
 #   start_game ASKED [ARGS..]  starts sirelle.exe ARGS from its folder (or from
 #                              $start_in); ASKED is "asked" when the sound
 #                              question must come, "maybe" when it may, "no"
@@ -12,6 +14,8 @@
 #   close_game WHAT [fullscreen]  closes the window; the game must end with 0
 #   expect_geometry "X Y W H" WHAT  the client area becomes that
 #   set_stored_place X Y       writes the window's stored place into Settings\S001
+#   draw_help_pages SIM        the help's pages as the runner SIM draws them
+#   help_shown N [SCALE]       the window shows page N of the help (at SCALE)
 #   step TEXT, fail TEXT
 here_support=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here_support/../e2e/xsession.sh"
@@ -46,6 +50,8 @@ wine_begin() {
     [ -f "$zip" ] || fail "no zip at $zip"
     (cd "$work" && unzip -q "$zip") || fail "the zip does not unpack"
     game_dir=$work/Sirelle
+    # A player who has seen the help, unless the script plays a new one.
+    [ -n "${WINE_NEW_PLAYER:-}" ] || xsession_returning_player "$game_dir"
     # A fresh Wine prefix every run, quiet, without the offers to install its
     # .NET and HTML engines (there is no network) or to make menu entries.
     export WINEPREFIX=$work/prefix WINEDEBUG=-all
@@ -111,4 +117,21 @@ data = bytearray(open(path, 'rb').read())
 data[2:10] = struct.pack('<ii', top, left)
 open(path, 'wb').write(bytes(data))
 EOF
+}
+
+# The pages as raw RGB in $work/help-N.raw, from the game's own data.
+draw_help_pages() {
+    local n
+    for n in 1 2 3; do
+        "$1" --data "$game_dir" --help-page "$n:$work/help-$n.png" &&
+            convert "$work/help-$n.png" -depth 8 "rgb:$work/help-$n.raw" ||
+            fail "the runner did not draw the help's page $n"
+    done
+}
+help_shown() {
+    local scale=${2:-1}
+    grab 0 0 $((800 * scale)) $((600 * scale)) "$work/shown.png" &&
+        convert "$work/shown.png" -depth 8 "rgb:$work/shown.raw" &&
+        python3 "$here_support/help_matches.py" "$work/shown.raw" "$work/help-$1.raw" "$scale" \
+            >"$work/help_matches.txt"
 }

@@ -1,27 +1,38 @@
 #!/usr/bin/env bash
 # The Windows game's window of any size, under Wine in a private X server
 # with a window manager (one prefix for the whole script):
+#   a new player's first start shows the help over the title, blown up with
+#   the window, a key turning its page and Escape closing it; the second
+#   start does not show it;
 #   --scale 2 opens a 1600x1200 client, Ctrl+- brings it back to 800x600,
 #   Ctrl+M mutes (muted = 1 in sirelle.cfg at the end);
 #   key_left = Q in sirelle.cfg: holding Q moves the pointer left;
 #   the window manager sizing the window rescales the picture, and a click on
 #   New game through the scaled picture starts the game;
-#   a stored place off the desktop opens the window on it;
+#   a stored place off the desktop opens the window on it, and that place is
+#   kept;
 #   Alt+Enter during a replay and back leaves the window where it was, the
 #   picture showing;
 #   on a 150 % desktop (144 dpi) the 800x600 window is 1200x900 pixels.
-#   wine_window.sh ZIP
+#   wine_window.sh ZIP SIM
 set -u
-zip=$1
+zip=$1 sim=$2
 here=$(cd "$(dirname "$0")" && pwd)
 export XSESSION_SCREEN=2048x1536x24
 source "$here/wine_support.sh"
 
-wine_begin "$zip" wine_window
+WINE_NEW_PLAYER=1 wine_begin "$zip" wine_window
+draw_help_pages "$sim"
 
-step "--scale 2: a 1600x1200 client"
+step "a new player's first start, --scale 2: the help over the title in a 1600x1200 client"
 start_game maybe --scale 2
 expect_geometry "100 100 1600 1200" "--scale 2"
+poll help_shown 1 2 || fail "the first start did not show the help's first page: $(cat "$work/help_matches.txt")"
+press space
+poll help_shown 2 2 || fail "a key did not turn to the help's second page: $(cat "$work/help_matches.txt")"
+press Escape
+help_gone() { ! help_shown 2 2; }
+poll help_gone || fail "Escape did not close the help"
 poll is_sea $((ox + 1560)) $((oy + 40)) || fail "--scale 2: the title's sea is not shown"
 
 step "Ctrl+-: back to 800x600"
@@ -52,6 +63,8 @@ grep -q '^window_width = 1200$' "$game_dir/Settings/sirelle.cfg" ||
     fail "sirelle.cfg does not keep the window's width: $(grep window_ "$game_dir/Settings/sirelle.cfg")"
 grep -q '^muted = 1$' "$game_dir/Settings/sirelle.cfg" ||
     fail "Ctrl+M did not mute: $(grep muted "$game_dir/Settings/sirelle.cfg")"
+grep -q '^help_shown = 1$' "$game_dir/Settings/sirelle.cfg" ||
+    fail "the help shown is not remembered: $(grep help_ "$game_dir/Settings/sirelle.cfg")"
 
 step "key_left = Q in sirelle.cfg: Q moves the pointer left"
 cfg=$game_dir/Settings/sirelle.cfg
@@ -59,6 +72,9 @@ sed -i '/^key_left *=/d' "$cfg"
 echo 'key_left = Q' >>"$cfg"
 start_game maybe
 read -r _ _ gw gh <<<"$(client_geometry)"
+poll is_sea $((ox + 780)) $((oy + 20)) || fail "the second start shows no title"
+sleep 1
+! help_shown 1 || fail "the second start showed the help again"
 xdotool windowactivate --sync "$wid" >/dev/null 2>&1
 xdotool mousemove $((ox + gw / 2)) $((oy + gh / 2))
 sleep 0.5
@@ -79,6 +95,9 @@ read -r gx gy gw gh <<<"$(client_geometry)"
 [ "$gx" -ge 0 ] && [ "$gy" -ge 0 ] && [ $((gx + gw)) -le 2048 ] && [ $((gy + gh)) -le 1536 ] ||
     fail "the window opened at $gx,$gy (${gw}x$gh), not on the 2048x1536 desktop"
 close_game "the run from off the desktop"
+# The place it opened at is kept, though the player never moved the window.
+stored=$(python3 -c 'import struct, sys; top, left = struct.unpack("<ii", open(sys.argv[1], "rb").read()[2:10]); print(left, top)' "$game_dir/Settings/S001")
+[ "$stored" = "$gx $gy" ] || fail "the window opened at $gx,$gy but the stored place is $stored"
 
 step "Alt+Enter during a replay and back: the window where it was, the picture showing"
 set_stored_place 150 120

@@ -1,8 +1,12 @@
 // sirelle-sim: plays the real game headless from a script, dumps its state,
 // writes frames as PNG and measures what a frame costs.
 #include "floor.h"
+#include "png.h"
 #include "runner.h"
 #include "script.h"
+
+#include "data/pack.h"
+#include "shell/help_screen.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -36,7 +40,8 @@ constexpr const char* kUsage =
     "                   [--bench] [--record FILE | --keep-runs] [--live]\n"
     "       sirelle-sim [--data DIR] [--home DIR] --replay FILE [--frames N] [--dump FILE|-]\n"
     "                   [--shot N:FILE]... [--dump-all] [--bench]\n"
-    "       sirelle-sim [--data DIR] --inflate-floor\n";
+    "       sirelle-sim [--data DIR] --inflate-floor\n"
+    "       sirelle-sim [--data DIR] --help-page N:FILE\n";
 
 int BadCommandLine(const std::string& why) {
     std::fprintf(stderr, "sirelle-sim: %s\n%s", why.c_str(), kUsage);
@@ -51,6 +56,29 @@ template <typename T> bool ToNumber(std::string_view text, T low, T high, T& out
         return false;
     out = v;
     return true;
+}
+
+// Writes the help's page `page` (from 1) as a PNG without its alpha: the
+// pixels of the panel colour are the ones the game shows through.
+int WriteHelpPage(const std::string& dataDir, int page, const std::string& file) {
+    if (!PackOpen((dataDir + "/Data/D001").c_str())) {
+        std::fprintf(stderr, "sirelle-sim: cannot open %s/Data/D001\n", dataDir.c_str());
+        return 1;
+    }
+    const std::vector<uint32_t> pages = DrawHelpPages(DefaultPointerBindings());
+    PackClose();
+    constexpr size_t kPage = size_t(kFrameWidth) * kFrameHeight;
+    if (pages.size() < size_t(page) * kPage) {
+        std::fprintf(stderr, "sirelle-sim: the archive has not the help's pictures\n");
+        return 1;
+    }
+    std::string error;
+    if (!sim::WritePng(file, pages.data() + size_t(page - 1) * kPage, kFrameWidth, kFrameHeight,
+                       error)) {
+        std::fprintf(stderr, "sirelle-sim: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
 }
 
 // Files named on the command line or in the script are relative to where the
@@ -82,6 +110,8 @@ int main(int argc, char** argv) {
     // the dumps it asks for ("dump -") with the next commands.
     bool live = false;
     bool inflateFloor = false;
+    int helpPage = 0;
+    std::string helpPageFile;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -109,8 +139,8 @@ int main(int argc, char** argv) {
             continue;
         }
         static constexpr std::string_view kWithValue[] = {
-            "--data",   "--home", "--seed", "--start",  "--script",
-            "--frames", "--dump", "--shot", "--record", "--replay"};
+            "--data", "--home", "--seed",   "--start",  "--script",   "--frames",
+            "--dump", "--shot", "--record", "--replay", "--help-page"};
         if (std::find(std::begin(kWithValue), std::end(kWithValue), arg) == std::end(kWithValue))
             return BadCommandLine("unknown option " + std::string(arg));
         if (i + 1 >= argc) return BadCommandLine(std::string(arg) + " needs a value");
@@ -145,6 +175,14 @@ int main(int argc, char** argv) {
                 return BadCommandLine("--frames '" + value + "' is not a whole number >= 0");
         } else if (arg == "--dump") {
             options.dumpFile = value;
+        } else if (arg == "--help-page") {
+            const size_t colon = value.find(':');
+            if (colon == std::string::npos || colon + 1 == value.size() ||
+                !ToNumber<int>(std::string_view(value).substr(0, colon), 1, kHelpPages, helpPage))
+                return BadCommandLine("--help-page '" + value +
+                                      "' is not N:FILE with N from 1 to " +
+                                      std::to_string(kHelpPages));
+            helpPageFile = value.substr(colon + 1);
         } else if (arg == "--shot") {
             const size_t colon = value.find(':');
             sim::ShotRequest shot;
@@ -165,6 +203,8 @@ int main(int argc, char** argv) {
                     return BadCommandLine(std::string(given) + " cannot be used with --replay");
     }
 
+    if (helpPage > 0)
+        return WriteHelpPage(Absolute(options.dataDir), helpPage, Absolute(helpPageFile));
     if (inflateFloor) return sim::PrintInflateFloor(Absolute(options.dataDir) + "/Data/D001", 7);
 
     if (live) {

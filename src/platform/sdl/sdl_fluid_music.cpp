@@ -396,6 +396,12 @@ bool FluidMusic::Playing() const {
     return s.playing >= 0;
 }
 
+int64_t FluidMusic::PositionMs() const {
+    State& s = *s_;
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.playing < 0 ? -1 : int64_t(s.frame * 1000 / uint64_t(s.rate));
+}
+
 void FluidMusic::SetVolume(float volume) {
     s_->volume = std::clamp(volume, 0.0f, 1.0f);
 }

@@ -41,6 +41,9 @@ class FluidMusic {
     bool Valid(int piece) const;
     // Whether a piece is playing (it may still be waiting for its soundfont).
     bool Playing() const;
+    // How far into the piece playing it has been heard, in milliseconds; -1
+    // when none plays.
+    int64_t PositionMs() const;
     // The player's music volume, 0 to 1, over the synthesiser's own level.
     void SetVolume(float volume);
     // Hooks the synthesiser into the mixer again, after the mixer's output

@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_platform.h"
 
 #include "platform/common/audio_levels.h"
+#include "platform/common/help_view.h"
 #include "platform/common/message_queue.h"
 #include "platform/sdl/sdl_events.h"
 #include "platform/sdl/sdl_fluid_music.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -404,8 +406,12 @@ struct SdlPlatform::Impl {
     bool repeatMusic = false;
     AudioLevels levels;
     // The output went away (headphones pulled out, a USB or Bluetooth device
-    // gone) and none other could be opened yet: the game plays on silently.
+    // gone, the sound server ended) and none other could be opened yet: the
+    // game plays on silently, trying again now and then.
     bool deviceLost = false;
+    uint64_t nextReopenMs = 0; // when to try again
+    static constexpr uint64_t kReopenEveryMs = 1000;
+    bool OutputOpen() const { return audioOpen && !deviceLost; }
 
     // Away: minimised or without the focus, as the window's events said.
     bool pauseWhenAway = false;
@@ -510,6 +516,7 @@ struct SdlPlatform::Impl {
             std::unique_lock<std::mutex> lock(clipMutex);
             clipWork.wait(lock, [&c] { return !c.pending; });
         }
+        if (!OutputOpen()) return; // the chunk is made when the clip is next played
         if (c.converted && !c.chunk) c.chunk = Mix_QuickLoad_RAW(c.samples.get(), Uint32(c.length));
         c.converted = false;
     }
@@ -535,9 +542,10 @@ struct SdlPlatform::Impl {
     void FreeClip(int id) {
         Clip& c = clips[size_t(id)];
         if (!c.used) return;
+        MixerClosed(true);
         FinishConverting(c);
-        if (audioOpen) Mix_HaltChannel(id);
-        if (c.chunk) Mix_FreeChunk(c.chunk); // a quick-loaded chunk leaves our buffer alone
+        if (OutputOpen()) Mix_HaltChannel(id); // a closed mixer has no channels
+        if (c.chunk) Mix_FreeChunk(c.chunk);   // a quick-loaded chunk leaves our buffer alone
         c.chunk = nullptr;
         c.samples.reset();
         c.used = false;
@@ -548,12 +556,15 @@ struct SdlPlatform::Impl {
     void FreeAllPieces() { music.reset(); }
 
     // The player's volumes on the mixer: every effect's channel, the music.
+    // While the output is lost the mixer has no channels: the synthesiser
+    // keeps its level, the channels get theirs when an output opens again.
     void ApplyVolumes() {
         if (!audioOpen) return;
-        Mix_Volume(-1, LevelOnScale(levels.sound, levels.muted, MIX_MAX_VOLUME));
         const int musicLevel = LevelOnScale(levels.music, levels.muted, MIX_MAX_VOLUME);
-        Mix_VolumeMusic(musicLevel); // the mixer's own, for any music it plays itself
         if (music) music->SetVolume(float(musicLevel) / float(MIX_MAX_VOLUME));
+        if (deviceLost) return;
+        Mix_Volume(-1, LevelOnScale(levels.sound, levels.muted, MIX_MAX_VOLUME));
+        Mix_VolumeMusic(musicLevel); // the mixer's own, for any music it plays itself
     }
 
     // The output went: the mixer lets go of it and takes up the default
@@ -562,15 +573,48 @@ struct SdlPlatform::Impl {
     void LoseAudioDevice() {
         if (!audioOpen || deviceLost) return;
         Mix_HaltChannel(-1);
-        Mix_CloseAudio();
         deviceLost = true;
+        closed = false;
+        closer = SDL_CreateThread(CloserMain, "sirelle-close", this);
+        if (!closer) Mix_CloseAudio(); // no thread to spare: here and now
+        nextReopenMs = 0;              // the next output is looked for once it is closed
+    }
+
+    // Closing a lost output waits for SDL's audio thread and, on ALSA, for
+    // two buffers' time: a tenth of a second, six frames. So it is closed on
+    // a thread of its own, and the mixer is left alone until that is done.
+    SDL_Thread* closer = nullptr;
+    std::atomic<bool> closed{false};
+    static int CloserMain(void* data) {
+        Mix_CloseAudio();
+        static_cast<Impl*>(data)->closed = true;
+        return 0;
+    }
+    // Whether the mixer is free of the closing (waiting for it with `wait`).
+    bool MixerClosed(bool wait) {
+        if (!closer) return true;
+        if (!wait && !closed) return false;
+        SDL_WaitThread(closer, nullptr);
+        closer = nullptr;
+        return true;
+    }
+
+    // Neither SDL's ALSA driver nor its PulseAudio driver says when an output
+    // appears again (a sound server started anew, the ALSA plugin's server
+    // back): while none is open, the default output is asked for about once
+    // a second. A failed attempt takes a millisecond or two.
+    void RetryLostOutput() {
+        if (!audioOpen || !deviceLost || !MixerClosed(false)) return;
+        const uint64_t now = SDL_GetTicks64();
+        if (now < nextReopenMs) return;
+        nextReopenMs = now + kReopenEveryMs;
         ReopenAudioDevice();
     }
 
     // The same format as before, so that the clips converted for it and the
     // synthesiser made for it play on unchanged.
     void ReopenAudioDevice() {
-        if (!audioOpen || !deviceLost) return;
+        if (!audioOpen || !deviceLost || !MixerClosed(false)) return;
         if (Mix_OpenAudioDevice(deviceRate, deviceFormat, deviceChannels, 1024, nullptr, 0) != 0)
             return; // nothing to play on: silent until an output appears
         deviceLost = false;
@@ -879,6 +923,7 @@ struct SdlPlatform::Impl {
         SDL_PumpEvents();
         SDL_Event e;
         while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Handle(e);
+        RetryLostOutput();
     }
 
     bool Away() const {
@@ -902,6 +947,7 @@ struct SdlPlatform::Impl {
     // While away, nothing but the window's own events: the frame waits.
     void WaitWhileAway() {
         while (Away()) {
+            RetryLostOutput();
             SDL_Event e;
             if (!SDL_WaitEventTimeout(&e, 100)) continue;
             Handle(e);
@@ -911,19 +957,8 @@ struct SdlPlatform::Impl {
 
     // Shows help page `page` over the last frame.
     void ShowHelpPage(size_t page) {
-        constexpr size_t kPage = size_t(kFrameWidth) * kFrameHeight;
-        std::vector<uint32_t> shown(kPage);
-        const uint32_t* help = helpPages.data() + page * kPage;
-        for (size_t i = 0; i < kPage; ++i) {
-            const uint32_t h = help[i], g = lastFrame[i];
-            const uint32_t a = h >> 24;
-            uint32_t out = 0;
-            for (int shift = 0; shift < 24; shift += 8) {
-                const uint32_t hc = (h >> shift) & 0xFF, gc = (g >> shift) & 0xFF;
-                out |= ((hc * a + gc * (255 - a) + 127) / 255) << shift;
-            }
-            shown[i] = out;
-        }
+        std::vector<uint32_t> shown(kHelpPagePixels);
+        BlendHelpPage(helpPages.data() + page * kHelpPagePixels, lastFrame, shown.data());
         SDL_UpdateTexture(texture, nullptr, shown.data(), kFrameWidth * 4);
         Redraw();
     }
@@ -935,11 +970,9 @@ struct SdlPlatform::Impl {
     void RunHelp() {
         helpPending = false;
         if (helpPages.empty() && helpSource) helpPages = helpSource();
-        constexpr size_t kPage = size_t(kFrameWidth) * kFrameHeight;
-        const size_t pages = helpPages.size() / kPage;
-        if (pages == 0 || !lastFrame || destroyed || !EnsureTarget()) return;
-        size_t page = 0;
-        ShowHelpPage(page);
+        HelpPager pager(helpPages.size() / kHelpPagePixels);
+        if (!pager.Showing() || !lastFrame || destroyed || !EnsureTarget()) return;
+        ShowHelpPage(pager.Page());
         for (;;) {
             SDL_Event e;
             if (!SDL_WaitEventTimeout(&e, 100)) continue;
@@ -947,9 +980,9 @@ struct SdlPlatform::Impl {
                 (e.type == SDL_KEYDOWN && !e.key.repeat) || e.type == SDL_MOUSEBUTTONDOWN ||
                 (e.type == SDL_CONTROLLERBUTTONDOWN && pad && e.cbutton.which == padId);
             if (press) {
-                if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) break;
-                if (++page >= pages) break;
-                ShowHelpPage(page);
+                pager.Press(e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE);
+                if (!pager.Showing()) break;
+                ShowHelpPage(pager.Page());
                 continue;
             }
             Handle(e);
@@ -1428,6 +1461,7 @@ bool SdlPlatform::OpenAudio() {
 void SdlPlatform::CloseAudio() {
     Impl& s = *impl_;
     if (!s.audioOpen) return;
+    s.MixerClosed(true);
     s.FreeAllClips();
     s.StopClipWorker();
     s.FreeAllPieces();
@@ -1450,6 +1484,7 @@ bool SdlPlatform::InitMusic() {
 
 void SdlPlatform::ShutdownMusic() {
     Impl& s = *impl_;
+    s.MixerClosed(true); // the synthesiser unhooks itself from the mixer
     s.FreeAllPieces();
     s.musicInit = false;
 }
@@ -1544,6 +1579,14 @@ bool SdlPlatform::Muted() {
 
 bool SdlPlatform::MusicPlaying() const {
     return impl_->music && impl_->music->Playing();
+}
+
+int64_t SdlPlatform::MusicPositionMs() const {
+    return impl_->music ? impl_->music->PositionMs() : -1;
+}
+
+bool SdlPlatform::AudioOutputOpen() const {
+    return impl_->OutputOpen();
 }
 
 // --- Comfort -------------------------------------------------------------------------

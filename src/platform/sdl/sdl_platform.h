@@ -84,8 +84,11 @@ class SdlPlatform final : public PlatformBackEnd {
     void SetMusicRepeat(bool repeat) override;
     void SetVolumes(int sound, int music, bool muted) override;
     bool Muted() override;
-    // Whether the synthesiser plays a piece (for the tests).
+    // Whether the synthesiser plays a piece, where in it it is (-1 when
+    // none plays), and whether an output is open (for the tests).
     bool MusicPlaying() const;
+    int64_t MusicPositionMs() const;
+    bool AudioOutputOpen() const;
 
     void FrameBegins() override;
     void SetBindings(const PointerBindings& bindings) override;

@@ -1,6 +1,7 @@
 #include "platform/win32/win32_platform.h"
 
 #include "platform/common/audio_levels.h"
+#include "platform/common/help_view.h"
 #include "platform/common/key_names.h"
 #include "platform/common/message_queue.h"
 #include "platform/common/pad_state.h"
@@ -198,6 +199,16 @@ struct Win32Platform::Impl {
     // Where the frame lands in the client area, bars around it.
     RECT dest{0, 0, kFrameWidth, kFrameHeight};
     std::vector<uint32_t> frameCopy; // the last frame, repainted on WM_PAINT
+    // The help: its pages (with alpha, laid over the game's frame), asked for
+    // by F1 or Back and shown where the next frame begins; while one shows,
+    // the picture painted is `helpShown`, the page over the frame.
+    std::function<std::vector<uint32_t>()> helpSource;
+    std::vector<uint32_t> helpPages; // drawn at the first showing
+    std::vector<uint32_t> helpShown;
+    bool helpPending = false;
+    // The controller's buttons pressed while the help showed: the help's,
+    // so the pointer sees neither them nor their releases.
+    uint16_t padHelpButtons = 0;
 
     MessageQueue queue;
     // The pointer the keyboard moves, and where the system pointer was last
@@ -268,9 +279,12 @@ struct Win32Platform::Impl {
         if (!xinputGetState) return;
         XINPUT_STATE state{};
         if (padSlot >= 0) {
-            const PolledPad now = xinputGetState(DWORD(padSlot), &state) == ERROR_SUCCESS
-                                      ? Polled(state)
-                                      : PolledPad{};
+            PolledPad now = xinputGetState(DWORD(padSlot), &state) == ERROR_SUCCESS ? Polled(state)
+                                                                                    : PolledPad{};
+            padHelpButtons &= now.buttons;
+            now.buttons &= uint16_t(~padHelpButtons);
+            if ((now.buttons & kPadBitBack) && !(padBefore.buttons & kPadBitBack))
+                helpPending = true;
             ApplyPolledPad(padBefore, now, PadName().c_str(), pointer, queue);
             padBefore = now;
             if (!now.connected) padSlot = -1; // look for another at once
@@ -358,6 +372,11 @@ struct Win32Platform::Impl {
         return h;
     }
 
+    // What the window shows: the help's page while it is open, else the frame.
+    const uint32_t* Shown() const {
+        return helpShown.empty() ? frameCopy.data() : helpShown.data();
+    }
+
     void PaintFrame(HDC dc) {
         RECT client{};
         GetClientRect(window, &client);
@@ -393,7 +412,7 @@ struct Win32Platform::Impl {
         const int w = dest.right - dest.left, h = dest.bottom - dest.top;
         if (w == kFrameWidth && h == kFrameHeight) {
             SetDIBitsToDevice(dc, dest.left, dest.top, kFrameWidth, kFrameHeight, 0, 0, 0,
-                              kFrameHeight, frameCopy.data(), &info, DIB_RGB_COLORS);
+                              kFrameHeight, Shown(), &info, DIB_RGB_COLORS);
         } else {
             // The shared plan: blown up by a whole multiple with nearest
             // into a picture of its own, then into the destination, nearest
@@ -417,7 +436,7 @@ struct Win32Platform::Impl {
                            kFrameHeight * plan.multiple, SRCCOPY);
             } else {
                 StretchDIBits(dc, dest.left, dest.top, w, h, 0, 0, kFrameWidth, kFrameHeight,
-                              frameCopy.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+                              Shown(), &info, DIB_RGB_COLORS, SRCCOPY);
             }
         }
     }
@@ -445,7 +464,7 @@ struct Win32Platform::Impl {
         }
         SetStretchBltMode(bigDc, COLORONCOLOR);
         StretchDIBits(bigDc, 0, 0, kFrameWidth * multiple, kFrameHeight * multiple, 0, 0,
-                      kFrameWidth, kFrameHeight, frameCopy.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+                      kFrameWidth, kFrameHeight, Shown(), &info, DIB_RGB_COLORS, SRCCOPY);
         return bigDc;
     }
     void ReleaseBlownUp() {
@@ -594,6 +613,13 @@ struct Win32Platform::Impl {
         case WM_KEYDOWN:
         case WM_KEYUP: {
             const bool down = msg == WM_KEYDOWN;
+            if (down && wParam == VK_F1 && !(lParam & (LPARAM(1) << 30)) && !destroyed &&
+                GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_SHIFT) >= 0 &&
+                GetKeyState(VK_MENU) >= 0 && GetKeyState(VK_LWIN) >= 0 &&
+                GetKeyState(VK_RWIN) >= 0) {
+                helpPending = true;
+                return 0;
+            }
             KeyCode key = kNoKey;
             // A held key's repeats are not presses.
             if (!destroyed && !(down && (lParam & (LPARAM(1) << 30))) &&
@@ -608,6 +634,11 @@ struct Win32Platform::Impl {
             break;
         case WM_SETFOCUS:
             focused = true;
+            break;
+        case WM_DEVICECHANGE:
+            // A device came or went: sound without an output looks for one now.
+            mixer.DevicesChanged();
+            midi.DevicesChanged();
             break;
         case WM_CAPTURECHANGED:
             held = 0;
@@ -744,6 +775,85 @@ struct Win32Platform::Impl {
         while (Away()) {
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
             PumpWindowsMessages();
+        }
+    }
+
+    // Shows help page `page` over the last frame, now and at every repaint.
+    void ShowHelpPage(size_t page) {
+        helpShown.resize(kHelpPagePixels);
+        BlendHelpPage(helpPages.data() + page * kHelpPagePixels, frameCopy.data(),
+                      helpShown.data());
+        if (HDC dc = GetDC(window)) {
+            PaintFrame(dc);
+            ReleaseDC(window, dc);
+        }
+    }
+
+    // A button newly down on the controller while the help shows; the
+    // rest of its state (the sticks, a release) goes to the pointer.
+    bool PadPressedForHelp() {
+        if (padSlot < 0 || !xinputGetState) return false;
+        XINPUT_STATE state{};
+        PolledPad now =
+            xinputGetState(DWORD(padSlot), &state) == ERROR_SUCCESS ? Polled(state) : PolledPad{};
+        padHelpButtons &= now.buttons;
+        const uint16_t fresh = uint16_t(now.buttons & ~padBefore.buttons & ~padHelpButtons);
+        padHelpButtons |= fresh;
+        now.buttons &= uint16_t(~padHelpButtons);
+        ApplyPolledPad(padBefore, now, PadName().c_str(), pointer, queue);
+        padBefore = now;
+        if (!now.connected) padSlot = -1;
+        return fresh != 0;
+    }
+
+    // The help over the last frame, page by page, until a key, a click or a
+    // button after the last (Escape: at once); the game's frame waits
+    // meanwhile, as it does for a message box. Releases, moves and the
+    // window's own messages go on as usual; the presses are the help's alone.
+    void RunHelp() {
+        helpPending = false;
+        if (helpPages.empty() && helpSource) helpPages = helpSource();
+        HelpPager pager(helpPages.size() / kHelpPagePixels);
+        if (!pager.Showing() || frameCopy.empty() || !window || destroyed) return;
+        ShowHelpPage(pager.Page());
+        bool quit = false;
+        while (pager.Showing() && !destroyed && !quit) {
+            // The controller is read as often as a frame would read it.
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, padSlot >= 0 ? 16 : 100, QS_ALLINPUT);
+            bool pressed = PadPressedForHelp();
+            bool escape = false;
+            MSG msg;
+            while (!pressed && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                if (msg.message == WM_QUIT) {
+                    Push(Message{MsgKind::Quit, 0, 0});
+                    quit = true; // the game ends: no more waiting on the player
+                    break;
+                }
+                const bool key = (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) &&
+                                 !(msg.lParam & (LPARAM(1) << 30));
+                const bool click = msg.message == WM_LBUTTONDOWN || msg.message == WM_RBUTTONDOWN ||
+                                   msg.message == WM_MBUTTONDOWN || msg.message == WM_LBUTTONDBLCLK;
+                if (msg.hwnd == window && (key || click)) {
+                    pressed = true;
+                    escape = key && msg.wParam == VK_ESCAPE;
+                    break;
+                }
+                if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) continue; // repeats
+                TranslateMessage(&msg);
+                DispatchMessageA(&msg);
+            }
+            if (!pressed) continue;
+            pager.Press(escape);
+            if (pager.Showing()) ShowHelpPage(pager.Page());
+        }
+        helpPending = false; // F1 or Back again while it showed
+        // The game's picture back until its next frame is presented.
+        helpShown.clear();
+        if (window && !destroyed) {
+            if (HDC dc = GetDC(window)) {
+                PaintFrame(dc);
+                ReleaseDC(window, dc);
+            }
         }
     }
 
@@ -931,8 +1041,9 @@ void Win32Platform::SetClientPosition(int x, int y) {
     // window opens centred on the nearest monitor instead.
     std::vector<ScaleRect> monitors;
     EnumDisplayMonitors(nullptr, nullptr, &Impl::AddMonitor, LPARAM(&monitors));
-    if (!TitleBarShows({int(r.left), int(r.top), int(r.right - r.left), int(y - r.top)},
-                       monitors)) {
+    const bool outOfReach =
+        !TitleBarShows({int(r.left), int(r.top), int(r.right - r.left), int(y - r.top)}, monitors);
+    if (outOfReach) {
         MONITORINFO monitor{};
         monitor.cbSize = sizeof monitor;
         if (GetMonitorInfoA(MonitorFromRect(&r, MONITOR_DEFAULTTOPRIMARY), &monitor)) {
@@ -943,6 +1054,14 @@ void Win32Platform::SetClientPosition(int x, int y) {
     }
     SetWindowPos(s.window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
+    // The place the window was moved to is the one kept from now on, as if
+    // the player had moved it there (a window not shown yet says nothing
+    // of its moves), so the next start opens there straight away.
+    if (outOfReach) {
+        POINT origin{0, 0};
+        ClientToScreen(s.window, &origin);
+        s.Push(Message{MsgKind::Moved, 0, MakeLParam(int(origin.x), int(origin.y))});
+    }
 }
 
 int Win32Platform::DesktopBytesPerPixel() {
@@ -1089,6 +1208,9 @@ void Win32Platform::FrameBegins() {
         s.PumpWindowsMessages(); // the focus may have gone since the last message
         s.WaitWhileAway();
     }
+    // Asked for before anything was shown (the first start's help): once
+    // the first picture is there.
+    if (s.helpPending && !s.frameCopy.empty()) s.RunHelp();
 }
 
 void Win32Platform::SetBindings(const PointerBindings& bindings) {
@@ -1097,6 +1219,16 @@ void Win32Platform::SetBindings(const PointerBindings& bindings) {
 
 void Win32Platform::SetPauseWhenAway(bool pause) {
     impl_->pauseWhenAway = pause;
+}
+
+void Win32Platform::SetHelpSource(std::function<std::vector<uint32_t>()> draw) {
+    Impl& s = *impl_;
+    s.helpSource = std::move(draw);
+    s.helpPages.clear();
+}
+
+void Win32Platform::OpenHelp() {
+    impl_->helpPending = true;
 }
 
 void Win32Platform::PostQuit() {

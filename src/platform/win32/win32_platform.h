@@ -46,6 +46,8 @@ class Win32Platform final : public PlatformBackEnd {
     void FrameBegins() override;
     void SetBindings(const PointerBindings& bindings) override;
     void SetPauseWhenAway(bool pause) override;
+    void SetHelpSource(std::function<std::vector<uint32_t>()> draw) override;
+    void OpenHelp() override;
 
     BoxAnswer MessageBox(const std::string& text, const std::string& title, BoxButtons buttons,
                          BoxIcon icon) override;
