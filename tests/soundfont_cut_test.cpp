@@ -635,6 +635,40 @@ TEST(SoundFontCut, TheGamesMusicOnTheSystemsSoundfontsSoundsAsOnTheWholeSet) {
     }
 }
 
+// A piece handed over after the soundfont was read, with instruments the cut
+// lacks: the soundfont is cut again for every piece.
+TEST(SoundFontCut, APieceLoadedLaterHasTheSoundfontCutAgain) {
+    const std::vector<std::string> fonts = SystemFonts();
+    const std::vector<Bytes> pieces = GamePieces();
+    if (fonts.empty() || pieces.size() != 2) GTEST_SKIP() << "no system soundfont or no data";
+    std::map<PresetId, NotesPlayed> title, both;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        std::vector<MidiEvent> events;
+        ASSERT_TRUE(ParseMidiFile(pieces[i].data(), pieces[i].size(), events));
+        if (i == 0) AddPresetsPlayed(events, title);
+        AddPresetsPlayed(events, both);
+    }
+    ASSERT_LT(title.size(), both.size()) << "the game's piece plays instruments the title's lacks";
+    auto ids = [](const std::map<PresetId, NotesPlayed>& played) {
+        std::vector<std::pair<int, int>> out;
+        for (const auto& [p, notes] : played) out.emplace_back(p.bank, p.program);
+        return out;
+    };
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    auto music = FluidMusic::Start(fonts.front(), 44100, 2, AUDIO_F32SYS);
+    ASSERT_NE(music, nullptr);
+    const int first = music->Load(pieces[0].data(), pieces[0].size());
+    music->Play(first, true);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (music->PresetsHeld().empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(music->PresetsHeld(), ids(title));
+    const int second = music->Load(pieces[1].data(), pieces[1].size());
+    ASSERT_GE(second, 0);
+    EXPECT_EQ(music->PresetsHeld(), ids(both));
+    EXPECT_TRUE(music->Playing()) << "the title's piece plays on";
+}
+
 TEST(SoundFontCut, AHostileSoundfontLeavesTheMusicSilent) {
     const std::string dir = ::testing::TempDir() + "sirelle-soundfont-cut";
     std::filesystem::create_directories(dir);
