@@ -19,6 +19,12 @@ const puppeteer = require("puppeteer-core");
   try {
     const page = await browser.newPage();
     await page.setViewport({ width: 1000, height: 700 });
+    // A returning player's settings, so the first start's help doesn't cover
+    // the title whose frames are measured (the site's files are still all
+    // downloaded as on a first visit).
+    await page.evaluateOnNewDocument(() => {
+      localStorage.setItem("sirelle:Settings/sirelle.cfg", btoa("help_shown = 1\n"));
+    });
     const cdp = await page.createCDPSession();
     await cdp.send("Network.enable");
     let bytes = 0;

@@ -197,7 +197,9 @@ TEST_F(ComfortSdlTest, AwayTheGameTakesNoFrameAndGoesOnAtOnceOnReturn) {
     EXPECT_LT(next.startedMs - (away.startedMs + away.heldMs), 60);
     EXPECT_FALSE(next.after == away.after) << "and the game goes on";
     for (size_t i = 0; i < frames_.size(); ++i)
-        if (i != kLeave) EXPECT_LT(frames_[i].heldMs, 100) << "frame " << i;
+        if (i != kLeave) {
+            EXPECT_LT(frames_[i].heldMs, 100) << "frame " << i;
+        }
 }
 
 TEST_F(ComfortSdlTest, ByDefaultTheGamePlaysOnWhileAway) {
@@ -242,7 +244,9 @@ TEST_F(ComfortSdlTest, F1OpensTheHelpOverTheWaitingGame) {
     const FrameWatch::Frame& next = frames_[kAsk + 2];
     EXPECT_LT(next.startedMs - (help.startedMs + help.heldMs), 60);
     for (size_t i = 0; i < frames_.size(); ++i)
-        if (i != kAsk + 1) EXPECT_LT(frames_[i].heldMs, 100) << "frame " << i;
+        if (i != kAsk + 1) {
+            EXPECT_LT(frames_[i].heldMs, 100) << "frame " << i;
+        }
 }
 
 // A new player's first start shows the help once the title is there, and

@@ -146,8 +146,9 @@ TEST_F(ConfigFileTest, UnreadableFilesGiveNothingAndAreKeptAside) {
         ASSERT_TRUE(f.Save("Settings/sirelle.cfg"));
         EXPECT_EQ(ReadText("Settings/sirelle.cfg"), "window_width = 800\n");
         EXPECT_TRUE(fs::exists("Settings/sirelle.cfg.unread")) << "the old file is kept aside";
-        if (std::string(c.what) == "binary")
+        if (std::string(c.what) == "binary") {
             EXPECT_EQ(ReadText("Settings/sirelle.cfg.unread"), binary);
+        }
         // Only once: the next save just replaces the file it wrote.
         f.Set("window_width", "900");
         ASSERT_TRUE(f.Save("Settings/sirelle.cfg"));
@@ -424,8 +425,9 @@ TEST(CommandLine, OptionsAndMistakes) {
             ParseCommandLine(int(argv.size()), argv.data(), options, "9.8.7");
         EXPECT_EQ(r.action, c.action);
         EXPECT_NE(r.text.find(c.text), std::string::npos) << r.text;
-        if (r.action == CommandAction::Error)
+        if (r.action == CommandAction::Error) {
             EXPECT_EQ(r.text.find('\n'), std::string::npos) << "one line";
+        }
         if (r.action != CommandAction::Run) continue;
         EXPECT_EQ(options.startWindow, c.window);
         EXPECT_EQ(options.startScale, c.scale);

@@ -173,7 +173,9 @@ TEST(MidiSequenceTest, TheGamesOwnPiecesPlayForMinutesWithNotesOnAndOff) {
         ASSERT_FALSE(events.empty()) << name;
         int on = 0, off = 0;
         for (size_t i = 0; i < events.size(); ++i) {
-            if (i > 0) EXPECT_LE(events[i - 1].timeUs, events[i].timeUs) << name;
+            if (i > 0) {
+                EXPECT_LE(events[i - 1].timeUs, events[i].timeUs) << name;
+            }
             const uint32_t kind = events[i].message & 0xF0;
             const bool velocity = (events[i].message >> 16) != 0;
             if (kind == 0x90 && velocity) ++on;

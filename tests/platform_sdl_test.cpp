@@ -680,7 +680,9 @@ TEST_F(SdlPlatformTest, TheSoundMovesOnWhenItsOutputGoes) {
     p.PlayClip(clip);
     if (piece >= 0) p.PlayPiece(piece);
     SDL_Delay(200);
-    if (piece >= 0) ASSERT_TRUE(p.MusicPlaying());
+    if (piece >= 0) {
+        ASSERT_TRUE(p.MusicPlaying());
+    }
 
     SDL_Event gone{};
     gone.type = SDL_AUDIODEVICEREMOVED;

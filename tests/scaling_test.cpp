@@ -121,9 +121,12 @@ TEST(Scaling, PlanForEachDrawableModeAndFilter) {
             const int most =
                 std::max(2, std::min(plan.dest.w / kFrameWidth, plan.dest.h / kFrameHeight));
             EXPECT_LE(plan.multiple, most) << w;
-            if (plan.dest.w < kFrameWidth || plan.dest.h < kFrameHeight)
+            if (plan.dest.w < kFrameWidth || plan.dest.h < kFrameHeight) {
                 EXPECT_EQ(plan.multiple, 1) << w;
-            if (plan.multiple > 1) EXPECT_FALSE(plan.nearest) << w;
+            }
+            if (plan.multiple > 1) {
+                EXPECT_FALSE(plan.nearest) << w;
+            }
         }
 }
 

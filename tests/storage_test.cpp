@@ -117,7 +117,9 @@ TEST(StorageSaveTest, EachFailingStepLeavesTheOldFileWholeAndNoTemporary) {
             // The old bytes are still there, under their name or aside.
             EXPECT_EQ(ReadBytes(c.keptAside ? "Settings/file.unread" : "Settings/file"), kOld);
         }
-        if (c.saved && c.keepAside) EXPECT_EQ(ReadBytes("Settings/file.unread"), kOld);
+        if (c.saved && c.keepAside) {
+            EXPECT_EQ(ReadBytes("Settings/file.unread"), kOld);
+        }
     }
 }
 

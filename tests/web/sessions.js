@@ -46,9 +46,9 @@ async function serve(outDir) {
   return { address, stop: () => server.kill() };
 }
 
-async function launch() {
+async function launch(extraArgs) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "sirelle-chromium-"));
-  const args = ["--window-size=1280,800"];
+  const args = ["--window-size=1280,800", ...(extraArgs || [])];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   const browser = await puppeteer.launch({
     executablePath: options.chromium || "/usr/bin/chromium",
@@ -65,17 +65,28 @@ async function launch() {
   };
 }
 
-// A page whose console is watched: errors fail the session.
+// A page whose console is watched: errors fail the session. The player has
+// played before (the first start's help does not cover the title) unless
+// `newPlayer`; `before` runs in the page before its own scripts.
 const consoleErrors = [];
-async function openPage(browser, url, viewport) {
+async function openPage(browser, url, viewport,
+                        { newPlayer = false, before = null, beforeArg = null, quiet = false } = {}) {
   const page = await browser.newPage();
   await page.setViewport(viewport || { width: 1000, height: 700 });
+  if (!newPlayer) {
+    await page.evaluateOnNewDocument(() => {
+      const key = "sirelle:Settings/sirelle.cfg";
+      if (localStorage.getItem(key) === null) localStorage.setItem(key, btoa("help_shown = 1\n"));
+    });
+  }
+  if (before) await page.evaluateOnNewDocument(before, beforeArg);
   page.on("console", (m) => {
     if (m.type() === "error") consoleErrors.push(m.text());
   });
   page.on("pageerror", (e) => consoleErrors.push(String(e)));
   await page.goto(url);
-  await page.waitForFunction(() => window.SirellePage && SirellePage.ready, { timeout: 30000 });
+  if (quiet) await quietUntil(page, "window.SirellePage && SirellePage.ready", 30000);
+  else await page.waitForFunction(() => window.SirellePage && SirellePage.ready, { timeout: 30000 });
   return page;
 }
 
@@ -89,6 +100,15 @@ async function quietly(page, expression) {
   });
   await cdp.detach();
   return r.result.value;
+}
+
+// Waits for an expression to hold, looking without a user gesture.
+async function quietUntil(page, expression, ms) {
+  const until = Date.now() + ms;
+  while (!(await quietly(page, "!!(" + expression + ")"))) {
+    if (Date.now() > until) throw new Error("timed out waiting for " + expression);
+    await sleep(50);
+  }
 }
 
 async function start(page) {
@@ -175,7 +195,312 @@ function siteCopy(change) {
   return dir;
 }
 
+// The picture as the canvas holds it against the frame the game gave, in
+// one look (both are of the same frame): how far the canvas is from the
+// frame blown up with nearest filtering by `multiple`, then smoothed
+// linearly into the canvas (or drawn nearest, if `nearest`), and how far
+// from one smoothing pass straight from the frame.
+async function pictureAgainstFrame(page, multiple, nearest) {
+  return page.evaluate((multiple, nearest) => {
+    const c = document.getElementById("picture");
+    const W = c.width, H = c.height;
+    const got = c.getContext("2d").getImageData(0, 0, W, H).data;
+    const frame = SirellePage.framePixels();
+    // Source coordinates of each output column or row, in whole frame
+    // pixels with their weights, for a linear pass from a picture of `n`
+    // pixels made of `m`-pixel blocks.
+    const taps = (out, n, m, near) => {
+      const t = [];
+      for (let X = 0; X < out; ++X) {
+        if (near) {
+          // On a tie between two source pixels either may be taken.
+          const at = ((X + 0.5) * n) / out;
+          t.push([Math.floor(Math.floor(at - 1e-6) / m), Math.floor(Math.floor(at + 1e-6) / m), -1]);
+          continue;
+        }
+        const sx = Math.min(Math.max(((X + 0.5) * n) / out - 0.5, 0), n - 1);
+        const i0 = Math.floor(sx), i1 = Math.min(i0 + 1, n - 1);
+        t.push([Math.floor(i0 / m), Math.floor(i1 / m), sx - i0]);
+      }
+      return t;
+    };
+    const compare = (m, near) => {
+      const tx = taps(W, 800 * m, m, near), ty = taps(H, 600 * m, m, near);
+      let off = 0, worst = 0;
+      for (let Y = 0; Y < H; ++Y) {
+        const [y0, y1, fy] = ty[Y];
+        for (let X = 0; X < W; ++X) {
+          const [x0, x1, fx] = tx[X];
+          const at = (Y * W + X) * 4;
+          let d = 0;
+          if (fx < 0) {
+            // Nearest: one of the frame pixels it may come from, exactly.
+            d = Infinity;
+            for (const [x, y] of [[x0, y0], [x1, y0], [x0, y1], [x1, y1]]) {
+              let e = 0;
+              for (let ch = 0; ch < 3; ++ch)
+                e = Math.max(e, Math.abs(frame[(y * 800 + x) * 4 + ch] - got[at + ch]));
+              d = Math.min(d, e);
+            }
+          } else {
+            for (let ch = 0; ch < 3; ++ch) {
+              const p = (x, y) => frame[(y * 800 + x) * 4 + ch];
+              const v = (p(x0, y0) * (1 - fx) + p(x1, y0) * fx) * (1 - fy) +
+                        (p(x0, y1) * (1 - fx) + p(x1, y1) * fx) * fy;
+              d = Math.max(d, Math.abs(v - got[at + ch]));
+            }
+          }
+          worst = Math.max(worst, d);
+          if (d > 6) off += 1;
+        }
+      }
+      return { off: off / (W * H), worst };
+    };
+    return { W, H, plan: compare(multiple, nearest), onePass: compare(1, false) };
+  }, multiple, nearest);
+}
+
 const SESSIONS = {
+  // The page draws the frame as the desktop does: a whole multiple of it
+  // in nearest pixels, anything between blown up to a whole multiple (twice
+  // the frame between 1x and 2x) and only then smoothed the rest of the way,
+  // on the device's own pixels. The bar's scale mode draws and maps the
+  // pointer as the game's own does.
+  async sharp_scaling({ browser, address }) {
+    const cases = [
+      // window (CSS px and density), canvas in device pixels, the plan
+      { name: "1x", viewport: { width: 800, height: 600, deviceScaleFactor: 1 },
+        canvas: [800, 600], multiple: 1, nearest: true },
+      { name: "2x", viewport: { width: 800, height: 600, deviceScaleFactor: 2 },
+        canvas: [1600, 1200], multiple: 1, nearest: true },
+      { name: "1.5x", viewport: { width: 800, height: 600, deviceScaleFactor: 1.5 },
+        canvas: [1200, 900], multiple: 2, nearest: false },
+      { name: "2.5x, wide", viewport: { width: 1400, height: 750, deviceScaleFactor: 2 },
+        canvas: [2000, 1500], multiple: 2, nearest: false },
+      // The settings' filter and scale mode, as the desktop takes them.
+      { name: "1.5x linear", cfg: "filter = linear", canvas: [1200, 900], multiple: 1, nearest: false,
+        viewport: { width: 800, height: 600, deviceScaleFactor: 1.5 } },
+      { name: "1.5x nearest", cfg: "filter = nearest", canvas: [1200, 900], multiple: 1, nearest: true,
+        viewport: { width: 800, height: 600, deviceScaleFactor: 1.5 } },
+      { name: "stretch", cfg: "scale_mode = stretch", canvas: [1000, 700], multiple: 2, nearest: false,
+        viewport: { width: 1000, height: 700, deviceScaleFactor: 1 } },
+    ];
+    for (const c of cases) {
+      const cfg = btoa("help_shown = 1\n" + (c.cfg || "") + "\n");
+      const page = await openPage(browser, address + "index.html", c.viewport, {
+        before: (cfg) => localStorage.setItem("sirelle:Settings/sirelle.cfg", cfg),
+        beforeArg: cfg,
+      });
+      await start(page);
+      await untilTitle(page);
+      const plan = await page.evaluate(() => SirellePage.scalingPlan());
+      assert.deepEqual([plan.w, plan.h, plan.multiple, plan.nearest],
+                       [...c.canvas, c.multiple, c.nearest], c.name + ": " + JSON.stringify(plan));
+      const seen = await pictureAgainstFrame(page, c.multiple, c.nearest);
+      assert.deepEqual([seen.W, seen.H], c.canvas, c.name);
+      console.log(c.name + ": " + JSON.stringify(seen));
+      if (c.nearest) {
+        // Every device pixel is a frame pixel, unblended: at a whole
+        // multiple, every frame pixel a clean block of them.
+        assert.equal(seen.plan.worst, 0, c.name + ": " + JSON.stringify(seen));
+      } else {
+        assert.ok(seen.plan.off < 0.02, c.name + ": " + JSON.stringify(seen));
+      }
+      if (c.multiple > 1) {
+        // Sharp, then smoothed: plainly not one soft pass from the frame
+        // (which is off the plan on about 8 % of the title's pixels).
+        assert.ok(seen.onePass.off > 2 * seen.plan.off + 0.02, c.name + ": " + JSON.stringify(seen));
+      }
+      if (options.shots) {
+        await page.screenshot({ path: path.join(options.shots, c.name.replace(/\W+/g, "_") + ".png") });
+      }
+      await page.close();
+    }
+    // Integer from the bar, in a window that holds 1.6 frames: the frame
+    // once, in nearest pixels, centred; a click through it starts the game.
+    const page = await openPage(browser, address + "index.html", { width: 1280, height: 960 }, {
+      before: (cfg) => localStorage.setItem("sirelle:Settings/sirelle.cfg", cfg),
+      beforeArg: btoa("help_shown = 1\n"),
+    });
+    await start(page);
+    await untilTitle(page);
+    await page.click("#bar-scale");
+    assert.equal(await page.evaluate(() => document.getElementById("bar-scale").textContent), "Integer");
+    const box = await page.evaluate(() => {
+      const b = document.getElementById("picture").getBoundingClientRect();
+      return [b.x, b.y, b.width, b.height];
+    });
+    assert.deepEqual(box, [240, 180, 800, 600]);
+    await sleep(300);
+    const seen = await pictureAgainstFrame(page, 1, true);
+    assert.equal(seen.plan.worst, 0, JSON.stringify(seen));
+    await clickPicture(page, NEW_GAME);
+    await untilPiece(page, GAME_PIECE);
+  },
+
+  // A gamepad, stood in for the page: a button lifts the veil, the sound
+  // says it waits for a gesture the browser counts (a pad's press is none)
+  // and starts on the next click, the stick moves the pointer, A clicks New
+  // game and Back shows the help, whose pages A turns.
+  async gamepad_plays({ address }) {
+    const { browser, close } = await launch(["--autoplay-policy=document-user-activation-required"]);
+    try {
+      // Nothing of the session's own may count as the player's gesture
+      // until the click: every look at the page is a quiet one.
+      const page = await openPage(browser, address + "index.html", null, {
+        quiet: true,
+        before: () => {
+          const button = () => ({ pressed: false, touched: false, value: 0 });
+          const pad = { id: "Scripted pad (STANDARD GAMEPAD)", index: 0, connected: true,
+                        mapping: "standard", timestamp: 0, axes: [0, 0, 0, 0],
+                        buttons: Array.from({ length: 17 }, button) };
+          let plugged = false;
+          window.scriptedPad = {
+            plug() {
+              plugged = true;
+              const e = new Event("gamepadconnected");
+              e.gamepad = pad;
+              window.dispatchEvent(e);
+            },
+            press(i, down) {
+              pad.buttons[i] = { pressed: down, touched: down, value: down ? 1 : 0 };
+              pad.timestamp = performance.now();
+            },
+            stick(x, y) {
+              pad.axes[0] = x;
+              pad.axes[1] = y;
+              pad.timestamp = performance.now();
+            },
+          };
+          Object.defineProperty(Navigator.prototype, "getGamepads", {
+            configurable: true,
+            value: () => [plugged ? pad : null, null, null, null],
+          });
+        },
+      });
+      const pad = (call) => quietly(page, "scriptedPad." + call);
+      const look = (expression) => quietly(page, expression);
+      const tap = async (button) => {
+        await pad(`press(${button}, true)`);
+        await sleep(150);
+        await pad(`press(${button}, false)`);
+        await sleep(150);
+      };
+      const A = 0, BACK = 8;
+      await pad("plug()");
+      await tap(A);
+      await quietUntil(page, "SirellePage.piecePlaying === " + TITLE_PIECE, 30000);
+      await sleep(1200);
+      const waiting = await quietly(page, `({ state: SirellePage.audioContext().state,
+        hint: !document.getElementById("sound-hint").hidden })`);
+      assert.deepEqual(waiting, { state: "suspended", hint: true }, "sound waits for a gesture");
+      if (options.shots) await page.screenshot({ path: path.join(options.shots, "pad-hint.png") });
+
+      // The stick steers the pointer onto New game.
+      for (let i = 0; i < 200; ++i) {
+        const [x, y] = await look("SirellePage.pointerAt");
+        const dx = NEW_GAME[0] - x, dy = NEW_GAME[1] - y;
+        if (Math.abs(dx) <= 4 && Math.abs(dy) <= 4) break;
+        // Past the dead zone (a fifth of the travel), gently near the goal.
+        const push = (d) => Math.abs(d) <= 4 ? 0 : Math.sign(d) * Math.min(1, Math.max(0.35, Math.abs(d) / 60));
+        await pad(`stick(${push(dx)}, ${push(dy)})`);
+        await sleep(40);
+      }
+      await pad("stick(0, 0)");
+      await sleep(100);
+      const [px, py] = await look("SirellePage.pointerAt");
+      assert.ok(Math.abs(px - NEW_GAME[0]) <= 12 && Math.abs(py - NEW_GAME[1]) <= 8,
+                "the stick brought the pointer to " + px + "," + py);
+      await tap(A);
+      await quietUntil(page, "SirellePage.piecePlaying === " + GAME_PIECE, 15000);
+
+      // Back: the help over the game; A turns its pages, after the last the
+      // game goes on.
+      await tap(BACK);
+      await quietUntil(page, "SirellePage.helpPage === 0", 5000);
+      const pages = await look("SirellePage.helpPages");
+      assert.ok(pages >= 2, pages + " pages");
+      for (let p = 1; p < pages; ++p) {
+        await tap(A);
+        await quietUntil(page, "SirellePage.helpPage === " + p, 5000);
+      }
+      await tap(A);
+      await quietUntil(page, "SirellePage.helpPage === -1", 5000);
+      assert.deepEqual(await look(`[SirellePage.piecePlaying, SirellePage.audioContext().state,
+        !document.getElementById("sound-hint").hidden]`), [GAME_PIECE, "suspended", true]);
+
+      // A click the browser counts starts the sound, and the hint goes.
+      await page.click("#sound-hint");
+      await page.waitForFunction(() => SirellePage.audioContext().state === "running", { timeout: 5000 });
+      assert.equal(await page.evaluate(() => document.getElementById("sound-hint").hidden), true);
+      const music = await loudness(page, "music", 1500);
+      assert.ok(music.peak > 0.01, "the music is heard: " + JSON.stringify(music));
+    } finally {
+      await close();
+    }
+  },
+
+  // With pause_unfocused, the game waits while the page has lost the focus
+  // (stood in for the page: headless windows keep theirs) and goes on from
+  // the same frame when it has it again.
+  async pause_when_away({ browser, address }) {
+    const page = await openPage(browser, address + "index.html", null, {
+      before: () => {
+        localStorage.setItem("sirelle:Settings/sirelle.cfg",
+                             btoa("help_shown = 1\npause_unfocused = 1\n"));
+        let focused = true;
+        Document.prototype.hasFocus = () => focused;
+        window.scriptedFocus = (on) => {
+          focused = on;
+          window.dispatchEvent(new Event(on ? "focus" : "blur"));
+        };
+      },
+    });
+    await start(page);
+    await untilTitle(page);
+    await page.evaluate(() => scriptedFocus(false));
+    await sleep(300);
+    const away = await page.evaluate(() => SirellePage.frames);
+    await sleep(1000);
+    assert.equal(await page.evaluate(() => SirellePage.frames), away, "no frames while away");
+    await page.evaluate(() => scriptedFocus(true));
+    await page.waitForFunction((n) => SirellePage.frames > n + 10, { timeout: 5000 }, away);
+  },
+
+  // F1 and the first start's help: a new player sees the help over the
+  // title once; a click turns its page, Escape closes it; F1 opens it again
+  // and a key turns its pages back to the game.
+  async help_in_page({ browser, address }) {
+    const page = await openPage(browser, address + "index.html", null, { newPlayer: true });
+    await page.click("#veil");
+    await page.waitForFunction(() => SirellePage.helpPage === 0, { timeout: 30000 });
+    const pages = await page.evaluate(() => SirellePage.helpPages);
+    const [x, y] = await pagePoint(page, [400, 300]);
+    await page.mouse.click(x, y);
+    await page.waitForFunction(() => SirellePage.helpPage === 1, { timeout: 5000 });
+    if (options.shots) await page.screenshot({ path: path.join(options.shots, "help.png") });
+    await page.keyboard.press("Escape");
+    await page.waitForFunction(() => SirellePage.helpPage === -1, { timeout: 5000 });
+    // The help's clicks were its own: the title is still there, and New
+    // game is clicked as usual.
+    await untilTitle(page);
+    await page.keyboard.press("F1");
+    await page.waitForFunction(() => SirellePage.helpPage === 0, { timeout: 5000 });
+    for (let p = 1; p <= pages; ++p) {
+      await page.keyboard.press("KeyH");
+      await page.waitForFunction((p, pages) => SirellePage.helpPage === (p < pages ? p : -1),
+                                 { timeout: 5000 }, p, pages);
+    }
+    await clickPicture(page, NEW_GAME);
+    await untilPiece(page, GAME_PIECE);
+    // Shown once by itself: the next visit starts on the title.
+    await page.reload();
+    await page.waitForFunction(() => window.SirellePage && SirellePage.ready, { timeout: 30000 });
+    await start(page);
+    await untilTitle(page);
+    assert.notEqual(await page.evaluate(() => SirellePage.helpPage), 0);
+  },
+
   // The veil until the first gesture, then the title in the canvas: 4:3,
   // centred, as large as the window allows, black around it.
   async veil_then_title({ browser, address }) {
@@ -290,6 +615,20 @@ const SESSIONS = {
     await clickPicture(page, NEW_GAME);
     const heard = await effects;
     assert.ok(heard.peak > 0.01, "an effect is heard: " + JSON.stringify(heard));
+    // Ctrl+M silences the music and brings it back, as on the desktop.
+    const ctrlM = async () => {
+      await page.keyboard.down("Control");
+      await page.keyboard.press("KeyM");
+      await page.keyboard.up("Control");
+      await sleep(200);
+    };
+    await untilPiece(page, GAME_PIECE);
+    await ctrlM();
+    const muted = await loudness(page, "music", 1000);
+    assert.ok(muted.peak < 0.001, "muted: " + JSON.stringify(muted));
+    await ctrlM();
+    const back = await loudness(page, "music", 1500);
+    assert.ok(back.peak > 0.01, "unmuted: " + JSON.stringify(back));
   },
 
   // Alt+Enter and F11 switch the browser's full screen; leaving it by the
@@ -449,7 +788,10 @@ const SESSIONS = {
       for (const file of fs.readdirSync(folder).filter((f) => f.endsWith(".rec")).sort()) {
         const page = await openPage(browser,
           server.address + "index.html?replay=recordings/" + file + "&fast=1&autostart=1");
-        await page.waitForFunction(() => SirellePage.replayLine, { timeout: 240000 });
+        const began = Date.now();
+        await page.waitForFunction(() => SirellePage.replayLine, { timeout: 240000 })
+          .catch((e) => { throw new Error(file + " after " + (Date.now() - began) + " ms: " + e.message); });
+        console.log(file + ": " + (Date.now() - began) + " ms");
         const line = await page.evaluate(() => SirellePage.replayLine);
         assert.match(line, /^replay frames=\d+ result=ok$/, file + ": " + line);
         const shown = await page.evaluate(() => document.getElementById("replay-result").textContent);

@@ -35,7 +35,8 @@ set_tests_properties(web_site_files PROPERTIES LABELS web FIXTURES_REQUIRED web_
 
 foreach(session veil_then_title click_new_game keyboard_moves_pointer touch_tap_clicks
         settings_survive settings_export_import audio_plays full_screen_switch hidden_tab_waits damaged_archive second_tab
-        kept_recordings_replay
+        kept_recordings_replay sharp_scaling gamepad_plays help_in_page
+        pause_when_away
         recorded_in_page_replays)
   add_test(NAME e2e_web_${session}
     COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${SIRELLE_WEB_NPM}/node_modules

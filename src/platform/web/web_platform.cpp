@@ -1,5 +1,6 @@
 #include "platform/web/web_platform.h"
 
+#include "platform/common/audio_levels.h"
 #include "platform/common/message_queue.h"
 #include "platform/common/virtual_pointer.h"
 
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,14 +22,19 @@ EM_JS(int, web_page_ready, (), { return typeof SirellePage === "object" ? 1 : 0;
 EM_JS(void, web_show, (int show), { SirellePage.showPicture(show !== 0); });
 EM_JS(void, web_set_title, (const char* title), { document.title = UTF8ToString(title); });
 EM_JS(void, web_present, (const uint8_t* rgba), { SirellePage.present(HEAPU8, rgba); });
-EM_JS(void, web_set_scaling, (int mode, int nearest), { SirellePage.setScaling(mode, nearest !== 0); });
+EM_JS(void, web_set_scaling, (int mode, int filter), { SirellePage.setScaling(mode, filter); });
 EM_JS(int, web_set_fullscreen, (int on), { return SirellePage.setFullscreen(on !== 0) ? 1 : 0; });
 EM_JS(void, web_show_cursor, (int show), { SirellePage.showCursor(show !== 0); });
-// Fills `out` with the view (window points, drawable pixels, full screen),
+// Fills `out` with the view (window points, drawable pixels, full screen,
+// the scale mode the page draws in),
 // then the events since the last call, kEventInts each; returns their count.
 EM_JS(int, web_poll, (int32_t* out, int maxEvents), { return SirellePage.poll(HEAP32, out >> 2, maxEvents); });
 EM_JS(int, web_hidden, (), { return SirellePage.hidden() ? 1 : 0; });
 EM_ASYNC_JS(void, web_wait_until_shown, (), { await SirellePage.untilShown(); });
+// Whether the page has lost the focus (another window or tab has it), and a
+// wait until it has it again and shows.
+EM_JS(int, web_away, (), { return SirellePage.away() ? 1 : 0; });
+EM_ASYNC_JS(void, web_wait_until_back, (), { await SirellePage.untilBack(); });
 EM_ASYNC_JS(int, web_message_box, (const char* text, const char* title, int yesNo, int icon), {
     return await SirellePage.messageBox(UTF8ToString(text), UTF8ToString(title), yesNo !== 0, icon);
 });
@@ -51,6 +58,10 @@ EM_JS(void, web_piece_stop, (), { SirellePage.pieceStop(); });
 EM_JS(void, web_piece_release, (int piece), { SirellePage.pieceRelease(piece); });
 EM_JS(void, web_note_pointer, (int x, int y), { SirellePage.pointerAt = [x, y]; });
 EM_JS(uint32_t, web_seed, (), { return (Math.random() * 4294967296) >>> 0; });
+// The effects' and the music's gains (0..1), kept by the page for its sound.
+EM_JS(void, web_set_gains, (double effects, double music), { SirellePage.setGains(effects, music); });
+// Which help page shows (-1: none), for whoever watches the page.
+EM_JS(void, web_help_shown, (int page, int pages), { SirellePage.helpPage = page; SirellePage.helpPages = pages; });
 // clang-format on
 
 namespace sirelle {
@@ -69,12 +80,17 @@ enum WebEvent : int32_t {
     kWebPadPresent = 8,
     kWebCommand = 9, // command: the browser left full screen by itself (Esc)
     kWebPaint = 10,  // the window's size or density changed
+    kWebHelp = 11,   // F1
+    kWebPress = 12,  // any key went down (not held): 1 for Escape, else 0
+    kWebMute = 13,   // Ctrl+M
 };
 constexpr int kEventInts = 6;
-constexpr int kViewInts = 5;
+constexpr int kViewInts = 6;
 constexpr int kMaxEvents = 64;
 // The longest the game runs without giving the browser a turn.
 constexpr double kLongestWithoutYieldMs = 50;
+// How often the help looks for the player's answer.
+constexpr int kHelpLookMs = 16;
 
 uint32_t MouseBit(int button) {
     return button == 0 ? kMkLButton : button == 2 ? kMkRButton : 0;
@@ -101,6 +117,19 @@ struct WebPlatform::Impl {
     std::array<int32_t, kViewInts + kMaxEvents * kEventInts> events{};
     double lastYield = 0; // when the game last gave the browser its turn
     int notedX = -1, notedY = -1;
+    // The help: its pages (with alpha, laid over the game's picture), drawn
+    // when first shown, asked for by F1 or a controller's Back and shown
+    // where the next frame begins, over the last frame presented.
+    std::function<std::vector<uint32_t>()> helpSource;
+    std::vector<uint32_t> helpPages;
+    bool helpPending = false;
+    const uint32_t* lastFrame = nullptr;
+    AudioLevels levels;
+    bool pauseWhenAway = false;
+
+    void ApplyVolumes() {
+        web_set_gains(LevelGain(levels.sound, levels.muted), LevelGain(levels.music, levels.muted));
+    }
 
     uint32_t Place(const PointerPlace& p) const {
         int x = p.x, y = p.y;
@@ -169,6 +198,7 @@ struct WebPlatform::Impl {
                 pointer.Key(PointerKey(e[2]), e[1] != 0, queue);
             break;
         case kWebPadButton:
+            if (e[1] == int(PadButton::Back) && e[2] != 0) helpPending = true;
             if (e[1] >= 0 && e[1] < int(PadButton::Count))
                 pointer.Button(PadButton(e[1]), e[2] != 0, queue);
             break;
@@ -187,20 +217,105 @@ struct WebPlatform::Impl {
         case kWebPaint:
             queue.Push(Message{MsgKind::Paint, 0, 0});
             break;
+        case kWebHelp:
+            helpPending = true;
+            break;
+        case kWebMute: // the platform's own, never a game message
+            levels.muted = !levels.muted;
+            ApplyVolumes();
+            break;
         default:
             break;
         }
     }
 
-    void Poll() {
-        const int n = std::min(web_poll(events.data(), kMaxEvents), kMaxEvents);
+    // The page's view and its events since the last look; returns their
+    // count.
+    int TakeEvents() {
+        const int n = std::clamp(web_poll(events.data(), kMaxEvents), 0, kMaxEvents);
         view.windowW = std::max(1, int(events[0]));
         view.windowH = std::max(1, int(events[1]));
         view.drawableW = std::max(1, int(events[2]));
         view.drawableH = std::max(1, int(events[3]));
-        view.mode = scaleMode;
         fullscreen = events[4] != 0;
-        for (int i = 0; i < n; ++i) Handle(&events[size_t(kViewInts + i * kEventInts)]);
+        // The page's bar may have chosen another mode for this visit: the
+        // pointer is mapped through the picture as the page draws it.
+        const int32_t mode = events[5];
+        view.mode = mode >= 0 && mode <= int(ScaleMode::Stretch) ? ScaleMode(mode) : scaleMode;
+        return n;
+    }
+    const int32_t* Event(int i) const { return &events[size_t(kViewInts + i * kEventInts)]; }
+
+    void Poll() {
+        const int n = TakeEvents();
+        for (int i = 0; i < n; ++i) Handle(Event(i));
+    }
+
+    // X8R8G8B8 words to the canvas's R, G, B, A bytes, shown.
+    void Show(const uint32_t* pixels) {
+        uint32_t* out = rgba.data();
+        const size_t n = rgba.size();
+        for (size_t i = 0; i < n; ++i) {
+            const uint32_t v = pixels[i];
+            out[i] = 0xFF000000u | (v & 0x0000FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
+        }
+        web_present(reinterpret_cast<const uint8_t*>(out));
+    }
+
+    // Shows help page `page` over the last frame.
+    void ShowHelpPage(size_t page) {
+        constexpr size_t kPage = size_t(kFrameWidth) * kFrameHeight;
+        std::vector<uint32_t> shown(kPage);
+        const uint32_t* help = helpPages.data() + page * kPage;
+        for (size_t i = 0; i < kPage; ++i) {
+            const uint32_t h = help[i], g = lastFrame[i];
+            const uint32_t a = h >> 24;
+            uint32_t out = 0;
+            for (int shift = 0; shift < 24; shift += 8) {
+                const uint32_t hc = (h >> shift) & 0xFF, gc = (g >> shift) & 0xFF;
+                out |= ((hc * a + gc * (255 - a) + 127) / 255) << shift;
+            }
+            shown[i] = out;
+        }
+        Show(shown.data());
+    }
+
+    // The help over the last frame, page by page, until a key, a click or a
+    // button after the last (Escape: at once); the game's frame waits
+    // meanwhile, giving the browser its turn. Releases, moves and the
+    // page's other events go on as usual; the presses are the help's alone.
+    void RunHelp() {
+        helpPending = false;
+        if (helpPages.empty() && helpSource) helpPages = helpSource();
+        constexpr size_t kPage = size_t(kFrameWidth) * kFrameHeight;
+        const size_t pages = helpPages.size() / kPage;
+        if (pages == 0 || !lastFrame) return;
+        size_t page = 0;
+        ShowHelpPage(page);
+        web_help_shown(int(page), int(pages));
+        for (bool open = true; open;) {
+            web_sleep(kHelpLookMs);
+            const int n = TakeEvents();
+            for (int i = 0; i < n && open; ++i) {
+                const int32_t* e = Event(i);
+                const bool press = e[0] == kWebPress || e[0] == kWebMouseDown ||
+                                   (e[0] == kWebPadButton && e[2] != 0);
+                if (press) {
+                    if ((e[0] == kWebPress && e[1] != 0) || ++page >= pages) {
+                        open = false;
+                    } else {
+                        ShowHelpPage(page);
+                        web_help_shown(int(page), int(pages));
+                    }
+                } else if (!(e[0] == kWebKey && e[1] != 0) && e[0] != kWebHelp) {
+                    Handle(e); // a key's own press is the help's
+                }
+            }
+        }
+        helpPending = false; // F1 or Back again while it showed
+        web_help_shown(-1, int(pages));
+        // The game's picture back until its next frame is presented.
+        Show(lastFrame);
     }
 };
 
@@ -268,14 +383,8 @@ std::string WebPlatform::PresentError() {
 }
 
 bool WebPlatform::Present(const uint32_t* pixels, bool) {
-    // X8R8G8B8 words to the canvas's R, G, B, A bytes.
-    uint32_t* out = impl_->rgba.data();
-    const size_t n = impl_->rgba.size();
-    for (size_t i = 0; i < n; ++i) {
-        const uint32_t v = pixels[i];
-        out[i] = 0xFF000000u | (v & 0x0000FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
-    }
-    web_present(reinterpret_cast<const uint8_t*>(out));
+    impl_->Show(pixels);
+    impl_->lastFrame = pixels;
     return true;
 }
 
@@ -291,6 +400,12 @@ void WebPlatform::FrameBegins() {
         web_wait_until_shown();
         impl_->lastYield = emscripten_get_now();
     }
+    // The player's way of stopping the game's clock: while the page has lost
+    // the focus, the frame that follows simply comes late.
+    if (impl_->pauseWhenAway && web_away()) {
+        web_wait_until_back();
+        impl_->lastYield = emscripten_get_now();
+    }
     // A loop that never waits (a replay as fast as it goes) still gives the
     // browser its turn now and then, to show the picture and take input.
     const double now = emscripten_get_now();
@@ -298,13 +413,46 @@ void WebPlatform::FrameBegins() {
         web_sleep(0);
         impl_->lastYield = emscripten_get_now();
     }
+    // Asked for before anything was shown (the first start's help): once
+    // the first picture is there.
+    if (impl_->helpPending && impl_->lastFrame) {
+        impl_->Poll(); // the messages that came before the help stay the game's
+        impl_->RunHelp();
+        impl_->lastYield = emscripten_get_now();
+    }
+}
+
+void WebPlatform::SetVolumes(int sound, int music, bool muted) {
+    impl_->levels = AudioLevels{sound, music, muted};
+    impl_->ApplyVolumes();
+}
+
+bool WebPlatform::Muted() {
+    return impl_->levels.muted;
+}
+
+void WebPlatform::SetPauseWhenAway(bool pause) {
+    impl_->pauseWhenAway = pause;
+}
+
+void WebPlatform::SetBindings(const PointerBindings& bindings) {
+    impl_->pointer.SetBindings(bindings, impl_->queue);
+}
+
+void WebPlatform::SetHelpSource(std::function<std::vector<uint32_t>()> draw) {
+    impl_->helpSource = std::move(draw);
+    impl_->helpPages.clear();
+}
+
+void WebPlatform::OpenHelp() {
+    impl_->helpPending = true;
 }
 
 void WebPlatform::SetScaling(ScaleMode mode, ScaleFilter filter) {
     impl_->scaleMode = mode;
     impl_->scaleFilter = filter;
     impl_->view.mode = mode;
-    web_set_scaling(int(mode), NearestFiltering(filter, mode) ? 1 : 0);
+    web_set_scaling(int(mode), int(filter));
 }
 
 ScaleSize WebPlatform::WindowSize() {
@@ -421,3 +569,43 @@ void WebPlatform::SetMusicRepeat(bool repeat) {
 }
 
 } // namespace sirelle
+
+// The page draws the frame as the desktop does: it asks here, with the
+// drawable's size in device pixels, the scale mode and the filter, for the
+// shared plan (the destination, the whole multiple blown up to with nearest
+// filtering first, and the last pass's filter), then reads it field by
+// field: x, y, w, h, multiple, nearest.
+namespace {
+sirelle::ScalingPlan gPagePlan;
+} // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void sirelle_plan_scaling(int drawableW, int drawableH, int mode,
+                                                          int filter) {
+    using sirelle::ScaleFilter;
+    using sirelle::ScaleMode;
+    const ScaleMode m =
+        mode >= 0 && mode <= int(ScaleMode::Stretch) ? ScaleMode(mode) : ScaleMode::Fit;
+    const ScaleFilter f =
+        filter >= 0 && filter <= int(ScaleFilter::Linear) ? ScaleFilter(filter) : ScaleFilter::Auto;
+    gPagePlan = sirelle::PlanScaling(drawableW, drawableH, m, f);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int sirelle_plan_field(int field) {
+    const sirelle::ScalingPlan& p = gPagePlan;
+    switch (field) {
+    case 0:
+        return p.dest.x;
+    case 1:
+        return p.dest.y;
+    case 2:
+        return p.dest.w;
+    case 3:
+        return p.dest.h;
+    case 4:
+        return p.multiple;
+    case 5:
+        return p.nearest ? 1 : 0;
+    default:
+        return 0;
+    }
+}

@@ -6,7 +6,9 @@
 
 #include "platform/platform.h"
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace sirelle {
 
@@ -42,6 +44,10 @@ class WebPlatform final : public PlatformBackEnd {
     bool PeekMessage(Message& out) override;
     void PostQuit() override;
     void SetPointerTuning(const PointerTuning& tuning) override;
+    void SetBindings(const PointerBindings& bindings) override;
+    void SetPauseWhenAway(bool pause) override;
+    void SetHelpSource(std::function<std::vector<uint32_t>()> draw) override;
+    void OpenHelp() override;
 
     BoxAnswer MessageBox(const std::string& text, const std::string& title, BoxButtons buttons,
                          BoxIcon icon) override;
@@ -64,6 +70,8 @@ class WebPlatform final : public PlatformBackEnd {
     void StopPiece() override;
     void ReleasePiece(int piece) override;
     void SetMusicRepeat(bool repeat) override;
+    void SetVolumes(int sound, int music, bool muted) override;
+    bool Muted() override;
 
   private:
     struct Impl;

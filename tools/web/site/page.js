@@ -30,7 +30,7 @@
   let started = false;
   let ended = false;
   let scaleMode = 0; // 0 fit, 1 integer, 2 stretch: as the game sets it
-  let nearest = true;
+  let scaleFilter = 0; // 0 sharp (auto), 1 nearest, 2 linear: the game's
   let events = [];
   let dialogOpen = false;
   let wantFullscreen = false;
@@ -116,46 +116,68 @@
     });
   }
 
-  // --- The picture.
+  // --- The picture, drawn as the desktop draws it: the game's own scaling
+  // plan (compiled in with it) says where the frame goes in the window's
+  // device pixels, and whether it is first blown up by a whole multiple with
+  // nearest filtering (into `big`) and only then smoothed the rest of the
+  // way, so pixels stay square and crisp at every size.
+  const big = document.createElement("canvas");
+  const bigCtx = big.getContext("2d", { alpha: false });
+  let plan = null;
+  function planFor(dw, dh) {
+    if (!game || !game._sirelle_plan_scaling) return null;
+    game._sirelle_plan_scaling(dw, dh, scaleMode, scaleFilter);
+    const f = (i) => game._sirelle_plan_field(i);
+    return { x: f(0), y: f(1), w: f(2), h: f(3), multiple: f(4), nearest: f(5) !== 0 };
+  }
   function layout() {
     const dpr = window.devicePixelRatio || 1;
     const w = window.innerWidth, h = window.innerHeight;
     const dw = Math.max(1, Math.round(w * dpr)), dh = Math.max(1, Math.round(h * dpr));
-    // The frame's destination in device pixels, as the desktop places it.
-    let rw, rh;
-    const k = Math.min(Math.floor(dw / 800), Math.floor(dh / 600));
-    if (scaleMode === 2) {
-      rw = dw;
-      rh = dh;
-    } else if (scaleMode === 1 && k >= 1) {
-      rw = 800 * k;
-      rh = 600 * k;
-    } else if (dw * 600 <= dh * 800) {
-      rw = dw;
-      rh = Math.floor((dw * 600) / 800);
-    } else {
-      rh = dh;
-      rw = Math.floor((dh * 800) / 600);
+    plan = planFor(dw, dh);
+    if (plan && plan.w > 0 && plan.h > 0) {
+      if (canvas.width !== plan.w) canvas.width = plan.w;
+      if (canvas.height !== plan.h) canvas.height = plan.h;
+      canvas.style.left = plan.x / dpr + "px";
+      canvas.style.top = plan.y / dpr + "px";
+      canvas.style.width = plan.w / dpr + "px";
+      canvas.style.height = plan.h / dpr + "px";
+      const m = plan.multiple;
+      if (m > 1 && (big.width !== 800 * m || big.height !== 600 * m)) {
+        big.width = 800 * m;
+        big.height = 600 * m;
+      }
     }
-    const rx = Math.trunc((dw - rw) / 2), ry = Math.trunc((dh - rh) / 2);
-    if (canvas.width !== rw) canvas.width = rw;
-    if (canvas.height !== rh) canvas.height = rh;
-    canvas.style.left = rx / dpr + "px";
-    canvas.style.top = ry / dpr + "px";
-    canvas.style.width = rw / dpr + "px";
-    canvas.style.height = rh / dpr + "px";
     return { w, h, dw, dh };
   }
   let view = layout();
   function draw() {
-    ctx2d.imageSmoothingEnabled = !nearest;
-    ctx2d.drawImage(frame, 0, 0, 800, 600, 0, 0, canvas.width, canvas.height);
+    if (!plan || plan.w <= 0 || plan.h <= 0) return;
+    let source = frame;
+    if (plan.multiple > 1) {
+      bigCtx.imageSmoothingEnabled = false;
+      bigCtx.drawImage(frame, 0, 0, 800, 600, 0, 0, big.width, big.height);
+      source = big;
+      ctx2d.imageSmoothingEnabled = true;
+    } else {
+      ctx2d.imageSmoothingEnabled = !plan.nearest;
+    }
+    ctx2d.imageSmoothingQuality = "low"; // linear, as the desktop smooths
+    ctx2d.drawImage(source, 0, 0, source.width, source.height, 0, 0, canvas.width, canvas.height);
   }
-  window.addEventListener("resize", () => {
+  function relayout() {
     view = layout();
     draw();
     events.push([10, 0, 0, 0, 0, 0]);
-  });
+  }
+  window.addEventListener("resize", relayout);
+  // A window moved to a screen of another density need not be resized.
+  (function watchDensity() {
+    if (!window.matchMedia) return;
+    const density = matchMedia("(resolution: " + (window.devicePixelRatio || 1) + "dppx)");
+    if (!density.addEventListener) return;
+    density.addEventListener("change", () => { relayout(); watchDensity(); }, { once: true });
+  })();
 
   // --- Input: everything becomes the page's events for the platform.
   function clientPoint(e) {
@@ -262,9 +284,15 @@
     if (key === undefined) key = -1;
     // A press with Alt, the left Ctrl or the system key held is a shortcut.
     if (down && (e.altKey || e.metaKey || (e.ctrlKey && e.code !== "ControlRight"))) key = -1;
-    if (cmd || key >= 0) e.preventDefault();
+    const help = down && e.code === "F1" && !e.altKey && !e.ctrlKey && !e.shiftKey && !e.metaKey;
+    const mute = down && e.code === "KeyM" && e.ctrlKey && !e.altKey && !e.shiftKey && !e.metaKey;
+    if (cmd || key >= 0 || help || mute) e.preventDefault();
     if (down && e.repeat) return;
     if (cmd || key >= 0) events.push([5, down ? 1 : 0, key, cmd, 0, 0]);
+    if (help) events.push([11, 0, 0, 0, 0, 0]);
+    if (mute) events.push([13, 0, 0, 0, 0, 0]);
+    // Any key turns the help's page (Escape closes it).
+    if (down) events.push([12, e.code === "Escape" ? 1 : 0, 0, 0, 0, 0]);
   }
   window.addEventListener("keydown", (e) => onKey(e, true));
   window.addEventListener("keyup", (e) => onKey(e, false));
@@ -336,6 +364,15 @@
 
   // --- Hidden tab: no frames, the sound held.
   let shownWaiters = [];
+  // Paused while away (the game's pause_unfocused): waiting for the focus.
+  let backWaiters = [];
+  function backAgain() {
+    if (document.hidden || !document.hasFocus()) return;
+    const w = backWaiters;
+    backWaiters = [];
+    for (const resolve of w) resolve();
+  }
+  window.addEventListener("focus", backAgain);
   document.addEventListener("visibilitychange", () => {
     if (document.hidden) {
       syncSettings(true);
@@ -345,6 +382,7 @@
       const w = shownWaiters;
       shownWaiters = [];
       for (const resolve of w) resolve();
+      backAgain();
     }
   });
   window.addEventListener("pagehide", () => syncSettings(true));
@@ -413,6 +451,7 @@
 
   // --- Sound: one voice per clip, restarted when played again.
   let audio = null;
+  let gains = [1, 1]; // the effects' and the music's, as the game sets them
   const clips = [];
   const voices = [];
   function startAudio() {
@@ -432,6 +471,9 @@
       SirellePage.effects.connect(SirellePage.output);
       SirellePage.music = audio.createGain();
       SirellePage.music.connect(SirellePage.output);
+      SirellePage.effects.gain.value = gains[0];
+      SirellePage.music.gain.value = gains[1];
+      audio.addEventListener("statechange", soundHint);
     }
     if (audio.state !== "running") audio.resume().catch(() => {});
   }
@@ -518,13 +560,24 @@
   function showPicture(show) {
     canvas.hidden = !show;
   }
-  function present(heap, at) {
-    frameImage.data.set(heap.subarray(at, at + 800 * 600 * 4));
+  // The frame is kept as it comes and drawn when the browser next paints:
+  // a replay as fast as it goes presents far more often than a screen
+  // shows, and each drawing of a sharp picture is two passes.
+  let paintPending = false;
+  function paint() {
+    paintPending = false;
     frameCtx.putImageData(frameImage, 0, 0);
     draw();
     if (!SirellePage.firstFrameAt) {
       SirellePage.firstFrameAt = performance.now();
       document.body.dataset.firstFrame = "1";
+    }
+  }
+  function present(heap, at) {
+    frameImage.data.set(heap.subarray(at, at + 800 * 600 * 4));
+    if (!paintPending) {
+      paintPending = true;
+      requestAnimationFrame(paint);
     }
     SirellePage.frames++;
   }
@@ -535,8 +588,9 @@
     heap[at + 2] = view.dw;
     heap[at + 3] = view.dh;
     heap[at + 4] = isFullscreen() ? 1 : 0;
+    heap[at + 5] = scaleMode;
     const n = Math.min(events.length, maxEvents);
-    for (let i = 0; i < n; ++i) heap.set(events[i], at + 5 + i * 6);
+    for (let i = 0; i < n; ++i) heap.set(events[i], at + 6 + i * 6);
     events = events.slice(n);
     syncSettings();
     return n;
@@ -563,6 +617,7 @@
     if (synth) { try { synth.stopPlayer(); synth.midiAllSoundsOff(); } catch (e) {} }
     if (audio) audio.suspend().catch(() => {});
     canvas.hidden = true;
+    $("sound-hint").hidden = true;
     if (recording) {
       const bytes = recordingBytes();
       if (bytes) download("sirelle.rec", bytes);
@@ -580,7 +635,6 @@
     // The page's own choice for this visit; the game's setting is the
     // default the next time.
     scaleMode = (scaleMode + 1) % 3;
-    nearest = scaleMode === 1;
     $("bar-scale").textContent = ["Fit", "Integer", "Stretch"][scaleMode];
     view = layout();
     draw();
@@ -677,6 +731,7 @@
       }
     }
     game = module;
+    view = layout();
     for (const name of STORED) {
       try {
         const st = FS.stat(FOLDER + "/" + name);
@@ -708,8 +763,24 @@
     SirellePage.startedAt = performance.now();
     startAudio();
     $("veil").hidden = true;
+    // A start the browser does not count as a gesture (a gamepad's button)
+    // leaves the sound waiting for one: the page says so until it runs.
+    setTimeout(soundHint, 400);
     game.callMain(SirellePage.args);
   }
+  function soundHint() {
+    const waiting = !!audio && audio.state !== "running" && started && !ended && !document.hidden;
+    $("sound-hint").hidden = !waiting;
+  }
+  // The next click, tap or key the browser counts starts the sound.
+  for (const kind of ["pointerdown", "keydown", "touchend"]) {
+    window.addEventListener(kind, () => {
+      if (audio && audio.state !== "running" && started && !ended && !document.hidden)
+        audio.resume().then(soundHint, () => {});
+    }, true);
+  }
+  $("sound-hint").addEventListener("click", (e) => e.stopPropagation());
+  $("sound-hint").addEventListener("mousedown", (e) => e.stopPropagation());
   $("veil").addEventListener("click", begin);
   $("veil").addEventListener("touchend", (e) => { e.preventDefault(); begin(); });
   window.addEventListener("keydown", (e) => {
@@ -729,19 +800,31 @@
     frames: 0,
     firstFrameAt: 0,
     piecePlaying: -1,
+    helpPage: -1, // the help's page on show
+    helpPages: 0,
     pointerAt: [400, 300],
     piecesPlayed: [],
     clipsPlayed: 0,
     showPicture, present, poll,
-    setScaling(mode, near) {
+    setScaling(mode, filter) {
       scaleMode = mode;
-      nearest = near;
+      scaleFilter = filter;
       $("bar-scale").textContent = ["Fit", "Integer", "Stretch"][mode] || "Fit";
       view = layout();
     },
     setFullscreen,
+    setGains(effects, music) {
+      gains = [effects, music];
+      if (SirellePage.effects) SirellePage.effects.gain.value = effects;
+      if (SirellePage.music) SirellePage.music.gain.value = music;
+    },
     showCursor(show) { canvas.style.cursor = show ? "default" : "none"; },
     hidden: () => document.hidden,
+    away: () => document.hidden || !document.hasFocus(),
+    untilBack: () => new Promise((resolve) => {
+      if (!document.hidden && document.hasFocus()) resolve();
+      else backWaiters.push(resolve);
+    }),
     untilShown: () => new Promise((resolve) => {
       if (!document.hidden) resolve();
       else shownWaiters.push(resolve);
@@ -771,6 +854,9 @@
     pieceRelease(id) { pieces[id] = null; },
     gameEnded,
     audioContext: () => audio,
+    // The frame as the game last gave it (800x600), before any scaling.
+    framePixels: () => frameCtx.getImageData(0, 0, 800, 600).data,
+    scalingPlan: () => plan,
     recording: recordingBytes,
     module: () => game,
   };
