@@ -133,9 +133,16 @@ cpu_play=$(cpu_end play)
 memory=$(awk -v font="${SDL_SOUNDFONTS:-(the system default)}" '/^VmRSS:/ { r = $2 } /^VmHWM:/ { h = $2 }
     END { printf "memory_mb rss=%.1f peak=%.1f soundfont=%s\n", r / 1024, h / 1024, font }' "/proc/$game_pid/status")
 if [ "$smaps" = 1 ]; then
-    awk '/^[0-9a-f]+-[0-9a-f]+ / { name = $6 ? $6 : "[anon " $1 "]" } /^Rss:/ { rss[name] += $2 }
-        END { for (n in rss) if (rss[n] >= 1024) printf "  %8.1f MB %s\n", rss[n] / 1024, n }' \
-        "/proc/$game_pid/smaps" | sort -rn >"$work/smaps"
+    # Each mapping of 1 MB or more resident by its name, then the rest
+    # summed: what is in smaller mappings, and anonymous memory and files.
+    awk '/^[0-9a-f]+-[0-9a-f]+ / { anon = ($6 == ""); name = anon ? "[anon " $1 "]" : $6 }
+        /^Rss:/ { rss[name] += $2; if (anon) { a += $2; n++ } else f += $2 }
+        END {
+            for (m in rss) if (rss[m] >= 1024) printf "  %8.1f MB %s\n", rss[m] / 1024, m
+                else small += rss[m]
+            printf "  %8.1f MB (in mappings under 1 MB)\n", small / 1024
+            printf "  %8.1f MB (anonymous, %d mappings; files %.1f MB)\n", a / 1024, n, f / 1024
+        }' "/proc/$game_pid/smaps" | sort -rn >"$work/smaps"
 fi
 
 wmctrl -c Sirelle || fail "wmctrl could not close the window"

@@ -27,7 +27,7 @@ seeds=
 work=$root/build/fuzz-work
 fresh=0
 regressions=0
-all_targets=(archive bmp wav settings script recording)
+all_targets=(archive bmp wav settings script recording soundfont)
 
 usage() {
   sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//' >&2

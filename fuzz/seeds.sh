@@ -5,7 +5,7 @@
 #   fuzz/seeds.sh PACK SIM DATA_DIR OUT_DIR
 #
 # PACK and SIM are sirelle-pack and sirelle-sim; DATA_DIR holds Data/D001.
-# Writes OUT_DIR/{archive,bmp,wav,settings,script,recording}/.
+# Writes OUT_DIR/{archive,bmp,wav,settings,script,recording,soundfont}/.
 set -euo pipefail
 if [ $# -ne 4 ]; then
   echo "usage: $0 PACK SIM DATA_DIR OUT_DIR" >&2
@@ -17,7 +17,7 @@ archive=$data/Data/D001
 [ -f "$archive" ] || { echo "$0: no game data at $archive" >&2; exit 1; }
 
 rm -rf "$out"
-mkdir -p "$out"/{archive,bmp,wav,settings,script,recording,work}
+mkdir -p "$out"/{archive,bmp,wav,settings,script,recording,soundfont,work}
 work=$out/work
 
 # Writes the 32-bit little-endian value $2 into file $1 at byte $3.
@@ -135,5 +135,40 @@ move 200 200
 frames 60
 SIM
 cp "$here"/../tests/recordings/*.rec "$out/recording/" 2>/dev/null || true
+
+# Soundfonts: a small one of two presets (a piano split in two zones by
+# key, a kit), three instruments and three samples, as General MIDI sets
+# are laid out.
+python3 - "$out/soundfont/small.sf2" <<'PY'
+import struct, sys
+def chunk(i, d): return i + struct.pack('<I', len(d)) + d
+def name(n): return n.encode().ljust(20, b'\0')
+zones = {'p': [[(0, 59, 0), (60, 127, 1)], [(35, 36, 2)]], 'i': [[(0, 127, 0)], [(0, 127, 1)], [(35, 36, 2)]]}
+tables = {}
+for kind, target, heads in (('p', 41, [(b'Piano', 0, 0), (b'Drums', 0, 128)]), ('i', 53, [b'Low', b'High', b'Kit'])):
+    hdr, bag, gen, mod = b'', b'', b'', b''
+    for n, zs in enumerate(zones[kind]):
+        if kind == 'p':
+            hdr += name(heads[n][0].decode()) + struct.pack('<HHHIII', heads[n][1], heads[n][2], len(bag) // 4, 0, 0, 0)
+        else:
+            hdr += name(heads[n].decode()) + struct.pack('<H', len(bag) // 4)
+        for lo, hi, t in zs:
+            bag += struct.pack('<HH', len(gen) // 4, len(mod) // 10)
+            gen += struct.pack('<HBB', 43, lo, hi) + struct.pack('<HH', 51, 2) + struct.pack('<HH', target, t)
+            mod += struct.pack('<HHhHH', 2, 48, 960, 0, 0)
+    hdr += (name('EOP') + struct.pack('<HHHIII', 0, 0, len(bag) // 4, 0, 0, 0)) if kind == 'p' else (name('EOI') + struct.pack('<H', len(bag) // 4))
+    bag += struct.pack('<HH', len(gen) // 4, len(mod) // 10)
+    tables[kind] = (hdr, bag, mod + b'\0' * 10, gen + b'\0' * 4)
+smpl, shdr = b'', b''
+for s in range(3):
+    start = len(smpl) // 2
+    smpl += struct.pack('<8h', *[100 * s + i for i in range(8)]) + b'\0' * 92
+    shdr += name('S%d' % s) + struct.pack('<IIIIIBbHH', start, start + 8, start + 2, start + 6, 22050, 60, 0, 0, 1)
+shdr += name('EOS') + b'\0' * 26
+p, i = tables['p'], tables['i']
+pdta = b'pdta' + b''.join(chunk(k, v) for k, v in ((b'phdr', p[0]), (b'pbag', p[1]), (b'pmod', p[2]), (b'pgen', p[3]), (b'inst', i[0]), (b'ibag', i[1]), (b'imod', i[2]), (b'igen', i[3]), (b'shdr', shdr)))
+body = b'sfbk' + chunk(b'LIST', b'INFO' + chunk(b'ifil', struct.pack('<HH', 2, 1))) + chunk(b'LIST', b'sdta' + chunk(b'smpl', smpl)) + chunk(b'LIST', pdta)
+open(sys.argv[1], 'wb').write(chunk(b'RIFF', body))
+PY
 
 rm -rf "$work"

@@ -10,7 +10,7 @@ add_test(NAME fuzz_seeds
           ${SIRELLE_DATA_DIR} ${SIRELLE_FUZZ_WORK}/seeds)
 set_tests_properties(fuzz_seeds PROPERTIES FIXTURES_SETUP sirelle_fuzz_seeds TIMEOUT 120 LABELS release)
 
-foreach(target archive bmp wav settings script recording)
+foreach(target archive bmp wav settings script recording soundfont)
   add_test(NAME fuzz_${target}_run
     COMMAND ${CMAKE_SOURCE_DIR}/fuzz/run.sh --bin ${SIRELLE_FUZZ_BIN}
             --seeds ${SIRELLE_FUZZ_WORK}/seeds --work ${SIRELLE_FUZZ_WORK} --fresh

@@ -13,6 +13,7 @@ set(SIRELLE_PLATFORM_COMMON_SOURCES
     ${CMAKE_SOURCE_DIR}/src/platform/common/midi_sequence.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/common/pad_state.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/common/scaling.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/common/soundfont_cut.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/common/storage.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/common/utf16.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/common/virtual_pointer.cpp)

@@ -29,6 +29,10 @@ cmp -s "$site/Data/V001" "$data/Data/V001" || fail "Data/V001 is not the build's
 [ "$(head -c 4 "$site/sirelle.wasm" | od -An -tx1 | tr -d ' ')" = 0061736d ] ||
     fail "sirelle.wasm is not a WebAssembly module"
 [ "$(head -c 4 "$site/music.sf2")" = RIFF ] || fail "music.sf2 is not a soundfont"
+# The soundfont is cut down to what the music plays, not shipped whole.
+whole=$(stat -c %s /usr/share/sounds/sf2/TimGM6mb.sf2)
+[ "$(stat -c %s "$site/music.sf2")" -lt $((whole / 2)) ] ||
+    fail "music.sf2 is $(stat -c %s "$site/music.sf2") bytes, not cut from the $whole of TimGM6mb"
 for f in "$site"/*; do
     [ -s "$f" ] || [ -d "$f" ] || fail "$(basename "$f") is empty"
 done

@@ -10,7 +10,8 @@
 #
 # Installs the Debian packages it needs (as ./play does), builds the native
 # tools when needed (the data is the native asset generator's, byte for byte
-# the desktop's archive), fetches zlib's Debian source package into a folder
+# the desktop's archive; the soundfont is Debian's TimGM6mb cut down to what
+# the music plays), fetches zlib's Debian source package into a folder
 # of its own (private apt lists: the machine's apt configuration is left
 # alone), checks and caches it and builds it with emcc, installs the page's
 # npm packages from their lockfile, and compiles the game to WebAssembly.
@@ -39,14 +40,15 @@ sirelle_install_packages "${SIRELLE_BUILD_PACKAGES[@]}" "${SIRELLE_WEB_PACKAGES[
 # is first on the path.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
-# The native tools: the asset generator makes the data.
+# The native tools: the asset generator makes the data, and the soundfont
+# cutter the page's soundfont.
 if [ -f "$native/CMakeCache.txt" ]; then
     cmake "$native" >/dev/null
 else
     cmake -S "$root" -B "$native" -DCMAKE_BUILD_TYPE=Release -DSIRELLE_TESTS=OFF \
         -DSIRELLE_BENCH=OFF >/dev/null
 fi
-cmake --build "$native" -j"$jobs" --target sirelle_data sirelle-icon
+cmake --build "$native" -j"$jobs" --target sirelle_data sirelle-icon sirelle-soundfont-cut
 
 # zlib from Debian's source package, fetched once, checked every time.
 mkdir -p "$deps"
@@ -119,7 +121,10 @@ cp "$root/tools/web/site/"* "$site/"
 synth="$npm_dir/node_modules/js-synthesizer"
 cp "$synth/externals/libfluidsynth-2.4.6.js" "$site/libfluidsynth.js"
 cp "$synth/dist/js-synthesizer.min.js" "$site/js-synthesizer.js"
-cp /usr/share/sounds/sf2/TimGM6mb.sf2 "$site/music.sf2"
+# Debian's small General MIDI set, cut down to the presets, zones and
+# samples the two pieces play (about a third of it).
+"$native/sirelle-soundfont-cut" "$native/data/Data/D001" /usr/share/sounds/sf2/TimGM6mb.sf2 \
+    "$site/music.sf2" >/dev/null
 cp "$native/data/Data/D001" "$native/data/Data/V001" "$site/Data/"
 "$native/sirelle-icon" "$site/icon.ico"
 # The service worker caches this version's files under a name of its own, so

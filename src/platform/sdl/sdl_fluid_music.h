@@ -1,14 +1,22 @@
 // The game's music on Linux: one FluidSynth synthesiser, played from our own
-// MIDI sequence into the SDL mixer's music hook. The soundfont is read on a
-// thread of its own while the start-up goes on, and only the samples of the
-// instruments the pieces play are brought into memory (the synthesiser's
-// dynamic sample loading), not a whole General MIDI set.
+// MIDI sequence into the SDL mixer's music hook. The synthesiser is made on
+// a thread of its own while the start-up goes on; when the first piece is
+// played that thread hands it the soundfont cut down to what the pieces
+// handed over play (platform/common/soundfont_cut.h): the presets, their
+// zones the notes reach, their instruments and samples. The cut is a file
+// the synthesiser reads through our own file calls: the original up to its
+// preset data, the samples read in place, then the cut's preset data from
+// memory. Only the samples of those presets are brought into memory (the
+// synthesiser's dynamic sample loading with each preset pinned), and it
+// describes no other instrument.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace sirelle {
 
@@ -26,7 +34,7 @@ class FluidMusic {
     // every slot is taken. A file the sequence cannot read plays silence.
     int Load(const uint8_t* bytes, size_t size);
     // Stops what plays and plays the piece from its start (once the
-    // soundfont has been read, if it is still being read).
+    // soundfont has been read: the first Play has it read).
     void Play(int piece, bool repeat);
     void Stop();
     void Release(int piece);
@@ -46,6 +54,9 @@ class FluidMusic {
     // The synthesiser's own output, for the mixer's hook: `bytes` of the
     // mixer's format. Public for the hook and for tests.
     void Render(uint8_t* stream, int bytes);
+    // The presets of the soundfont the synthesiser holds, as (bank,
+    // program), sorted; none until it has been read. For tests.
+    std::vector<std::pair<int, int>> PresetsHeld() const;
 
     FluidMusic(const FluidMusic&) = delete;
     FluidMusic& operator=(const FluidMusic&) = delete;

@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 #if defined(__linux__)
+#include <malloc.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #endif
@@ -182,6 +183,21 @@ void ReleaseShaderCompilerCode() {
 #endif
 }
 
+// The start-up and each screen's set-up free the big buffers they decoded
+// pictures into; the C library keeps such memory for the next allocation
+// (it lies inside its heap once a few big blocks have come and gone), so a
+// screen's set-up would leave some 5 MB resident that nothing uses. Every
+// so many presents (5 s of play, 8 s of the title) what is free goes back
+// to the kernel: under 1.5 ms, after a present, which the frame's wait
+// absorbs.
+constexpr uint64_t kPresentsBetweenHandBacks = 256;
+
+void HandBackFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 // The pacing of the real window, measured on request (SIRELLE_FRAME_STATS=1):
 // the monotonic time of every present goes into a buffer taken once at
 // start, so measuring allocates nothing while frames run. The report at
@@ -198,8 +214,10 @@ class FrameStats {
         const char* on = std::getenv("SIRELLE_FRAME_STATS");
         if (!on || std::strcmp(on, "1") != 0) return;
         created_ = Now();
-        ends_ = std::make_unique<int64_t[]>(kCapacity);
-        starts_ = std::make_unique<int64_t[]>(kCapacity);
+        // Not zeroed: only the pages the presents reach become resident,
+        // so the measurement hardly adds to the memory it reports.
+        ends_ = std::make_unique_for_overwrite<int64_t[]>(kCapacity);
+        starts_ = std::make_unique_for_overwrite<int64_t[]>(kCapacity);
     }
 
     // Where the start-up's time goes: each platform step before the first
@@ -450,6 +468,16 @@ struct SdlPlatform::Impl {
         if (c.cvt.needed && c.cvt.len > 0) {
             ok = SDL_ConvertAudio(&c.cvt) == 0;
             c.length = c.cvt.len_cvt;
+        }
+        // The conversion's room (its longest step's, up to 32 times the
+        // clip's) is given up for a buffer of the clip's own length: some
+        // megabytes over the game's effects.
+        const size_t room = size_t(c.cvt.len) * size_t(c.cvt.len_mult);
+        if (ok && size_t(c.length) < room / 2) {
+            auto exact = std::make_unique_for_overwrite<Uint8[]>(size_t(c.length) + 4);
+            std::memcpy(exact.get(), c.samples.get(), size_t(c.length));
+            c.samples = std::move(exact);
+            c.cvt.buf = c.samples.get();
         }
         c.converted = ok;
     }
@@ -1277,6 +1305,7 @@ bool SdlPlatform::Present(const uint32_t* pixels, bool vsync) {
     s.stats.PresentEnded(started);
     s.lastFrame = pixels;
     if (++s.presents == kPresentsBeforeCodeRelease) ReleaseShaderCompilerCode();
+    if (s.presents % kPresentsBetweenHandBacks == 0) HandBackFreedMemory();
     return true;
 }
 
