@@ -113,9 +113,9 @@ void PutZones(const std::vector<ZoneSpec>& zones, uint16_t targetGen, Bytes& bag
     }
 }
 
-Bytes BuildFont(const FontSpec& spec) {
+Bytes BuildFont(const FontSpec& layout) {
     Bytes phdr, pbag, pmod, pgen, inst, ibag, imod, igen, shdr, smpl;
-    for (const PresetSpec& p : spec.presets) {
+    for (const PresetSpec& p : layout.presets) {
         PutName(phdr, p.name);
         Put16(phdr, uint32_t(p.program));
         Put16(phdr, uint32_t(p.bank));
@@ -128,12 +128,12 @@ Bytes BuildFont(const FontSpec& spec) {
     Put16(phdr, 0);
     Put16(phdr, uint32_t(pbag.size() / 4));
     for (int i = 0; i < 3; ++i) Put32(phdr, 0);
-    phdr.resize(phdr.size() + spec.phdrExtra);
+    phdr.resize(phdr.size() + layout.phdrExtra);
     Put16(pbag, uint32_t(pgen.size() / 4));
     Put16(pbag, uint32_t(pmod.size() / 10));
     pgen.resize(pgen.size() + 4);
     pmod.resize(pmod.size() + 10);
-    for (const InstrumentSpec& i : spec.instruments) {
+    for (const InstrumentSpec& i : layout.instruments) {
         PutName(inst, i.name);
         Put16(inst, uint32_t(ibag.size() / 4));
         PutZones(i.zones, 53, ibag, igen, imod);
@@ -144,7 +144,7 @@ Bytes BuildFont(const FontSpec& spec) {
     Put16(ibag, uint32_t(imod.size() / 10));
     igen.resize(igen.size() + 4);
     imod.resize(imod.size() + 10);
-    for (int s = 0; s < spec.samples; ++s) {
+    for (int s = 0; s < layout.samples; ++s) {
         const uint32_t start = uint32_t(smpl.size() / 2);
         for (int i = 0; i < kPoints; ++i) Put16(smpl, uint32_t(100 * s + i));
         for (int i = 0; i < 46; ++i) Put16(smpl, 0);
