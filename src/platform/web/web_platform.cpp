@@ -1,6 +1,7 @@
 #include "platform/web/web_platform.h"
 
 #include "platform/common/audio_levels.h"
+#include "platform/common/help_view.h"
 #include "platform/common/message_queue.h"
 #include "platform/common/virtual_pointer.h"
 
@@ -264,19 +265,8 @@ struct WebPlatform::Impl {
 
     // Shows help page `page` over the last frame.
     void ShowHelpPage(size_t page) {
-        constexpr size_t kPage = size_t(kFrameWidth) * kFrameHeight;
-        std::vector<uint32_t> shown(kPage);
-        const uint32_t* help = helpPages.data() + page * kPage;
-        for (size_t i = 0; i < kPage; ++i) {
-            const uint32_t h = help[i], g = lastFrame[i];
-            const uint32_t a = h >> 24;
-            uint32_t out = 0;
-            for (int shift = 0; shift < 24; shift += 8) {
-                const uint32_t hc = (h >> shift) & 0xFF, gc = (g >> shift) & 0xFF;
-                out |= ((hc * a + gc * (255 - a) + 127) / 255) << shift;
-            }
-            shown[i] = out;
-        }
+        std::vector<uint32_t> shown(kHelpPagePixels);
+        BlendHelpPage(helpPages.data() + page * kHelpPagePixels, lastFrame, shown.data());
         Show(shown.data());
     }
 
@@ -287,12 +277,11 @@ struct WebPlatform::Impl {
     void RunHelp() {
         helpPending = false;
         if (helpPages.empty() && helpSource) helpPages = helpSource();
-        constexpr size_t kPage = size_t(kFrameWidth) * kFrameHeight;
-        const size_t pages = helpPages.size() / kPage;
-        if (pages == 0 || !lastFrame) return;
-        size_t page = 0;
-        ShowHelpPage(page);
-        web_help_shown(int(page), int(pages));
+        const size_t pages = helpPages.size() / kHelpPagePixels;
+        HelpPager pager(pages);
+        if (!pager.Showing() || !lastFrame) return;
+        ShowHelpPage(pager.Page());
+        web_help_shown(int(pager.Page()), int(pages));
         for (bool open = true; open;) {
             web_sleep(kHelpLookMs);
             const int n = TakeEvents();
@@ -301,11 +290,11 @@ struct WebPlatform::Impl {
                 const bool press = e[0] == kWebPress || e[0] == kWebMouseDown ||
                                    (e[0] == kWebPadButton && e[2] != 0);
                 if (press) {
-                    if ((e[0] == kWebPress && e[1] != 0) || ++page >= pages) {
-                        open = false;
-                    } else {
-                        ShowHelpPage(page);
-                        web_help_shown(int(page), int(pages));
+                    pager.Press(e[0] == kWebPress && e[1] != 0); // Escape: at once
+                    open = pager.Showing();
+                    if (open) {
+                        ShowHelpPage(pager.Page());
+                        web_help_shown(int(pager.Page()), int(pages));
                     }
                 } else if (!(e[0] == kWebKey && e[1] != 0) && e[0] != kWebHelp) {
                     Handle(e); // a key's own press is the help's
