@@ -60,10 +60,11 @@ void PushQuit() {
 
 // Watches every frame's beginning: how long the platform held it, and the
 // game's state on either side; counts the frames presented.
-class FrameWatch final : public MessageService, public WindowService {
+class FrameWatch final : public MessageForwarder, public WindowForwarder {
   public:
     FrameWatch(SdlPlatform& inner, World& world)
-        : inner_(inner), world_(world), platform_(inner, *this, *this, inner, inner, inner) {}
+        : MessageForwarder(inner), WindowForwarder(inner), inner_(inner), world_(world),
+          platform_(inner, *this, *this, inner, inner, inner) {}
     operator Platform&() { return platform_; }
     struct Frame {
         double heldMs = 0;    // inside the platform's FrameBegins
@@ -88,37 +89,10 @@ class FrameWatch final : public MessageService, public WindowService {
         f.presentsAfter = presents;
         frames.push_back(f);
     }
-    bool PeekMessage(Message& out) override { return inner_.PeekMessage(out); }
-    void PostQuit() override { inner_.PostQuit(); }
-    void SetPointerTuning(const PointerTuning& t) override { inner_.SetPointerTuning(t); }
-    void SetBindings(const PointerBindings& b) override { inner_.SetBindings(b); }
-    void SetPauseWhenAway(bool pause) override { inner_.SetPauseWhenAway(pause); }
-    void SetHelpSource(std::function<std::vector<uint32_t>()> draw) override {
-        inner_.SetHelpSource(std::move(draw));
-    }
-    void OpenHelp() override { inner_.OpenHelp(); }
-
-    bool CreateGameWindow(const char* title) override { return inner_.CreateGameWindow(title); }
-    std::string WindowError() override { return inner_.WindowError(); }
-    void SetWindowIcon(const uint32_t* argb, int w, int h) override {
-        inner_.SetWindowIcon(argb, w, h);
-    }
-    void ShowGameWindow(bool show) override { inner_.ShowGameWindow(show); }
-    void SetClientPosition(int x, int y) override { inner_.SetClientPosition(x, y); }
-    int DesktopBytesPerPixel() override { return inner_.DesktopBytesPerPixel(); }
-    int SetDisplayMode(bool fullscreen) override { return inner_.SetDisplayMode(fullscreen); }
-    std::string PresentError() override { return inner_.PresentError(); }
     bool Present(const uint32_t* pixels, bool vsync) override {
         ++presents;
         return inner_.Present(pixels, vsync);
     }
-    void ShowCursor(bool show) override { inner_.ShowCursor(show); }
-    void SetScaling(ScaleMode mode, ScaleFilter filter) override {
-        inner_.SetScaling(mode, filter);
-    }
-    void SetWindowSize(ScaleSize size) override { inner_.SetWindowSize(size); }
-    ScaleSize WindowSize() override { return inner_.WindowSize(); }
-    ScaleSize DesktopArea() override { return inner_.DesktopArea(); }
 
   private:
     SdlPlatform& inner_;

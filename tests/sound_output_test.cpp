@@ -189,9 +189,10 @@ struct FrameNote {
 };
 
 // Takes each frame's note on the game's thread, where the mixer may be asked.
-class FrameNotes final : public MessageService {
+class FrameNotes final : public MessageForwarder {
   public:
-    explicit FrameNotes(SdlPlatform& sdl) : sdl_(sdl), platform_(sdl, sdl, *this, sdl, sdl, sdl) {}
+    explicit FrameNotes(SdlPlatform& sdl)
+        : MessageForwarder(sdl), sdl_(sdl), platform_(sdl, sdl, *this, sdl, sdl, sdl) {}
     operator Platform&() { return platform_; }
 
     void FrameBegins() override {
@@ -207,15 +208,6 @@ class FrameNotes final : public MessageService {
         std::lock_guard<std::mutex> lock(mutex_);
         notes_.push_back(n);
     }
-    bool PeekMessage(Message& out) override { return sdl_.PeekMessage(out); }
-    void PostQuit() override { sdl_.PostQuit(); }
-    void SetPointerTuning(const PointerTuning& t) override { sdl_.SetPointerTuning(t); }
-    void SetBindings(const PointerBindings& b) override { sdl_.SetBindings(b); }
-    void SetPauseWhenAway(bool pause) override { sdl_.SetPauseWhenAway(pause); }
-    void SetHelpSource(std::function<std::vector<uint32_t>()> draw) override {
-        sdl_.SetHelpSource(std::move(draw));
-    }
-    void OpenHelp() override { sdl_.OpenHelp(); }
 
     FrameNote Last() {
         std::lock_guard<std::mutex> lock(mutex_);

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sirelle {
@@ -201,6 +202,52 @@ class MessageService {
     virtual void SetHelpSource(std::function<std::vector<uint32_t>()> draw) { (void)draw; }
     // Shows the help at the next frame's beginning, as F1 does.
     virtual void OpenHelp() {}
+};
+
+// A service that passes every call on to another one. Whoever stands in
+// between the game and its platform (a recording, a replay, a test's watch)
+// derives from these and overrides only what it changes, so a call added to
+// a service is passed on everywhere at once.
+class WindowForwarder : public WindowService {
+  public:
+    explicit WindowForwarder(WindowService& to) : to_(to) {}
+    bool CreateGameWindow(const char* title) override { return to_.CreateGameWindow(title); }
+    std::string WindowError() override { return to_.WindowError(); }
+    void SetWindowIcon(const uint32_t* argb, int width, int height) override {
+        to_.SetWindowIcon(argb, width, height);
+    }
+    void ShowGameWindow(bool show) override { to_.ShowGameWindow(show); }
+    void SetClientPosition(int x, int y) override { to_.SetClientPosition(x, y); }
+    int DesktopBytesPerPixel() override { return to_.DesktopBytesPerPixel(); }
+    int SetDisplayMode(bool fullscreen) override { return to_.SetDisplayMode(fullscreen); }
+    std::string PresentError() override { return to_.PresentError(); }
+    bool Present(const uint32_t* pixels, bool vsync) override { return to_.Present(pixels, vsync); }
+    void ShowCursor(bool show) override { to_.ShowCursor(show); }
+    void SetScaling(ScaleMode mode, ScaleFilter filter) override { to_.SetScaling(mode, filter); }
+    void SetWindowSize(ScaleSize size) override { to_.SetWindowSize(size); }
+    ScaleSize WindowSize() override { return to_.WindowSize(); }
+    ScaleSize DesktopArea() override { return to_.DesktopArea(); }
+
+  private:
+    WindowService& to_;
+};
+
+class MessageForwarder : public MessageService {
+  public:
+    explicit MessageForwarder(MessageService& to) : to_(to) {}
+    void FrameBegins() override { to_.FrameBegins(); }
+    bool PeekMessage(Message& out) override { return to_.PeekMessage(out); }
+    void PostQuit() override { to_.PostQuit(); }
+    void SetPointerTuning(const PointerTuning& tuning) override { to_.SetPointerTuning(tuning); }
+    void SetBindings(const PointerBindings& bindings) override { to_.SetBindings(bindings); }
+    void SetPauseWhenAway(bool pause) override { to_.SetPauseWhenAway(pause); }
+    void SetHelpSource(std::function<std::vector<uint32_t>()> draw) override {
+        to_.SetHelpSource(std::move(draw));
+    }
+    void OpenHelp() override { to_.OpenHelp(); }
+
+  private:
+    MessageService& to_;
 };
 
 class DialogService {

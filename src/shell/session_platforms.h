@@ -23,12 +23,13 @@ struct SessionProbe {
 };
 
 class RecordingPlatform final : public StartupService,
-                                public MessageService,
+                                public MessageForwarder,
                                 public DialogService,
                                 public ClockService {
   public:
     RecordingPlatform(Platform& inner, RecordingWriter& writer, SessionProbe probe)
-        : inner_(inner), writer_(writer), probe_(std::move(probe)),
+        : MessageForwarder(inner.Messages()), inner_(inner), writer_(writer),
+          probe_(std::move(probe)),
           platform_(*this, inner.Window(), *this, *this, *this, inner.Audio()) {}
     // The game's platform: the real window and sounds, the recorded rest.
     operator Platform&() { return platform_; }
@@ -55,7 +56,7 @@ class RecordingPlatform final : public StartupService,
     bool OpenAudio() override;
     bool InitMusic() override;
     int TimerMinPeriod() override;
-    // Passed on as they are.
+    // Passed on as they are (the forwarders pass on the rest).
     bool InitVideo() override { return inner_.InitVideo(); }
     std::string VideoError() override { return inner_.VideoError(); }
     std::string GraphicsVersionText() override { return inner_.GraphicsVersionText(); }
@@ -63,14 +64,6 @@ class RecordingPlatform final : public StartupService,
     void ShutdownMusic() override { inner_.ShutdownMusic(); }
     uint32_t SeedValue() override { return inner_.SeedValue(); }
     void Shutdown() override { inner_.Shutdown(); }
-    void PostQuit() override { inner_.PostQuit(); }
-    void SetPointerTuning(const PointerTuning& tuning) override { inner_.SetPointerTuning(tuning); }
-    void SetBindings(const PointerBindings& bindings) override { inner_.SetBindings(bindings); }
-    void SetPauseWhenAway(bool pause) override { inner_.SetPauseWhenAway(pause); }
-    void SetHelpSource(std::function<std::vector<uint32_t>()> draw) override {
-        inner_.SetHelpSource(std::move(draw));
-    }
-    void OpenHelp() override { inner_.OpenHelp(); }
 
   private:
     void Add(RecordingEvent e) { writer_.Add(e); }
@@ -95,15 +88,16 @@ struct ReplayOutcome {
 };
 
 class ReplayPlatform final : public StartupService,
-                             public MessageService,
+                             public MessageForwarder,
                              public DialogService,
                              public ClockService,
-                             public WindowService {
+                             public WindowForwarder {
   public:
     // `paced`: the frames follow the recorded clock in real time (in the
     // window); otherwise they run as fast as they can.
     ReplayPlatform(Platform& inner, const Recording& recording, SessionProbe probe, bool paced)
-        : inner_(inner), rec_(recording), probe_(std::move(probe)), paced_(paced),
+        : MessageForwarder(inner.Messages()), WindowForwarder(inner.Window()), inner_(inner),
+          rec_(recording), probe_(std::move(probe)), paced_(paced),
           platform_(*this, *this, *this, *this, *this, inner.Audio()) {}
     // The game's platform: the real sounds, the replayed rest, and the real
     // window watched for the view's mode.
@@ -141,39 +135,13 @@ class ReplayPlatform final : public StartupService,
     uint32_t SeedValue() override { return rec_.header.seed; }
     // The view's mode follows the game's, and the viewer's Alt+Enter.
     int SetDisplayMode(bool fullscreen) override;
-    // Passed on as they are.
+    // Passed on as they are (the forwarders pass on the rest).
     bool InitVideo() override { return inner_.InitVideo(); }
     std::string VideoError() override { return inner_.VideoError(); }
     std::string GraphicsVersionText() override { return inner_.GraphicsVersionText(); }
     void CloseAudio() override { inner_.CloseAudio(); }
     void ShutdownMusic() override { inner_.ShutdownMusic(); }
     void Shutdown() override { inner_.Shutdown(); }
-    void SetPointerTuning(const PointerTuning& tuning) override { inner_.SetPointerTuning(tuning); }
-    void SetBindings(const PointerBindings& bindings) override { inner_.SetBindings(bindings); }
-    void SetPauseWhenAway(bool pause) override { inner_.SetPauseWhenAway(pause); }
-    void SetHelpSource(std::function<std::vector<uint32_t>()> draw) override {
-        inner_.SetHelpSource(std::move(draw));
-    }
-    void OpenHelp() override { inner_.OpenHelp(); }
-    bool CreateGameWindow(const char* title) override { return inner_.CreateGameWindow(title); }
-    std::string WindowError() override { return inner_.WindowError(); }
-    void SetWindowIcon(const uint32_t* argb, int width, int height) override {
-        inner_.SetWindowIcon(argb, width, height);
-    }
-    void ShowGameWindow(bool show) override { inner_.ShowGameWindow(show); }
-    void SetClientPosition(int x, int y) override { inner_.SetClientPosition(x, y); }
-    int DesktopBytesPerPixel() override { return inner_.DesktopBytesPerPixel(); }
-    std::string PresentError() override { return inner_.PresentError(); }
-    bool Present(const uint32_t* pixels, bool vsync) override {
-        return inner_.Present(pixels, vsync);
-    }
-    void ShowCursor(bool show) override { inner_.ShowCursor(show); }
-    void SetScaling(ScaleMode mode, ScaleFilter filter) override {
-        inner_.SetScaling(mode, filter);
-    }
-    void SetWindowSize(ScaleSize size) override { inner_.SetWindowSize(size); }
-    ScaleSize WindowSize() override { return inner_.WindowSize(); }
-    ScaleSize DesktopArea() override { return inner_.DesktopArea(); }
 
   private:
     const RecordingEvent* Next(RecordingEvent::Kind kind, const char* asking);
